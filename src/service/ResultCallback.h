@@ -26,6 +26,5 @@ struct ResultCallback {
     ResultCallback() = default;
     ResultCallback(QObject *target, SuccessHandler done, ErrorHandler error = {})
         : sender(target), callback(std::move(done)), errback(std::move(error))
-    {
-    }
+    {}
 };
