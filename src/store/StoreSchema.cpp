@@ -1,0 +1,48 @@
+#include "StoreSchema.h"
+
+const char *const StoreSchema::CreateSql = R"(
+CREATE TABLE IF NOT EXISTS pushes (
+    id INTEGER PRIMARY KEY,
+    iden TEXT NOT NULL UNIQUE,
+    type TEXT, dismissed INTEGER, created REAL, modified REAL,
+    title TEXT, body TEXT, url TEXT, name TEXT, address TEXT, items TEXT,
+    file_name TEXT, file_type TEXT, file_url TEXT,
+    owner_iden TEXT, target_device_iden TEXT,
+    sender_iden TEXT, sender_email TEXT, sender_email_normalized TEXT, sender_name TEXT,
+    receiver_iden TEXT, receiver_email TEXT, receiver_email_normalized TEXT,
+    device_iden TEXT, client_iden TEXT, channel_iden TEXT
+);
+CREATE INDEX IF NOT EXISTS pushes_created ON pushes(created);
+CREATE INDEX IF NOT EXISTS pushes_modified ON pushes(modified);
+CREATE INDEX IF NOT EXISTS pushes_sender_email ON pushes(sender_email)
+    WHERE sender_email IS NOT NULL;
+CREATE INDEX IF NOT EXISTS pushes_receiver_email ON pushes(receiver_email)
+    WHERE receiver_email IS NOT NULL;
+CREATE INDEX IF NOT EXISTS pushes_target ON pushes(target_device_iden)
+    WHERE target_device_iden IS NOT NULL;
+CREATE INDEX IF NOT EXISTS pushes_client ON pushes(client_iden) WHERE client_iden IS NOT NULL;
+CREATE INDEX IF NOT EXISTS pushes_channel ON pushes(channel_iden) WHERE channel_iden IS NOT NULL;
+-- Folded search text of each push, apart so that a text search scans only this narrow table.
+CREATE TABLE IF NOT EXISTS push_search (
+    id INTEGER PRIMARY KEY,
+    folded TEXT NOT NULL
+);
+CREATE TRIGGER IF NOT EXISTS pushes_search_delete AFTER DELETE ON pushes
+BEGIN DELETE FROM push_search WHERE id = old.id; END;
+CREATE TABLE IF NOT EXISTS devices (
+    id INTEGER PRIMARY KEY,
+    iden TEXT NOT NULL UNIQUE,
+    lumrikDType INTEGER, created REAL, modified REAL,
+    name TEXT, nickname TEXT, manufacturer TEXT, model TEXT, type TEXT, kind TEXT,
+    app_version, fingerprint TEXT, pushable INTEGER, has_sms INTEGER,
+    email TEXT, email_normalized TEXT, status TEXT, image_url TEXT, website_url TEXT,
+    tag TEXT, my_description TEXT, client_iden TEXT, channel_iden TEXT
+);
+CREATE INDEX IF NOT EXISTS devices_kind_modified ON devices(lumrikDType, modified);
+)";
+
+const char *const StoreSchema::DropSql = R"(
+DROP TABLE IF EXISTS pushes;
+DROP TABLE IF EXISTS push_search;
+DROP TABLE IF EXISTS devices;
+)";
