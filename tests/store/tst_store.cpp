@@ -1,0 +1,723 @@
+#include "CoreDataHelper.h"
+#include "NotificationCenter.h"
+#include "RecordKind.h"
+#include "StoreErrorPresenter.h"
+#include "UserPictureDataTransformer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+class RecordingPresenter : public StoreErrorPresenter
+{
+public:
+    void presentError(const StoreError &error) override { errors.append(error); }
+    QList<StoreError> errors;
+};
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QJsonObject push(const QString &iden, double created, const QJsonObject &extra = {})
+{
+    QJsonObject o = extra;
+    o.insert(QStringLiteral("iden"), iden);
+    o.insert(QStringLiteral("active"), true);
+    o.insert(QStringLiteral("created"), created);
+    o.insert(QStringLiteral("modified"), created);
+    return o;
+}
+
+QJsonObject record(const QString &iden, const QJsonObject &extra = {}, bool active = true)
+{
+    QJsonObject o = extra;
+    o.insert(QStringLiteral("iden"), iden);
+    o.insert(QStringLiteral("active"), active);
+    return o;
+}
+
+QStringList idens(const QList<PushModel> &pushes)
+{
+    QStringList out;
+    for (const PushModel &p : pushes)
+        out.append(p.iden);
+    return out;
+}
+
+QStringList idens(const QList<DeviceModel> &records)
+{
+    QStringList out;
+    for (const DeviceModel &r : records)
+        out.append(r.iden);
+    return out;
+}
+
+DeviceModel storedRecord(const QString &iden)
+{
+    for (const DeviceModel &r : CoreDataHelper::allDeviceRecords()) {
+        if (r.iden == iden)
+            return r;
+    }
+    return DeviceModel();
+}
+
+} // namespace
+
+class TestStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultFolderFollowsXdgDataHome();
+    void grantClient_data();
+    void grantClient();
+    void subscriptionChannelOverridesTopLevel();
+    void updateEmptiesMissingKeys();
+    void valuesKeepTheirReceivedForm();
+    void wrongTypedMembersStoreEmpty();
+    void displayNameAndTarget_data();
+    void displayNameAndTarget();
+    void upsertDecision_data();
+    void upsertDecision();
+    void recordChangesKind();
+    void recordQueriesOrderByKindThenName();
+    void newestModifiedOfKind();
+    void pushesModifiedAfterIsStrictAndAscending();
+    void pushWithIden();
+    void filteredPushes_data();
+    void filteredPushes();
+    void saveIsOneTransaction();
+    void savePostsItsNotificationOnly();
+    void clearStoresEmptiesAndPostsBoth();
+    void folderBlockedByFile();
+    void storeFileCannotBeOpened();
+    void damagedFileIsMovedAside();
+    void userPicture();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    RecordingPresenter m_presenter;
+};
+
+void TestStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_presenter.errors.clear();
+    CoreDataHelper::setErrorPresenter(&m_presenter);
+    // A folder that does not exist yet: opening creates it.
+    CoreDataHelper::setApplicationFilesDirectoryOverride(
+        m_dir->filePath(QStringLiteral("a/lumrik")));
+}
+
+void TestStore::cleanup()
+{
+    CoreDataHelper::clearStores();
+    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    CoreDataHelper::setErrorPresenter(nullptr);
+    m_dir.reset();
+}
+
+void TestStore::defaultFolderFollowsXdgDataHome()
+{
+    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->path()));
+    QCOMPARE(CoreDataHelper::applicationFilesDirectory(),
+             m_dir->filePath(QStringLiteral("lumrik")));
+    QCOMPARE(CoreDataHelper::storeFilePath(),
+             m_dir->filePath(QStringLiteral("lumrik/Lumrik.storedata")));
+    qputenv("XDG_DATA_HOME", old);
+}
+
+void TestStore::grantClient_data()
+{
+    QTest::addColumn<QJsonValue>("client");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("clientIden");
+    QTest::addColumn<QString>("imageUrl");
+
+    const QJsonObject client =
+        json(R"({"iden":"c2","name":"New client","image_url":"http://i/c2"})");
+    QTest::newRow("object overrides") << QJsonValue(client) << QStringLiteral("New client")
+                                      << QStringLiteral("c2") << QStringLiteral("http://i/c2");
+    QTest::newRow("string keeps client_iden")
+        << QJsonValue(QStringLiteral("c2")) << QStringLiteral("Top name") << QStringLiteral("c1")
+        << QString();
+    QTest::newRow("null keeps client_iden")
+        << QJsonValue(QJsonValue::Null) << QStringLiteral("Top name") << QStringLiteral("c1")
+        << QString();
+    QTest::newRow("absent keeps client_iden")
+        << QJsonValue(QJsonValue::Undefined) << QStringLiteral("Top name") << QStringLiteral("c1")
+        << QString();
+}
+
+void TestStore::grantClient()
+{
+    QFETCH(QJsonValue, client);
+    QFETCH(QString, name);
+    QFETCH(QString, clientIden);
+    QFETCH(QString, imageUrl);
+
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("g1"), json(R"({"client":{"iden":"c1","name":"Old client"}})")),
+        RecordKindGrant);
+    CoreDataHelper::saveDevices();
+
+    QJsonObject update = record(QStringLiteral("g1"), json(R"({"name":"Top name"})"));
+    if (!client.isUndefined())
+        update.insert(QStringLiteral("client"), client);
+    CoreDataHelper::updateInsertOrDeleteDevice(update, RecordKindGrant);
+    CoreDataHelper::saveDevices();
+
+    const DeviceModel grant = storedRecord(QStringLiteral("g1"));
+    QCOMPARE(grant.name, name);
+    QCOMPARE(grant.client_iden, clientIden);
+    QCOMPARE(grant.image_url, imageUrl);
+    QCOMPARE(grant.displayName(), name);
+}
+
+void TestStore::subscriptionChannelOverridesTopLevel()
+{
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("s1"), json(R"({"name":"top", "tag":"toptag", "description":"top d",
+            "image_url":"http://i/top",
+            "channel":{"iden":"ch1","name":"Weather","tag":"weather","description":"Daily",
+                       "image_url":"http://i/w"}})")),
+        RecordKindSubscription);
+    CoreDataHelper::saveDevices();
+
+    const DeviceModel s = storedRecord(QStringLiteral("s1"));
+    QCOMPARE(s.channel_iden, QStringLiteral("ch1"));
+    QCOMPARE(s.name, QStringLiteral("Weather"));
+    QCOMPARE(s.tag, QStringLiteral("weather"));
+    QCOMPARE(s.my_description, QStringLiteral("Daily"));
+    QCOMPARE(s.image_url, QStringLiteral("http://i/w"));
+    QCOMPARE(s.targetIdentifier(), QStringLiteral("unknown"));
+}
+
+void TestStore::updateEmptiesMissingKeys()
+{
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d1"), json(R"({"nickname":"Phone","model":"X","has_sms":true,
+            "created":1.5,"modified":2.5})")),
+        RecordKindDevice);
+    CoreDataHelper::updateInsertOrDeletePush(
+        push(QStringLiteral("p1"), 10, json(R"({"title":"T","body":"B"})")));
+    CoreDataHelper::saveDevices();
+
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d1"), json(R"({"model":"Y","nickname":null})")), RecordKindDevice);
+    CoreDataHelper::updateInsertOrDeletePush(
+        push(QStringLiteral("p1"), 10, json(R"({"body":"B2"})")));
+    CoreDataHelper::saveDevices();
+
+    const DeviceModel d = storedRecord(QStringLiteral("d1"));
+    QVERIFY(d.nickname.isNull());
+    QCOMPARE(d.model, QStringLiteral("Y"));
+    QVERIFY(!d.has_sms);
+    QVERIFY(!d.created);
+    QVERIFY(d.displayName().isNull());
+
+    const auto p = CoreDataHelper::pushWithIden(QStringLiteral("p1"));
+    QVERIFY(p);
+    QVERIFY(p->title.isNull());
+    QCOMPARE(p->body, QStringLiteral("B2"));
+    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("T"), std::nullopt).size(), 0);
+}
+
+void TestStore::valuesKeepTheirReceivedForm()
+{
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d1"),
+               json(R"({"app_version":8123,"pushable":false,"nickname":""})")),
+        RecordKindDevice);
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d2"), json(R"({"app_version":1.25})")), RecordKindDevice);
+    const QJsonObject list = json(R"({"type":"list","dismissed":false,"modified":1700000000.123456,
+        "items":[{"text":"milk","checked":true},{"text":"Brot","checked":false,"extra":[1,2.5]}]})");
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1, list));
+    CoreDataHelper::updateInsertOrDeletePush(
+        record(QStringLiteral("p1"), list)); // "created" now absent
+    CoreDataHelper::savePushes();
+
+    const DeviceModel d1 = storedRecord(QStringLiteral("d1"));
+    QCOMPARE(d1.app_version, QJsonValue(qint64(8123)));
+    QCOMPARE(d1.app_version.toVariant().typeId(), QMetaType::LongLong);
+    QCOMPARE(d1.pushable, std::optional<bool>(false));
+    QVERIFY(!d1.nickname.isNull() && d1.nickname.isEmpty());
+    QCOMPARE(storedRecord(QStringLiteral("d2")).app_version, QJsonValue(1.25));
+
+    const auto p = CoreDataHelper::pushWithIden(QStringLiteral("p1"));
+    QVERIFY(p);
+    QCOMPARE(p->items, std::optional<QJsonArray>(list.value(QStringLiteral("items")).toArray()));
+    QCOMPARE(p->modified, std::optional<double>(1700000000.123456));
+    QCOMPARE(p->dismissed, std::optional<bool>(false));
+    QVERIFY(!p->created);
+}
+
+void TestStore::wrongTypedMembersStoreEmpty()
+{
+    CoreDataHelper::updateInsertOrDeletePush(
+        record(QStringLiteral("bad"),
+               json(R"({"title":5,"created":"x","modified":"y","dismissed":"yes","items":{"a":1},
+                 "body":["b"],"type":"note","url":null})")));
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("good"), 2));
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d1"), json(R"({"nickname":7,"app_version":"1.0","pushable":1,
+            "client":{"iden":3,"name":"Client"}})")),
+        RecordKindGrant);
+    CoreDataHelper::savePushes();
+
+    const auto bad = CoreDataHelper::pushWithIden(QStringLiteral("bad"));
+    QVERIFY(bad);
+    QVERIFY(bad->title.isNull() && bad->body.isNull() && bad->url.isNull());
+    QVERIFY(!bad->created && !bad->modified && !bad->dismissed && !bad->items);
+    QCOMPARE(bad->type, QStringLiteral("note"));
+    QVERIFY(CoreDataHelper::pushWithIden(QStringLiteral("good")));
+
+    const DeviceModel d = storedRecord(QStringLiteral("d1"));
+    QVERIFY(d.nickname.isNull());
+    QVERIFY(d.app_version.isUndefined());
+    QVERIFY(!d.pushable);
+    QVERIFY(d.client_iden.isNull());
+    QCOMPARE(d.name, QStringLiteral("Client"));
+}
+
+void TestStore::displayNameAndTarget_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("device") << int(RecordKindDevice) << QStringLiteral("nick")
+                            << QStringLiteral("i1");
+    QTest::newRow("contact") << int(RecordKindContact) << QStringLiteral("name")
+                             << QStringLiteral("e@x");
+    QTest::newRow("grant") << int(RecordKindGrant) << QStringLiteral("name")
+                           << QStringLiteral("unknown");
+    QTest::newRow("subscription") << int(RecordKindSubscription) << QStringLiteral("name")
+                                  << QStringLiteral("unknown");
+    QTest::newRow("channel") << int(RecordKindChannel) << QStringLiteral("name")
+                             << QStringLiteral("tg");
+}
+
+void TestStore::displayNameAndTarget()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, displayName);
+    QFETCH(QString, target);
+    DeviceModel r;
+    r.copyFromJson(
+        json(R"({"iden":"i1","nickname":"nick","name":"name","email":"e@x","tag":"tg"})"), kind);
+    QCOMPARE(r.displayName(), displayName);
+    QCOMPARE(r.targetIdentifier(), target);
+}
+
+void TestStore::upsertDecision_data()
+{
+    QTest::addColumn<bool>("forPushes");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QJsonValue>("iden");
+    QTest::addColumn<QJsonValue>("active");
+    QTest::addColumn<bool>("storedAfter");
+    QTest::addColumn<QString>("nameAfter");
+
+    for (bool forPushes : {false, true}) {
+        const char *entity = forPushes ? "push" : "record";
+        const QJsonValue iden(QStringLiteral("x1"));
+        auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s: %s", entity, what);
+        };
+        row("exists, active: overwritten")
+            << forPushes << true << iden << QJsonValue(true) << true << QStringLiteral("new");
+        row("exists, inactive: deleted")
+            << forPushes << true << iden << QJsonValue(false) << false << QString();
+        row("exists, active absent: deleted")
+            << forPushes << true << iden << QJsonValue(QJsonValue::Undefined) << false << QString();
+        row("exists, active not boolean: deleted")
+            << forPushes << true << iden << QJsonValue(1) << false << QString();
+        row("new, active: inserted")
+            << forPushes << false << iden << QJsonValue(true) << true << QStringLiteral("new");
+        row("new, inactive: nothing")
+            << forPushes << false << iden << QJsonValue(false) << false << QString();
+        row("numeric iden: nothing") << forPushes << true << QJsonValue(7) << QJsonValue(false)
+                                     << true << QStringLiteral("old");
+        row("missing iden: nothing") << forPushes << true << QJsonValue(QJsonValue::Undefined)
+                                     << QJsonValue(false) << true << QStringLiteral("old");
+    }
+}
+
+void TestStore::upsertDecision()
+{
+    QFETCH(bool, forPushes);
+    QFETCH(bool, exists);
+    QFETCH(QJsonValue, iden);
+    QFETCH(QJsonValue, active);
+    QFETCH(bool, storedAfter);
+    QFETCH(QString, nameAfter);
+
+    auto apply = [forPushes](const QJsonObject &o) {
+        if (forPushes)
+            CoreDataHelper::updateInsertOrDeletePush(o);
+        else
+            CoreDataHelper::updateInsertOrDeleteDevice(o, RecordKindContact);
+    };
+    if (exists)
+        apply(record(QStringLiteral("x1"), json(R"({"name":"old"})")));
+    apply(record(QStringLiteral("other"), json(R"({"name":"other"})")));
+    CoreDataHelper::saveDevices();
+
+    QJsonObject update = json(R"({"name":"new"})");
+    if (!iden.isUndefined())
+        update.insert(QStringLiteral("iden"), iden);
+    if (!active.isUndefined())
+        update.insert(QStringLiteral("active"), active);
+    apply(update);
+    apply(update); // delivered twice: still at most one record
+    CoreDataHelper::saveDevices();
+
+    QString name;
+    int count = 0;
+    if (forPushes) {
+        const QList<PushModel> all = CoreDataHelper::filteredPushes(QString(), std::nullopt);
+        count = all.size();
+        for (const PushModel &p : all) {
+            if (p.iden == QLatin1String("x1"))
+                name = p.name;
+        }
+    } else {
+        const QList<DeviceModel> all = CoreDataHelper::allDeviceRecords();
+        count = all.size();
+        for (const DeviceModel &r : all) {
+            if (r.iden == QLatin1String("x1"))
+                name = r.name;
+        }
+    }
+    QCOMPARE(count, storedAfter ? 2 : 1);
+    QCOMPARE(name, nameAfter);
+}
+
+void TestStore::recordChangesKind()
+{
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("r1"), json(R"({"name":"A"})")), RecordKindContact);
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("r1"), json(R"({"name":"A"})")), RecordKindChannel);
+    CoreDataHelper::saveDevices();
+    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
+    QCOMPARE(storedRecord(QStringLiteral("r1")).lumrikDType, std::optional<int>(RecordKindChannel));
+    QVERIFY(CoreDataHelper::listedRecords().isEmpty());
+}
+
+void TestStore::recordQueriesOrderByKindThenName()
+{
+    const struct {
+        const char *iden;
+        int kind;
+        const char *json;
+    } rows[] = {
+        {"ch-b", RecordKindChannel, R"({"name":"beta"})"},
+        {"c-zed", RecordKindContact, R"({"name":"Zed"})"},
+        {"d-b", RecordKindDevice, R"({"nickname":"bravo"})"},
+        {"s-a", RecordKindSubscription, R"({"channel":{"name":"alpha"}})"},
+        {"c-emile", RecordKindContact, R"({"name":"émile"})"},
+        {"d-a", RecordKindDevice, R"({"nickname":"Alpha"})"},
+        {"g-x", RecordKindGrant, R"({"client":{"name":"X"}})"},
+        {"c-adam", RecordKindContact, R"({"name":"ADAM"})"},
+        {"ch-a", RecordKindChannel, R"({"name":"Alpha"})"},
+        {"c-eve", RecordKindContact, R"({"name":"Eve"})"},
+    };
+    for (const auto &row : rows) {
+        CoreDataHelper::updateInsertOrDeleteDevice(record(QLatin1String(row.iden), json(row.json)),
+                                                   row.kind);
+    }
+    CoreDataHelper::saveDevices();
+
+    // Case-insensitive, by Unicode code point after case folding ("é" after "z").
+    QCOMPARE(
+        idens(CoreDataHelper::pushTargets()),
+        QStringList({QStringLiteral("d-a"), QStringLiteral("d-b"), QStringLiteral("c-adam"),
+                     QStringLiteral("c-eve"), QStringLiteral("c-zed"), QStringLiteral("c-emile"),
+                     QStringLiteral("ch-a"), QStringLiteral("ch-b")}));
+    QCOMPARE(
+        idens(CoreDataHelper::listedRecords()),
+        QStringList({QStringLiteral("d-a"), QStringLiteral("d-b"), QStringLiteral("c-adam"),
+                     QStringLiteral("c-eve"), QStringLiteral("c-zed"), QStringLiteral("c-emile"),
+                     QStringLiteral("g-x"), QStringLiteral("s-a")}));
+    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 10);
+}
+
+void TestStore::newestModifiedOfKind()
+{
+    QVERIFY(!CoreDataHelper::newestModifiedOfKind(RecordKindContact));
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("c1"), json(R"({"modified":5})")), RecordKindContact);
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("c2"), json(R"({"modified":9})")), RecordKindContact);
+    CoreDataHelper::updateInsertOrDeleteDevice(
+        record(QStringLiteral("d1"), json(R"({"modified":99})")), RecordKindDevice);
+    CoreDataHelper::saveDevices();
+    const auto newest = CoreDataHelper::newestModifiedOfKind(RecordKindContact);
+    QVERIFY(newest);
+    QCOMPARE(newest->iden, QStringLiteral("c2"));
+    QVERIFY(!CoreDataHelper::newestModifiedOfKind(RecordKindChannel));
+}
+
+void TestStore::pushesModifiedAfterIsStrictAndAscending()
+{
+    for (double t : {3.5, 1.25, 2.0})
+        CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p%1").arg(t), t));
+    CoreDataHelper::savePushes();
+    QCOMPARE(idens(CoreDataHelper::pushesModifiedAfter(1.25)),
+             QStringList({QStringLiteral("p2"), QStringLiteral("p3.5")}));
+    QVERIFY(CoreDataHelper::pushesModifiedAfter(3.5).isEmpty());
+    QCOMPARE(CoreDataHelper::pushesModifiedAfter(0).size(), 3);
+}
+
+void TestStore::pushWithIden()
+{
+    CoreDataHelper::updateInsertOrDeletePush(
+        push(QStringLiteral("p1"), 1, json(R"({"title":"Hello"})")));
+    CoreDataHelper::savePushes();
+    QCOMPARE(CoreDataHelper::pushWithIden(QStringLiteral("p1"))->title, QStringLiteral("Hello"));
+    QVERIFY(!CoreDataHelper::pushWithIden(QStringLiteral("P1")));
+}
+
+void TestStore::filteredPushes_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("selected"); // iden of a record, or empty
+    QTest::addColumn<QStringList>("expected");
+
+    auto l = [](std::initializer_list<const char *> names) {
+        QStringList out;
+        for (const char *n : names)
+            out.append(QLatin1String(n));
+        return out;
+    };
+    QTest::newRow("everything, newest first")
+        << QString() << QString() << l({"p7", "p6", "p5", "p4", "p3", "p2", "p1"});
+    QTest::newRow("contact: sender or receiver") << QString() << "contact" << l({"p3", "p2"});
+    QTest::newRow("device: target") << QString() << "device" << l({"p1"});
+    QTest::newRow("grant: client") << QString() << "grant" << l({"p4"});
+    QTest::newRow("subscription: channel") << QString() << "sub" << l({"p5"});
+    QTest::newRow("channel: no condition")
+        << QString() << "chan" << l({"p7", "p6", "p5", "p4", "p3", "p2", "p1"});
+    QTest::newRow("contact without email matches nothing") << QString() << "noemail" << l({});
+    QTest::newRow("upper case finds accented") << "CAFÉ" << QString() << l({"p2", "p1"});
+    QTest::newRow("plain finds accented") << "cafe" << QString() << l({"p2", "p1"});
+    QTest::newRow("in address and file name") << "RUE" << QString() << l({"p4", "p3"});
+    QTest::newRow("text and contact") << "café"
+                                      << "contact" << l({"p2"});
+    QTest::newRow("greek, final sigma") << "ΣΊΣΥΦΟΣ" << QString() << l({"p5"});
+    QTest::newRow("cyrillic") << "МОСКВА" << QString() << l({"p6"});
+    QTest::newRow("percent is literal") << "50%" << QString() << l({"p7"});
+    QTest::newRow("underscore is literal") << "a_b" << QString() << l({});
+    QTest::newRow("no match") << "zzz" << QString() << l({});
+}
+
+void TestStore::filteredPushes()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, selected);
+    QFETCH(QStringList, expected);
+
+    const QJsonObject records[] = {
+        record(QStringLiteral("contact"), json(R"({"name":"Ann","email":"ann@x"})")),
+        record(QStringLiteral("noemail"), json(R"({"name":"No"})")),
+        record(QStringLiteral("device"), json(R"({"nickname":"Laptop"})")),
+        record(QStringLiteral("grant"), json(R"({"client":{"iden":"cl1","name":"App"}})")),
+        record(QStringLiteral("sub"), json(R"({"channel":{"iden":"chn1","name":"News"}})")),
+        record(QStringLiteral("chan"), json(R"({"name":"Mine","tag":"mine"})")),
+    };
+    const int kinds[] = {RecordKindContact, RecordKindContact,      RecordKindDevice,
+                         RecordKindGrant,   RecordKindSubscription, RecordKindChannel};
+    for (int i = 0; i < 6; ++i)
+        CoreDataHelper::updateInsertOrDeleteDevice(records[i], kinds[i]);
+
+    const char *pushes[] = {
+        R"({"title":"Café au lait","target_device_iden":"device"})",
+        R"({"body":"un cafe noir","sender_email":"ann@x"})",
+        R"({"address":"12 Rue de la Paix","receiver_email":"ann@x"})",
+        R"({"file_name":"rue.png","client_iden":"cl1"})",
+        R"({"name":"σίσυφος","channel_iden":"chn1"})",
+        R"({"body":"Москва"})",
+        R"({"title":"50% off","body":"ab"})",
+    };
+    for (int i = 0; i < 7; ++i)
+        CoreDataHelper::updateInsertOrDeletePush(
+            push(QStringLiteral("p%1").arg(i + 1), 100 + i, json(pushes[i])));
+    CoreDataHelper::savePushes();
+
+    std::optional<DeviceModel> selection;
+    if (!selected.isEmpty())
+        selection = storedRecord(selected);
+    QCOMPARE(idens(CoreDataHelper::filteredPushes(search, selection)), expected);
+}
+
+void TestStore::saveIsOneTransaction()
+{
+    QVERIFY(CoreDataHelper::ensureOpen());
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    CoreDataHelper::updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
+
+    // Another connection, as a later process would see the file.
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(CoreDataHelper::storeFilePath()).constData(), &other,
+                             SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
+    auto count = [other](const char *sql) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(other, sql, -1, &s, nullptr);
+        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        return n;
+    };
+    QCOMPARE(count("SELECT count(*) FROM pushes") + count("SELECT count(*) FROM devices"), 0);
+    // The own queries already see the pending changes.
+    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
+    CoreDataHelper::saveDevices();
+    QCOMPARE(count("SELECT count(*) FROM pushes") + count("SELECT count(*) FROM devices"), 2);
+    sqlite3_close(other);
+}
+
+void TestStore::savePostsItsNotificationOnly()
+{
+    QSignalSpy pushes(NotificationCenter::instance(),
+                      &NotificationCenter::NotificationPushesUpdated);
+    QSignalSpy devices(NotificationCenter::instance(),
+                       &NotificationCenter::NotificationDevicesUpdated);
+    CoreDataHelper::savePushes(); // nothing pending: still announced
+    QCOMPARE(pushes.size(), 1);
+    QCOMPARE(devices.size(), 0);
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    CoreDataHelper::saveDevices(); // saves the push too
+    QCOMPARE(pushes.size(), 1);
+    QCOMPARE(devices.size(), 1);
+    QVERIFY(CoreDataHelper::pushWithIden(QStringLiteral("p1")));
+}
+
+void TestStore::clearStoresEmptiesAndPostsBoth()
+{
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    CoreDataHelper::updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
+    CoreDataHelper::savePushes();
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p2"), 2)); // unsaved
+
+    QStringList order;
+    auto *center = NotificationCenter::instance();
+    QObject context;
+    connect(center, &NotificationCenter::NotificationDevicesUpdated, &context,
+            [&] { order.append(QStringLiteral("devices")); });
+    connect(center, &NotificationCenter::NotificationPushesUpdated, &context,
+            [&] { order.append(QStringLiteral("pushes")); });
+    CoreDataHelper::clearStores();
+    QCOMPARE(order, QStringList({QStringLiteral("devices"), QStringLiteral("pushes")}));
+    QVERIFY(!QFile::exists(CoreDataHelper::storeFilePath()));
+
+    QVERIFY(CoreDataHelper::filteredPushes(QString(), std::nullopt).isEmpty());
+    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
+    QVERIFY(CoreDataHelper::pushesModifiedAfter(0).isEmpty());
+    QVERIFY(m_presenter.errors.isEmpty());
+}
+
+void TestStore::folderBlockedByFile()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("blocked"));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CoreDataHelper::setApplicationFilesDirectoryOverride(folder);
+
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    QVERIFY(CoreDataHelper::filteredPushes(QString(), std::nullopt).isEmpty());
+    QSignalSpy pushes(NotificationCenter::instance(),
+                      &NotificationCenter::NotificationPushesUpdated);
+    CoreDataHelper::savePushes();
+    QCOMPARE(pushes.size(), 0);
+
+    // Every request tries again and presents both errors.
+    QCOMPARE(m_presenter.errors.size(), 6);
+    const StoreError blocked = m_presenter.errors.at(0);
+    QCOMPARE(blocked.domain, QStringLiteral("LumrikErrDomain"));
+    QCOMPARE(blocked.code, 101);
+    QCOMPARE(blocked.description,
+             QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                 .arg(folder));
+    const StoreError init = m_presenter.errors.at(1);
+    QCOMPARE(init.domain, QStringLiteral("LumrikErrDomain"));
+    QCOMPARE(init.code, 9999);
+    QCOMPARE(init.description, QStringLiteral("Failed to initialize the store"));
+    QCOMPARE(init.failureReason, QStringLiteral("There was an error building up the data file."));
+
+    // Nothing was cached: once the folder is free the store opens.
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(CoreDataHelper::ensureOpen());
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestStore::storeFileCannotBeOpened()
+{
+    QVERIFY(QDir().mkpath(CoreDataHelper::storeFilePath())); // a folder where the file goes
+    QVERIFY(!CoreDataHelper::ensureOpen());
+    QCOMPARE(m_presenter.errors.size(), 2);
+    QVERIFY(m_presenter.errors.at(0).code != 9999);
+    QVERIFY(m_presenter.errors.at(0).description.contains(CoreDataHelper::storeFilePath()));
+    QCOMPARE(m_presenter.errors.at(1).code, 9999);
+    QVERIFY(QDir(CoreDataHelper::storeFilePath()).removeRecursively());
+}
+
+void TestStore::damagedFileIsMovedAside()
+{
+    const QByteArray garbage(8192, 'x');
+    QVERIFY(QDir().mkpath(CoreDataHelper::applicationFilesDirectory()));
+    QFile file(CoreDataHelper::storeFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(garbage);
+    file.close();
+
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    CoreDataHelper::savePushes();
+    QCOMPARE(idens(CoreDataHelper::pushesModifiedAfter(0)), QStringList({QStringLiteral("p1")}));
+    QVERIFY(m_presenter.errors.isEmpty());
+
+    const QStringList aside = QDir(CoreDataHelper::applicationFilesDirectory())
+                                  .entryList({QStringLiteral("Lumrik.storedata.corrupt-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(QDir(CoreDataHelper::applicationFilesDirectory()).filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), garbage);
+}
+
+void TestStore::userPicture()
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+
+    QCOMPARE(UserPictureDataTransformer::transformedValue(png).size(), QSize(3, 2));
+    const QImage fallback = UserPictureDataTransformer::applicationImage();
+    QVERIFY(!fallback.isNull());
+    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray("not an image")), fallback);
+    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray()), fallback);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
