@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+struct UserNotification;
+
+// A small window to answer a notification, for servers that cannot take a reply inline.
+// Enter sends the typed text; Escape or closing the window sends nothing.
+class NotificationReplyDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit NotificationReplyDialog(const UserNotification &notification,
+                                     QWidget *parent = nullptr);
+
+    QLineEdit *lineEdit() const { return m_lineEdit; }
+
+signals:
+    void replied(const QString &text);
+
+private:
+    void send();
+
+    QLineEdit *m_lineEdit;
+};

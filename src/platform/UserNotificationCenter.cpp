@@ -1,0 +1,3 @@
+#include "UserNotificationCenter.h"
+
+UserNotificationCenter::~UserNotificationCenter() = default;

@@ -1,0 +1,6 @@
+#include "RecordingListener.h"
+
+void RecordingListener::didActivateNotification(const UserNotification &notification)
+{
+    activations.append(notification);
+}
