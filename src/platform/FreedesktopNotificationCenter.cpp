@@ -75,6 +75,11 @@ bool FreedesktopNotificationCenter::isServerAvailable() const
     return m_serverState != ServerState::Absent;
 }
 
+bool FreedesktopNotificationCenter::supportsRichNotifications() const
+{
+    return m_capabilities.contains(QLatin1String("actions"));
+}
+
 void FreedesktopNotificationCenter::setReplyDialogFactory(ReplyDialogFactory factory)
 {
     m_replyDialogFactory = std::move(factory);

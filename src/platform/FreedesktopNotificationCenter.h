@@ -32,6 +32,8 @@ public:
     bool deliverNotification(const UserNotification &notification) override;
     QList<UserNotification> deliveredNotifications() const override;
     void removeDeliveredNotification(const QString &identifier) override;
+    // True when the server shows action buttons; replies work inline or through our window.
+    bool supportsRichNotifications() const override;
 
     // Until the server answers, only "actions" and "body" are assumed.
     QStringList capabilities() const { return m_capabilities; }

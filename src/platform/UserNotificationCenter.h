@@ -18,6 +18,9 @@ public:
     // Notifications still shown, oldest first.
     virtual QList<UserNotification> deliveredNotifications() const = 0;
     virtual void removeDeliveredNotification(const QString &identifier) = 0;
+    // Whether reply buttons, sender images and alternate actions can be offered; without them
+    // a notification carries only its texts, sound and one action button.
+    virtual bool supportsRichNotifications() const = 0;
 
     // Not owned; must outlive the center or be reset to nullptr.
     void setListener(UserNotificationListener *listener) { m_listener = listener; }

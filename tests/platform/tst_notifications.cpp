@@ -178,6 +178,8 @@ void TestNotifications::notifyArguments()
     startServer(capabilities);
     createCenter();
     QCOMPARE(m_center->capabilities(), capabilities);
+    QCOMPARE(m_center->supportsRichNotifications(),
+             capabilities.contains(QStringLiteral("actions")));
     QVERIFY(deliverAndWait(notification) != 0);
 
     const TestNotificationServer::NotifyCall call = m_server->notifyCalls().constFirst();
@@ -438,8 +440,14 @@ void TestNotifications::serverAbsentThenAppearsThenVanishes()
     startServer(FullCapabilities);
     QTRY_VERIFY(m_center->isServerAvailable());
     QTRY_COMPARE(m_center->capabilities(), FullCapabilities);
-    QVERIFY(deliverAndWait(mirrorNotification()) != 0);
+    m_center->setListener(&m_listener);
+    const uint id = deliverAndWait(mirrorNotification());
+    QVERIFY(id != 0);
     QCOMPARE(m_center->deliveredNotifications().size(), 1);
+    // Signals of a server that started after the center still reach it.
+    emit m_server->ActionInvoked(id, QStringLiteral("alt-1"));
+    QTRY_COMPARE(m_listener.activations.size(), 1);
+    QCOMPARE(m_listener.activations.constFirst().alternateActionIndex, 1);
 
     // The notifications of a server that quits go with it; a new run of failures is logged.
     QTest::ignoreMessage(QtWarningMsg,
