@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+// One injected misbehaviour: which requests it hits and what happens to them.
+struct SimFault {
+    enum class Kind {
+        Delay,         // answer normally after delayMs
+        Status,        // answer `status` with an error envelope carrying `message`
+        Html,          // answer `status` with an HTML page instead of JSON
+        Empty,         // answer `status` with an empty body
+        CloseMidReply, // carry out the request, send the headers and half the body, then close
+        HugeBody,      // answer 200 with a valid JSON object of about `size` bytes
+        Drop,          // close the connection without any answer
+    };
+
+    Kind kind = Kind::Status;
+    QByteArray method;    // empty: any method
+    QString pathContains; // matched against the raw path and query; empty: any
+    int skip = 0;         // matching requests let through before the fault starts
+    int count = 1;        // matching requests affected; -1: all of them
+    int delayMs = 0;      // added before any answer, for every kind
+    int status = 500;
+    QString message;
+    qint64 size = 32 * 1024 * 1024;
+
+    static SimFault delay(const QByteArray &method, const QString &path, int ms);
+    static SimFault error(const QByteArray &method, const QString &path, int status,
+                          const QString &message = QString());
+    static SimFault make(Kind kind, const QByteArray &method, const QString &path);
+
+    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop", "method", "path",
+    //  "skip", "count", "delay_ms", "status", "message", "size"}
+    static bool fromJson(const QJsonObject &json, SimFault *fault, QString *error);
+    QJsonObject toJson() const;
+    static QString kindName(Kind kind);
+};

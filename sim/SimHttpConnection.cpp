@@ -1,0 +1,200 @@
+#include "SimHttpConnection.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMaxHeadSize = 64 * 1024;
+// Bodies over the size cap are read and thrown away up to this size so that the client gets
+// to read the 413 reply; beyond it the connection is closed after the reply.
+constexpr qint64 kMaxDiscardSize = 512LL * 1024 * 1024;
+
+} // namespace
+
+SimHttpConnection::SimHttpConnection(QTcpSocket *socket, SimHttpHandler handler, qint64 maxBodySize,
+                                     QObject *parent)
+    : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_maxBodySize(maxBodySize)
+{
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, &SimHttpConnection::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    readAvailable();
+}
+
+void SimHttpConnection::readAvailable()
+{
+    if (!m_socket || m_state == State::Closed)
+        return;
+    m_buffer += m_socket->readAll();
+    process();
+}
+
+void SimHttpConnection::process()
+{
+    while (m_state != State::Busy && m_state != State::Closed) {
+        if (m_state == State::Head) {
+            const int end = m_buffer.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (m_buffer.size() > kMaxHeadSize)
+                    reject(431, QStringLiteral("Request headers too large"), true);
+                return;
+            }
+            const QByteArray head = m_buffer.left(end);
+            m_buffer.remove(0, end + 4);
+            if (!parseHead(head))
+                return;
+            continue;
+        }
+        if (m_state == State::Discard) {
+            const qint64 n = qMin<qint64>(m_remaining, m_buffer.size());
+            m_buffer.remove(0, int(n));
+            m_remaining -= n;
+            if (m_remaining > 0)
+                return;
+            reject(413, QStringLiteral("Request body too large"), false);
+            continue;
+        }
+        // Body
+        if (m_buffer.size() < m_remaining)
+            return;
+        m_request.body = m_buffer.left(int(m_remaining));
+        m_buffer.remove(0, int(m_remaining));
+        m_remaining = 0;
+        dispatch();
+    }
+}
+
+bool SimHttpConnection::parseHead(const QByteArray &head)
+{
+    m_request = SimHttpRequest();
+    QList<QByteArray> lines = head.split('\n');
+    for (QByteArray &line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    // Tolerate blank lines before the request line (RFC 9112, section 2.2).
+    while (!lines.isEmpty() && lines.first().isEmpty())
+        lines.removeFirst();
+    const QList<QByteArray> requestLine =
+        lines.isEmpty() ? QList<QByteArray>() : lines.first().split(' ');
+    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
+        !requestLine.at(1).startsWith('/')) {
+        reject(400, QStringLiteral("Malformed request line"), true);
+        return false;
+    }
+    m_request.method = requestLine.at(0);
+    m_request.target = requestLine.at(1);
+    m_request.peer = m_socket->peerAddress();
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines.at(i).indexOf(':');
+        if (colon <= 0) {
+            reject(400, QStringLiteral("Malformed header line"), true);
+            return false;
+        }
+        m_request.headers.append(
+            {lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
+    }
+
+    const QByteArray connection = m_request.header("Connection").toLower();
+    m_keepAlive = requestLine.at(2) == "HTTP/1.1" ? !connection.contains("close")
+                                                  : connection.contains("keep-alive");
+
+    if (m_request.hasHeader("Transfer-Encoding")) {
+        reject(501, QStringLiteral("Chunked request bodies are not supported"), true);
+        return false;
+    }
+    qint64 length = 0;
+    if (m_request.hasHeader("Content-Length")) {
+        bool ok = false;
+        length = m_request.header("Content-Length").toLongLong(&ok);
+        if (!ok || length < 0) {
+            reject(400, QStringLiteral("Invalid Content-Length"), true);
+            return false;
+        }
+    }
+    const bool expectContinue =
+        m_request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+    if (length > m_maxBodySize) {
+        if (expectContinue || length > kMaxDiscardSize) {
+            reject(413, QStringLiteral("Request body too large"), true);
+            return false;
+        }
+        m_remaining = length;
+        m_state = State::Discard;
+        return true;
+    }
+    if (expectContinue && length > 0)
+        m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+    m_remaining = length;
+    m_state = State::Body;
+    return true;
+}
+
+void SimHttpConnection::dispatch()
+{
+    m_state = State::Busy;
+    const SimHttpResponse response = m_handler(m_request);
+    if (response.delayMs > 0) {
+        QTimer::singleShot(response.delayMs, this, [this, response] { send(response); });
+    } else {
+        send(response);
+    }
+}
+
+void SimHttpConnection::reject(int status, const QString &message, bool closeAfter)
+{
+    m_state = State::Busy;
+    SimHttpResponse response = SimHttpResponse::error(status, message);
+    response.closeConnection = closeAfter;
+    send(response);
+}
+
+void SimHttpConnection::send(const SimHttpResponse &response)
+{
+    if (!m_socket || m_state == State::Closed)
+        return;
+    if (response.delivery == SimHttpResponse::Delivery::Drop) {
+        close(true);
+        return;
+    }
+    const bool closeAfter = response.closeConnection || !m_keepAlive ||
+                            response.delivery == SimHttpResponse::Delivery::CloseMidBody;
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                     SimHttpResponse::reasonPhrase(response.status) + "\r\n";
+    if (!response.contentType.isEmpty())
+        out += "Content-Type: " + response.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto &h : response.headers)
+        out += h.first + ": " + h.second + "\r\n";
+    out += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    out += "\r\n";
+    m_socket->write(out);
+    if (response.delivery == SimHttpResponse::Delivery::CloseMidBody) {
+        m_socket->write(response.body.left(response.body.size() / 2));
+        close(false);
+        return;
+    }
+    m_socket->write(response.body);
+    if (closeAfter) {
+        close(false);
+        return;
+    }
+    m_state = State::Head;
+    // Requests that arrived while this one was being answered.
+    QTimer::singleShot(0, this, &SimHttpConnection::process);
+}
+
+void SimHttpConnection::close(bool abort)
+{
+    m_state = State::Closed;
+    m_buffer.clear();
+    if (!m_socket)
+        return;
+    if (abort)
+        m_socket->abort();
+    else
+        m_socket->disconnectFromHost(); // writes what is pending, then closes
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        deleteLater();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A reply to send, plus how to misbehave while sending it (used by fault injection).
+struct SimHttpResponse {
+    enum class Delivery {
+        Normal,
+        CloseMidBody, // headers with the full Content-Length, half the body, then close
+        Drop,         // close the connection without answering
+    };
+
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int delayMs = 0;
+    Delivery delivery = Delivery::Normal;
+    bool closeConnection = false;
+
+    static SimHttpResponse json(const QJsonObject &object, int status = 200);
+    // {"error": {"message": message, "type": type}}
+    static SimHttpResponse error(int status, const QString &message,
+                                 const QString &type = QString());
+    static QJsonObject errorEnvelope(const QString &message, const QString &type = QString());
+    static QByteArray reasonPhrase(int status);
+};

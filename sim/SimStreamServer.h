@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QWebSocket;
+class QWebSocketServer;
+class QTimer;
+
+// The event stream: WebSocket connections on "/websocket/<token>" that receive change
+// announcements ("tickle") and relayed ephemerals ("push"), with a "nop" every 30 seconds.
+class SimStreamServer : public QObject
+{
+    Q_OBJECT
+public:
+    using TokenCheck = std::function<bool(const QString &token)>;
+
+    explicit SimStreamServer(TokenCheck check, QObject *parent = nullptr);
+    ~SimStreamServer() override;
+
+    bool listen(quint16 port);
+    quint16 port() const;
+    int connectionCount() const { return int(m_clients.size()); }
+
+    void send(const QJsonObject &message);
+    void tickle(const QString &subtype);
+    void relayEphemeral(const QJsonObject &push);
+    // Closes every stream connection (as when the service restarts).
+    void dropAll();
+
+signals:
+    void clientConnected();
+    void clientDisconnected();
+
+private:
+    void accept();
+
+    TokenCheck m_check;
+    QWebSocketServer *m_server;
+    QTimer *m_nopTimer;
+    QList<QPointer<QWebSocket>> m_clients;
+};
