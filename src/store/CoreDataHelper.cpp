@@ -277,8 +277,19 @@ QList<DeviceModel> CoreDataHelper::allDeviceRecords()
     return db ? DeviceTable::all(*db) : QList<DeviceModel>();
 }
 
-QList<PushModel> CoreDataHelper::filteredPushes(const QString &searchText,
-                                                const std::optional<DeviceModel> &selected)
+std::optional<PushModel> CoreDataHelper::pushWithRowId(qint64 rowId)
+{
+    StoreDatabase *db = database();
+    if (!db)
+        return std::nullopt;
+    const QList<PushModel> found = PushTable::withRowId(*db, rowId);
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+PushList CoreDataHelper::filteredPushes(const QString &searchText,
+                                        const std::optional<DeviceModel> &selected)
 {
     StoreDatabase *db = database();
     if (!db)
@@ -305,5 +316,5 @@ QList<PushModel> CoreDataHelper::filteredPushes(const QString &searchText,
             kind = -1;
         }
     }
-    return PushTable::filtered(*db, folded, kind, value);
+    return PushList(PushTable::filtered(*db, folded, kind, value));
 }

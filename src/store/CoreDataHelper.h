@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "PushList.h"
 #include "PushModel.h"
 #include "StoreError.h"
 
@@ -44,8 +45,11 @@ public:
     static QList<DeviceModel> pushTargets();
     static QList<DeviceModel> listedRecords();
     static QList<DeviceModel> allDeviceRecords();
-    static QList<PushModel> filteredPushes(const QString &searchText,
-                                           const std::optional<DeviceModel> &selected);
+    // Newest first; the pushes load when read from the list.
+    static PushList filteredPushes(const QString &searchText,
+                                   const std::optional<DeviceModel> &selected);
+    // The push of a row id from a PushList.
+    static std::optional<PushModel> pushWithRowId(qint64 rowId);
 
 private:
     static bool save(const char *entityName);

@@ -4,6 +4,7 @@
 #include "SqlStatement.h"
 #include "StoreDatabase.h"
 #include "TextFolder.h"
+#include "TrigramQuery.h"
 
 #include <QJsonDocument>
 #include <sqlite3.h>
@@ -37,32 +38,49 @@ constexpr char UpsertSql[] =
     "channel_iden = excluded.channel_iden "
     "RETURNING id";
 constexpr char SearchUpsertSql[] =
-    "INSERT OR REPLACE INTO push_search (id, folded) VALUES (?1, ?2)";
+    "INSERT INTO push_search (id, created, folded) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(id) DO UPDATE SET created = excluded.created, folded = excluded.folded";
 constexpr char DeleteSql[] = "DELETE FROM pushes WHERE iden = ?1";
 constexpr char ModifiedAfterSql[] =
     "SELECT " PUSH_COLUMNS " FROM pushes WHERE modified > ?1 ORDER BY modified ASC";
 constexpr char WithIdenSql[] =
     "SELECT " PUSH_COLUMNS " FROM pushes WHERE iden = ?1 ORDER BY modified DESC LIMIT 1";
 
-// filteredPushes: [text or not][record kind filter], ?1 the folded text, ?2 the value.
-#define TEXT_MATCH "id IN (SELECT id FROM push_search WHERE instr(folded, ?1) > 0)"
-#define BY_CREATED " ORDER BY created DESC"
-#define SELECT_PUSHES "SELECT " PUSH_COLUMNS " FROM pushes"
-constexpr const char *FilteredSql[2][5] = {
+constexpr char WithRowIdSql[] = "SELECT " PUSH_COLUMNS " FROM pushes WHERE id = ?1";
+
+// filteredPushes, by [text condition][record kind]: ?1 the folded text, ?2 the record's
+// value, ?3 the trigram query. Without text the covering indexes give the ids in order.
+#define BY_RECORD_DEVICE "target_device_iden = ?2"
+#define BY_RECORD_CONTACT "(sender_email = ?2 OR receiver_email = ?2)"
+#define BY_RECORD_GRANT "client_iden = ?2"
+#define BY_RECORD_SUBSCRIPTION "channel_iden = ?2"
+#define PLAIN(where) "SELECT id FROM pushes" where " ORDER BY created DESC"
+#define SEARCH(narrow, where)                                                                      \
+    "SELECT s.id FROM push_search s WHERE " narrow "instr(s.folded, ?1) > 0" where                 \
+    " ORDER BY s.created DESC"
+#define BY_INDEX "s.id IN (SELECT rowid FROM push_fts WHERE push_fts MATCH ?3) AND "
+#define IN_PUSHES(condition) " AND s.id IN (SELECT id FROM pushes WHERE " condition ")"
+constexpr const char *FilteredSql[3][5] = {
     {
-        SELECT_PUSHES " WHERE target_device_iden = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE sender_email = ?2 OR receiver_email = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE client_iden = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE channel_iden = ?2" BY_CREATED,
-        SELECT_PUSHES BY_CREATED,
+        PLAIN(" WHERE " BY_RECORD_DEVICE),
+        PLAIN(" WHERE " BY_RECORD_CONTACT),
+        PLAIN(" WHERE " BY_RECORD_GRANT),
+        PLAIN(" WHERE " BY_RECORD_SUBSCRIPTION),
+        PLAIN(""),
     },
     {
-        SELECT_PUSHES " WHERE " TEXT_MATCH " AND target_device_iden = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE " TEXT_MATCH
-                      " AND (sender_email = ?2 OR receiver_email = ?2)" BY_CREATED,
-        SELECT_PUSHES " WHERE " TEXT_MATCH " AND client_iden = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE " TEXT_MATCH " AND channel_iden = ?2" BY_CREATED,
-        SELECT_PUSHES " WHERE " TEXT_MATCH BY_CREATED,
+        SEARCH("", IN_PUSHES(BY_RECORD_DEVICE)),
+        SEARCH("", IN_PUSHES(BY_RECORD_CONTACT)),
+        SEARCH("", IN_PUSHES(BY_RECORD_GRANT)),
+        SEARCH("", IN_PUSHES(BY_RECORD_SUBSCRIPTION)),
+        SEARCH("", ""),
+    },
+    {
+        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_DEVICE)),
+        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_CONTACT)),
+        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_GRANT)),
+        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_SUBSCRIPTION)),
+        SEARCH(BY_INDEX, ""),
     },
 };
 
@@ -127,7 +145,8 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
     if (!search.isValid())
         return false;
     search.bindInt(1, id);
-    search.bindText(2, searchText(p));
+    search.bindDouble(2, p.created);
+    search.bindText(3, searchText(p));
     const int rc = search.step();
     db.check(rc, "push search upsert");
     return rc == SQLITE_DONE;
@@ -162,21 +181,39 @@ QList<PushModel> PushTable::withIden(StoreDatabase &db, const QString &iden)
     return readAll(db, s);
 }
 
-QList<PushModel> PushTable::filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
-                                     const QString &filterValue)
+QList<PushModel> PushTable::withRowId(StoreDatabase &db, qint64 rowId)
 {
-    const bool byText = !foldedText.isNull();
+    SqlStatement s(db.statement(WithRowIdSql));
+    if (!s.isValid())
+        return {};
+    s.bindInt(1, rowId);
+    return readAll(db, s);
+}
+
+QList<qint64> PushTable::filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
+                                  const QString &filterValue)
+{
+    const QString match =
+        foldedText.isNull() ? QString() : TrigramQuery::matchExpression(foldedText);
+    const int textMode = foldedText.isNull() ? 0 : match.isNull() ? 1 : 2;
     const int column = (filterKind >= RecordKindDevice && filterKind <= RecordKindSubscription)
                            ? filterKind
                            : RecordKindChannel;
-    SqlStatement s(db.statement(FilteredSql[byText ? 1 : 0][column]));
+    SqlStatement s(db.statement(FilteredSql[textMode][column]));
     if (!s.isValid())
         return {};
-    if (byText)
+    if (textMode > 0)
         s.bindText(1, foldedText);
     if (column != RecordKindChannel)
         s.bindText(2, filterValue);
-    return readAll(db, s);
+    if (textMode == 2)
+        s.bindText(3, match);
+    QList<qint64> ids;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        ids.append(s.int64(0));
+    db.check(rc, "push filter");
+    return ids;
 }
 
 QList<PushModel> PushTable::readAll(StoreDatabase &db, SqlStatement &statement)

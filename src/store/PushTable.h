@@ -19,8 +19,10 @@ public:
     static QList<PushModel> withIden(StoreDatabase &db, const QString &iden);
     // `filterKind` is the record kind whose filter applies, or -1 for none; `filterValue`
     // is what the kind's columns must equal.
-    static QList<PushModel> filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
-                                     const QString &filterValue);
+    static QList<PushModel> withRowId(StoreDatabase &db, qint64 rowId);
+    // Row ids, newest first. `foldedText` null means no text condition.
+    static QList<qint64> filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
+                                  const QString &filterValue);
 
     // The text a search looks through: body, title, name, address and file name, folded.
     static QString searchText(const PushModel &push);

@@ -55,6 +55,11 @@ QStringList idens(const QList<PushModel> &pushes)
     return out;
 }
 
+QStringList idens(const PushList &pushes)
+{
+    return idens(pushes.toList());
+}
+
 QStringList idens(const QList<DeviceModel> &records)
 {
     QStringList out;
@@ -100,6 +105,7 @@ private slots:
     void pushWithIden();
     void filteredPushes_data();
     void filteredPushes();
+    void searchFollowsUpdatesAndDeletes();
     void saveIsOneTransaction();
     void savePostsItsNotificationOnly();
     void clearStoresEmptiesAndPostsBoth();
@@ -393,7 +399,8 @@ void TestStore::upsertDecision()
     QString name;
     int count = 0;
     if (forPushes) {
-        const QList<PushModel> all = CoreDataHelper::filteredPushes(QString(), std::nullopt);
+        const QList<PushModel> all =
+            CoreDataHelper::filteredPushes(QString(), std::nullopt).toList();
         count = all.size();
         for (const PushModel &p : all) {
             if (p.iden == QLatin1String("x1"))
@@ -528,6 +535,10 @@ void TestStore::filteredPushes_data()
     QTest::newRow("percent is literal") << "50%" << QString() << l({"p7"});
     QTest::newRow("underscore is literal") << "a_b" << QString() << l({});
     QTest::newRow("no match") << "zzz" << QString() << l({});
+    QTest::newRow("short text") << "AB" << QString() << l({"p7"});
+    QTest::newRow("whole phrase") << "12 RUE DE LA PAIX" << QString() << l({"p3"});
+    QTest::newRow("pieces in another order") << "rue de la paix 12" << QString() << l({});
+    QTest::newRow("quote is literal") << "\"caf" << QString() << l({});
 }
 
 void TestStore::filteredPushes()
@@ -567,6 +578,29 @@ void TestStore::filteredPushes()
     if (!selected.isEmpty())
         selection = storedRecord(selected);
     QCOMPARE(idens(CoreDataHelper::filteredPushes(search, selection)), expected);
+}
+
+void TestStore::searchFollowsUpdatesAndDeletes()
+{
+    const auto titled = [](const char *title) {
+        return push(QStringLiteral("p1"), 1,
+                    QJsonObject{{QStringLiteral("title"), QLatin1String(title)}});
+    };
+    CoreDataHelper::updateInsertOrDeletePush(titled("Grüße aus Köln"));
+    CoreDataHelper::updateInsertOrDeletePush(
+        push(QStringLiteral("p2"), 2, json(R"({"body":"koln"})")));
+    CoreDataHelper::savePushes();
+    CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin"));
+    CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin")); // unchanged text
+    CoreDataHelper::savePushes();
+    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("KÖLN"), std::nullopt)),
+             QStringList({QStringLiteral("p2")}));
+    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("berlin"), std::nullopt)),
+             QStringList({QStringLiteral("p1")}));
+    CoreDataHelper::updateInsertOrDeletePush(record(QStringLiteral("p1"), {}, false));
+    CoreDataHelper::savePushes();
+    QVERIFY(CoreDataHelper::filteredPushes(QStringLiteral("berlin"), std::nullopt).isEmpty());
+    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("koln"), std::nullopt).size(), 1);
 }
 
 void TestStore::saveIsOneTransaction()
