@@ -9,7 +9,7 @@ const struct {
     {SimFault::Kind::Delay, "delay"},         {SimFault::Kind::Status, "status"},
     {SimFault::Kind::Html, "html"},           {SimFault::Kind::Empty, "empty"},
     {SimFault::Kind::CloseMidReply, "close"}, {SimFault::Kind::HugeBody, "huge"},
-    {SimFault::Kind::Drop, "drop"},
+    {SimFault::Kind::Drop, "drop"},           {SimFault::Kind::Body, "body"},
 };
 
 } // namespace
@@ -22,7 +22,7 @@ SimFault SimFault::make(Kind kind, const QByteArray &method, const QString &path
     fault.pathContains = path;
     if (kind == Kind::Html)
         fault.status = 502;
-    else if (kind == Kind::Empty)
+    else if (kind == Kind::Empty || kind == Kind::Body)
         fault.status = 200;
     return fault;
 }
@@ -76,6 +76,7 @@ bool SimFault::fromJson(const QJsonObject &json, SimFault *fault, QString *error
     fault->status = json.value(QLatin1String("status")).toInt(fault->status);
     fault->message = json.value(QLatin1String("message")).toString();
     fault->size = qint64(json.value(QLatin1String("size")).toDouble(double(fault->size)));
+    fault->body = json.value(QLatin1String("body")).toString().toUtf8();
     if (fault->skip < 0 || fault->count == 0 || fault->count < -1 || fault->delayMs < 0 ||
         fault->status < 100 || fault->status > 599 || fault->size < 0) {
         *error = QStringLiteral("Invalid fault parameters");
@@ -96,5 +97,6 @@ QJsonObject SimFault::toJson() const
         {QStringLiteral("status"), status},
         {QStringLiteral("message"), message},
         {QStringLiteral("size"), double(size)},
+        {QStringLiteral("body"), QString::fromUtf8(body)},
     };
 }

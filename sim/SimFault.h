@@ -14,6 +14,7 @@ struct SimFault {
         CloseMidReply, // carry out the request, send the headers and half the body, then close
         HugeBody,      // answer 200 with a valid JSON object of about `size` bytes
         Drop,          // close the connection without any answer
+        Body,          // answer `status` with `body` as it stands (application/json)
     };
 
     Kind kind = Kind::Status;
@@ -25,14 +26,15 @@ struct SimFault {
     int status = 500;
     QString message;
     qint64 size = 32 * 1024 * 1024;
+    QByteArray body;
 
     static SimFault delay(const QByteArray &method, const QString &path, int ms);
     static SimFault error(const QByteArray &method, const QString &path, int status,
                           const QString &message = QString());
     static SimFault make(Kind kind, const QByteArray &method, const QString &path);
 
-    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop", "method", "path",
-    //  "skip", "count", "delay_ms", "status", "message", "size"}
+    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body", "method", "path",
+    //  "skip", "count", "delay_ms", "status", "message", "size", "body"}
     static bool fromJson(const QJsonObject &json, SimFault *fault, QString *error);
     QJsonObject toJson() const;
     static QString kindName(Kind kind);

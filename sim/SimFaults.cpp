@@ -92,6 +92,10 @@ SimHttpResponse SimFaults::apply(const SimFault &fault,
     case SimFault::Kind::Drop:
         response.delivery = SimHttpResponse::Delivery::Drop;
         break;
+    case SimFault::Kind::Body:
+        response.status = fault.status;
+        response.body = fault.body;
+        break;
     }
     response.delayMs += fault.delayMs;
     return response;
