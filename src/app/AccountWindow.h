@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The signed-in window until the main window takes its place: the account's picture, name
+// and e-mail address and the connection state.
+class AccountWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AccountWindow(QWidget *parent = nullptr);
+
+    // Reads the account from the preferences store.
+    void reload();
+    void setConnected(bool connected);
+
+    QString nameText() const;
+    QString emailText() const;
+    QString connectionText() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *picture;
+    QLabel *name;
+    QLabel *email;
+    QLabel *connection;
+};

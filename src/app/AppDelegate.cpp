@@ -1,0 +1,344 @@
+#include "AppDelegate.h"
+
+#include "AboutWindow.h"
+#include "AccountWindow.h"
+#include "Alert.h"
+#include "AlertPresenter.h"
+#include "AppLog.h"
+#include "AuthorizationCallback.h"
+#include "CoreDataHelper.h"
+#include "CredentialStore.h"
+#include "IdleStreamRunner.h"
+#include "MainViewController.h"
+#include "NotificationCenter.h"
+#include "Preferences.h"
+#include "StatusIcon.h"
+#include "UrlOpener.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace {
+
+AppDelegate *&sharedDelegate()
+{
+    static AppDelegate *delegate = nullptr;
+    return delegate;
+}
+
+// Keys that belong to the signed-in account; the upgrade reset keeps "lastModifiedChannels".
+const QStringList &accountKeys()
+{
+    static const QStringList keys = {
+        Preferences::ApiKey,
+        Preferences::ThisDevice,
+        Preferences::LastModified,
+        Preferences::LastModifiedDevices,
+        Preferences::LastModifiedContacts,
+        Preferences::LastModifiedGrants,
+        Preferences::LastModifiedSubscriptions,
+        Preferences::UserName,
+        Preferences::UserIden,
+        Preferences::UserPicture,
+        Preferences::UserEmail,
+        Preferences::UserEmailNormalized,
+    };
+    return keys;
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Parts p, QObject *parent) : QObject(parent), parts(std::move(p))
+{
+    sharedDelegate() = this;
+    if (!parts.runnerFactory)
+        parts.runnerFactory = [](AppDelegate &) {
+            return std::make_unique<IdleStreamRunner>();
+        };
+    if (!parts.identity)
+        parts.identity = [] {
+            return ComputerIdentity::current(
+                Preferences().string(Preferences::FingerprintInterface));
+        };
+    if (parts.credentials)
+        connect(parts.credentials.get(), &CredentialStore::persistenceUnavailable, this,
+                &AppDelegate::tellTokenIsNotKept);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (sharedDelegate() == this)
+        sharedDelegate() = nullptr;
+}
+
+AppDelegate *AppDelegate::shared()
+{
+    return sharedDelegate();
+}
+
+ComputerIdentity AppDelegate::computerIdentity() const
+{
+    return parts.identity();
+}
+
+MainViewController *AppDelegate::mainViewController() const
+{
+    return signInView;
+}
+
+QWidget *AppDelegate::mainWindow() const
+{
+    return signInWindow.get();
+}
+
+QWidget *AppDelegate::signedWindow() const
+{
+    return accountWindow.get();
+}
+
+QWidget *AppDelegate::aboutWindow() const
+{
+    return about.get();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    // 1. The signed-in window, hidden.
+    accountWindow = std::make_unique<AccountWindow>();
+    // 2. The sign-in view in the sign-in window.
+    signInWindow = std::make_unique<QWidget>();
+    signInWindow->setWindowTitle(QStringLiteral("Lumrik"));
+    signInWindow->resize(420, 320);
+    signInView = new MainViewController(*this, signInWindow.get());
+    auto *layout = new QVBoxLayout(signInWindow.get());
+    layout->addWidget(signInView);
+    isSignedOut = true;
+    // 3. Shared content arrives through the single-instance channel (main.cpp).
+    // 4. Sign-in and sign-out announcements.
+    NotificationCenter *center = NotificationCenter::instance();
+    connect(center, &NotificationCenter::NotificationUserSignin, this, &AppDelegate::userSignin);
+    connect(center, &NotificationCenter::NotificationUserSignout, this, &AppDelegate::userSignout);
+
+    // 5. The stored build decides whether the stored token is read at all.
+    Preferences prefs;
+    const int storedBuild =
+        prefs.contains(Preferences::CurrentBuild) ? prefs.integer(Preferences::CurrentBuild) : 0;
+    if (storedBuild < 11) {
+        // 6. Upgrade reset (also the first launch).
+        upgradeReset();
+        continueLaunch(QString());
+        return;
+    }
+    const QPointer<AppDelegate> self(this);
+    parts.credentials->readToken([self](const QString &stored) {
+        if (!self)
+            return;
+        QString token = stored;
+        if (token.isEmpty()) {
+            const QString legacy = Preferences().string(Preferences::ApiKey);
+            if (!legacy.isEmpty()) {
+                token = legacy;
+                self->migrateApiKey(legacy);
+            }
+        }
+        self->continueLaunch(token);
+    });
+}
+
+void AppDelegate::upgradeReset()
+{
+    qCInfo(lcApp) << "stored build below 11: forgetting the stored sign-in";
+    parts.credentials->deleteToken();
+    Preferences prefs;
+    for (const QString &key : accountKeys())
+        prefs.remove(key);
+    prefs.sync();
+    CoreDataHelper::clearStores();
+}
+
+void AppDelegate::migrateApiKey(const QString &token)
+{
+    // "api_key" goes only once the token is safely in the credential store.
+    parts.credentials->writeToken(token, [](bool persisted) {
+        if (!persisted)
+            return;
+        Preferences prefs;
+        prefs.remove(Preferences::ApiKey);
+        prefs.sync();
+        qCInfo(lcApp) << "moved the stored token into the credential store";
+    });
+}
+
+void AppDelegate::continueLaunch(const QString &storedToken)
+{
+    Preferences prefs;
+    // 7. Registered defaults.
+    Preferences::registerDefaults(Preferences::launchDefaults());
+    prefs.sync();
+    // 8. This build.
+    prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
+    prefs.sync();
+    // 9. "showInDock": the taskbar presence is applied by the windows that honour it.
+    // 10. The tray icon, not connected.
+    menubar = std::make_unique<StatusIcon>();
+    setConnected(false);
+    connect(menubar.get(), &StatusIcon::activated, this, &AppDelegate::openMainWindow);
+    // 11, 12. Event handler and stream runner.
+    runner = parts.runnerFactory(*this);
+    if (runner)
+        runner->start();
+    // 13.
+    if (!storedToken.isEmpty()) {
+        setPushAPI(new OrvendelAPI(storedToken));
+        isSignedOut = false;
+        connectRunner();
+        // Without a tray nothing else would give the user a way in.
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            openMainWindow();
+    } else {
+        openMainWindow();
+    }
+    emit launchFinished();
+}
+
+void AppDelegate::applicationShouldHandleReopen()
+{
+    openMainWindow();
+}
+
+void AppDelegate::handleURLEvent(const QString &url)
+{
+    if (!isSignedOut || !signInView)
+        return;
+    const AuthorizationCallback callback = AuthorizationCallback::parse(url);
+    if (callback.isEmpty()) {
+        qCInfo(lcApp) << "ignored a callback address that is not an authorization result";
+        return;
+    }
+    for (const QString &token : callback.tokens)
+        signInView->signWithKey(token);
+    for (int i = 0; i < callback.denials; ++i)
+        signInView->signDenied();
+}
+
+void AppDelegate::setPushAPI(OrvendelAPI *client)
+{
+    if (api && api != client)
+        api->deleteLater();
+    api = client;
+    if (client)
+        client->setParent(this);
+}
+
+void AppDelegate::connectRunner()
+{
+    if (runner && api)
+        runner->setAPIKey(api->apiKey());
+}
+
+void AppDelegate::disconnectRunner()
+{
+    if (runner)
+        runner->setAPIKey(QString());
+}
+
+void AppDelegate::setConnected(bool value)
+{
+    connected = value;
+    if (menubar) {
+        menubar->setImage(value ? QStringLiteral("mb_on") : QStringLiteral("mb_off"));
+        menubar->setAlternateImage(value ? QStringLiteral("mb_on_white")
+                                         : QStringLiteral("mb_off_white"));
+    }
+    if (accountWindow)
+        accountWindow->setConnected(value);
+}
+
+QUrl AppDelegate::getDownloadsFolder()
+{
+    const QUrl downloads =
+        QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    Preferences prefs;
+    if (prefs.boolValue(Preferences::UseDownloadsFolder))
+        return downloads;
+    const QString path = prefs.string(Preferences::BookmarkData);
+    const QFileInfo folder(path);
+    if (path.isEmpty() || !folder.isAbsolute() || !folder.isDir() || !folder.isWritable()) {
+        // Missing or stale: the standard folder again; the stored path stays as it is.
+        prefs.setValue(Preferences::UseDownloadsFolder, true);
+        prefs.sync();
+        return downloads;
+    }
+    return QUrl::fromLocalFile(folder.absoluteFilePath());
+}
+
+void AppDelegate::showWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppDelegate::openMainWindow()
+{
+    showWindow(isSignedOut ? signInWindow.get() : static_cast<QWidget *>(accountWindow.get()));
+}
+
+void AppDelegate::openAboutWindow()
+{
+    if (!about)
+        about = std::make_unique<AboutWindow>();
+    showWindow(about.get());
+}
+
+void AppDelegate::userSignin()
+{
+    isSignedOut = false;
+    if (signInWindow)
+        signInWindow->close();
+    CoreDataHelper::clearStores();
+    Preferences prefs;
+    for (const QString &key :
+         {Preferences::LastModified, Preferences::LastModifiedContacts,
+          Preferences::LastModifiedDevices, Preferences::LastModifiedGrants,
+          Preferences::LastModifiedSubscriptions, Preferences::LastModifiedChannels})
+        prefs.setValue(key, 0.0);
+    prefs.sync();
+    connectRunner();
+    showWindow(accountWindow.get());
+}
+
+void AppDelegate::userSignout()
+{
+    isSignedOut = true;
+    if (accountWindow)
+        accountWindow->close();
+    parts.credentials->deleteToken();
+    Preferences prefs;
+    for (const QString &key : accountKeys())
+        prefs.remove(key);
+    prefs.remove(Preferences::LastModifiedChannels);
+    prefs.sync();
+    CoreDataHelper::clearStores();
+    disconnectRunner();
+    showWindow(signInWindow.get());
+    qCInfo(lcApp) << "signed out";
+}
+
+void AppDelegate::tellTokenIsNotKept()
+{
+    if (!parts.alerts)
+        return;
+    parts.alerts->showAlert(
+        Alert::make(Alert::Style::Warning, QStringLiteral("Your sign-in cannot be saved"),
+                    QStringLiteral("No keyring (secret service) is available, so Lumrik keeps "
+                                   "your sign-in only until it quits. The next launch will ask "
+                                   "you to sign in again.")),
+        nullptr);
+}

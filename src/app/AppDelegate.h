@@ -1,0 +1,104 @@
+#pragma once
+
+#include "ComputerIdentity.h"
+#include "OrvendelAPI.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class AboutWindow;
+class AccountWindow;
+class AlertPresenter;
+class CredentialStore;
+class MainViewController;
+class StatusIcon;
+class StreamRunnerControl;
+class UrlOpener;
+class QWidget;
+
+// The application's delegate: runs the launch, owns the sign-in state and the long-lived
+// objects, reacts to sign-in and sign-out, and receives the authorization callback.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    using RunnerFactory = std::function<std::unique_ptr<StreamRunnerControl>(AppDelegate &)>;
+    using IdentityProvider = std::function<ComputerIdentity()>;
+
+    // The platform pieces the delegate works through; tests pass fakes.
+    struct Parts {
+        std::unique_ptr<CredentialStore> credentials;
+        std::unique_ptr<AlertPresenter> alerts;
+        std::unique_ptr<UrlOpener> opener;
+        RunnerFactory runnerFactory; // creates the event handler and stream runner
+        IdentityProvider identity;   // this computer's name and hardware address
+    };
+
+    explicit AppDelegate(Parts parts, QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the running application (the last one created), or null.
+    static AppDelegate *shared();
+
+    // The launch sequence. The stored token is read asynchronously; launchFinished() follows.
+    void applicationDidFinishLaunching();
+    // A dock/taskbar reopen or a second start without arguments.
+    void applicationShouldHandleReopen();
+
+    // The authorization callback (lumrik://oauth...).
+    void handleURLEvent(const QString &url);
+
+    OrvendelAPI *pushAPI() const { return api; }
+    void setPushAPI(OrvendelAPI *client); // takes ownership; the previous one is dropped
+    bool signedOut() const { return isSignedOut; }
+    void setSignedOut(bool value) { isSignedOut = value; }
+
+    void connectRunner();
+    void disconnectRunner();
+    void setConnected(bool connected);
+    bool isConnected() const { return connected; }
+    QUrl getDownloadsFolder();
+
+    void openMainWindow();
+    void openAboutWindow();
+
+    void userSignin();
+    void userSignout();
+
+    CredentialStore *credentialStore() const { return parts.credentials.get(); }
+    AlertPresenter *alertPresenter() const { return parts.alerts.get(); }
+    UrlOpener *urlOpener() const { return parts.opener.get(); }
+    ComputerIdentity computerIdentity() const;
+
+    MainViewController *mainViewController() const;
+    QWidget *mainWindow() const;
+    QWidget *signedWindow() const;
+    QWidget *aboutWindow() const;
+    StatusIcon *statusIcon() const { return menubar.get(); }
+    StreamRunnerControl *pushRunner() const { return runner.get(); }
+
+signals:
+    void launchFinished();
+
+private:
+    void continueLaunch(const QString &storedToken);
+    void upgradeReset();
+    void migrateApiKey(const QString &token);
+    void tellTokenIsNotKept();
+    static void showWindow(QWidget *window);
+
+    Parts parts;
+    bool isSignedOut = true;
+    bool connected = false;
+    QPointer<OrvendelAPI> api;
+    std::unique_ptr<StreamRunnerControl> runner;
+    std::unique_ptr<StatusIcon> menubar;
+    std::unique_ptr<QWidget> signInWindow;
+    QPointer<MainViewController> signInView;
+    std::unique_ptr<AccountWindow> accountWindow;
+    std::unique_ptr<AboutWindow> about;
+};

@@ -1,0 +1,43 @@
+#include "CommandLine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSend = QStringLiteral("send");
+const QString kSignOut = QStringLiteral("--sign-out");
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    CommandLine c;
+    if (arguments.isEmpty())
+        return c;
+    const QString &first = arguments.first();
+    if (first.startsWith(QLatin1String("lumrik:"), Qt::CaseInsensitive)) {
+        c.action = Action::AuthorizationCallback;
+        c.url = first;
+    } else if (first == kSend && arguments.size() > 1) {
+        c.action = Action::Send;
+        c.items = arguments.mid(1);
+    } else if (first == kSignOut) {
+        c.action = Action::SignOut;
+    } else {
+        c.action = Action::Unknown;
+    }
+    return c;
+}
+
+QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, const QString &cwd)
+{
+    if (arguments.size() < 2 || arguments.first() != kSend)
+        return arguments;
+    QStringList out{kSend};
+    for (const QString &item : arguments.mid(1)) {
+        const QFileInfo file(QDir(cwd), item);
+        out.append(QFileInfo(item).isRelative() && file.exists() ? file.absoluteFilePath() : item);
+    }
+    return out;
+}

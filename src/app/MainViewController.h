@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ResultCallback.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class AppDelegate;
+class OrvendelWorker;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class RecordIterator;
+class SignInController;
+struct Alert;
+
+// The sign-in view and the sign-in flow behind it: authorization page, user information,
+// device listing, this computer's device found by fingerprint or registered, then the token
+// and the account's details are stored and the sign-in is announced.
+class MainViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MainViewController(AppDelegate &delegate, QWidget *parent = nullptr);
+    ~MainViewController() override;
+
+    void activateSheet();
+    void cancelSign();
+    void signWithKey(const QString &token);
+    void signDenied();
+    void isSigning(bool signing);
+
+    bool signing() const { return running; }
+    bool authorizing() const;
+    QPushButton *signButton() const { return signBtn; }
+    QPushButton *cancelButton() const { return cancelBtn; }
+
+    const QString &userName() const { return name; }
+    const QString &userIden() const { return iden; }
+    const QString &userEmail() const { return email; }
+    const QString &userEmailNormalized() const { return emailNormalized; }
+
+signals:
+    // The flow ended with an alert, was cancelled, or completed (after the announcement).
+    void flowEnded();
+
+private:
+    void userInfoCallback(const QJsonValue &reply);
+    void doneSigning(const QJsonValue &listing);
+    void createDeviceCallback(const QJsonValue &reply);
+    void signingError(const ServiceError &error);
+    void doneSelecting();
+    void storeThisDevice(const QString &deviceIden);
+    void alert(const Alert &alert);
+    void dropSignWindow();
+    void cancelRequest();
+    ResultCallback callback(void (MainViewController::*done)(const QJsonValue &));
+
+    AppDelegate &delegate;
+    QPointer<OrvendelWorker> pushWorker;
+    QPointer<RecordIterator> pushIterator;
+    QPointer<SignInController> signWindow;
+    QString name;
+    QString iden;
+    QString email;
+    QString emailNormalized;
+    bool running = false;
+
+    QPushButton *signBtn;
+    QPushButton *cancelBtn;
+    QPushButton *copyLinkBtn;
+    QProgressBar *spinner;
+    QLabel *hint;
+};

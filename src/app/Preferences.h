@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+// The per-user preferences store: an INI file through QSettings (under XDG_CONFIG_HOME), with
+// registered defaults that are read when a key has no stored value. Several instances over the
+// same file share their values within the process, so any part may create one where needed.
+// Every group of writes ends with sync().
+class Preferences
+{
+public:
+    // Keys of the store.
+    static inline const QString ApiKey = QStringLiteral("api_key");
+    static inline const QString ThisDevice = QStringLiteral("thisDevice");
+    static inline const QString CurrentBuild = QStringLiteral("currentBuild");
+    static inline const QString LastModified = QStringLiteral("lastModified");
+    static inline const QString LastModifiedDevices = QStringLiteral("lastModifiedDevices");
+    static inline const QString LastModifiedContacts = QStringLiteral("lastModifiedContacts");
+    static inline const QString LastModifiedGrants = QStringLiteral("lastModifiedGrants");
+    static inline const QString LastModifiedSubscriptions =
+        QStringLiteral("lastModifiedSubscriptions");
+    static inline const QString LastModifiedChannels = QStringLiteral("lastModifiedChannels");
+    static inline const QString UserName = QStringLiteral("userName");
+    static inline const QString UserIden = QStringLiteral("userIden");
+    static inline const QString UserEmail = QStringLiteral("userEmail");
+    static inline const QString UserEmailNormalized = QStringLiteral("userEmailNormalized");
+    static inline const QString UserPicture = QStringLiteral("userPicture");
+    // The downloads folder chosen by the user, stored as its path.
+    static inline const QString BookmarkData = QStringLiteral("bookmarkData");
+    static inline const QString UseDownloadsFolder = QStringLiteral("useDownloadsFolder");
+    static inline const QString ShowMirrored = QStringLiteral("showMirrored");
+    static inline const QString ShowPushes = QStringLiteral("showPushes");
+    static inline const QString UniversalCopyPaste = QStringLiteral("universalCopyPaste");
+    static inline const QString ShowInDock = QStringLiteral("showInDock");
+    static inline const QString LaunchAtLogin = QStringLiteral("launchAtLogin");
+    static inline const QString ShowQuickActionsTip = QStringLiteral("showQuickActionsTip");
+    static inline const QString AutoDownload = QStringLiteral("autoDownload");
+    // Optional: the network interface whose hardware address identifies this computer.
+    static inline const QString FingerprintInterface = QStringLiteral("fingerprintInterface");
+
+    // The build number compiled into the application.
+    static int buildNumber();
+    // The registered defaults of the launch (the build number under "currentBuild").
+    static QVariantMap launchDefaults();
+
+    Preferences();
+    explicit Preferences(const QString &filePath);
+    ~Preferences();
+
+    // The file used by instances made without a path; an empty path restores the per-user
+    // default. Tests point it at a temporary folder.
+    static void setDefaultFilePath(const QString &filePath);
+    static QString defaultFilePath();
+    QString fileName() const;
+
+    // Registered defaults are process-wide, like the platform's defaults they stand for.
+    static void registerDefaults(const QVariantMap &defaults);
+    static void clearRegisteredDefaults();
+
+    bool contains(const QString &key) const;  // stored, not counting defaults
+    QVariant value(const QString &key) const; // stored, else registered default, else invalid
+    QString string(const QString &key) const;
+    QByteArray data(const QString &key) const;
+    bool boolValue(const QString &key) const;
+    int integer(const QString &key) const;
+    double doubleValue(const QString &key) const;
+
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    void sync();
+
+private:
+    std::unique_ptr<QSettings> settings;
+};

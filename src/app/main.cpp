@@ -1,0 +1,111 @@
+#include "AppDelegate.h"
+#include "AppLog.h"
+#include "CommandDispatcher.h"
+#include "CommandLine.h"
+#include "DesktopUrlOpener.h"
+#include "KeychainCredentialStore.h"
+#include "MessageBoxAlertPresenter.h"
+#include "Preferences.h"
+#include "ServiceConfig.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+struct AddressOption {
+    QCommandLineOption option;
+    QString ServiceConfig::*field;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lumrik"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMRIK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("lumrik"));
+    // Lumrik lives on in the tray; the delegate decides when closing a window quits.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lumrik, a desktop client for Orvendel."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QList<AddressOption> addresses = {
+        {{QStringLiteral("api-url"), QStringLiteral("Service API address (…/v2)."),
+          QStringLiteral("url")},
+         &ServiceConfig::apiUrl},
+        {{QStringLiteral("web-url"), QStringLiteral("Service web site address."),
+          QStringLiteral("url")},
+         &ServiceConfig::webUrl},
+        {{QStringLiteral("stream-url"), QStringLiteral("Service stream address."),
+          QStringLiteral("url")},
+         &ServiceConfig::streamUrl},
+        {{QStringLiteral("client-id"), QStringLiteral("OAuth client identifier."),
+          QStringLiteral("id")},
+         &ServiceConfig::clientId},
+    };
+    for (const AddressOption &a : addresses)
+        parser.addOption(a.option);
+    QCommandLineOption signOut(QStringLiteral("sign-out"));
+    signOut.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(signOut);
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
+        QStringLiteral("[command]"));
+    parser.process(app);
+
+    ServiceConfig config = ServiceConfig::current();
+    for (const AddressOption &a : addresses) {
+        if (parser.isSet(a.option))
+            config.*a.field = parser.value(a.option);
+    }
+    ServiceConfig::setCurrent(config);
+
+    QStringList arguments = parser.positionalArguments();
+    if (parser.isSet(signOut))
+        arguments.prepend(QStringLiteral("--sign-out"));
+    arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
+    const CommandLine command = CommandLine::parse(arguments);
+    if (command.action == CommandLine::Action::Unknown) {
+        std::fprintf(stderr, "lumrik: unknown command; see --help\n");
+        return 2;
+    }
+
+    SingleInstance instance(SingleInstance::defaultServerName());
+    if (instance.forwardToRunning(arguments))
+        return 0;
+    if (command.action == CommandLine::Action::SignOut) {
+        std::fprintf(stderr, "lumrik: not running\n");
+        return 1;
+    }
+    instance.listen();
+
+    AppDelegate::Parts parts;
+    parts.credentials = std::make_unique<KeychainCredentialStore>(
+        QStringLiteral("Lumrik"),
+        QStringLiteral("access_token ") + QDir::cleanPath(Preferences::defaultFilePath()));
+    parts.alerts = std::make_unique<MessageBoxAlertPresenter>();
+    parts.opener = std::make_unique<DesktopUrlOpener>();
+    AppDelegate delegate(std::move(parts));
+
+    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
+                     [&delegate](const QStringList &args) {
+                         CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+                     });
+    // A start with a command (the browser's redirect, a share) acts once the launch is done.
+    if (command.action != CommandLine::Action::Reopen) {
+        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate,
+                         [&delegate, command] { CommandDispatcher::dispatch(command, delegate); });
+    }
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    return app.exec();
+}
