@@ -59,10 +59,10 @@ void ServiceTest::operationRequests_data()
     const QJsonArray items{QJsonObject{{"text", "milk"}, {"checked", false}}};
     auto row = [](const char *name, ApiCall call, const char *method, const char *target,
                   const char *body) {
-        QTest::newRow(name) << call << QByteArray(method) << QByteArray(target)
-                            << QByteArray(body);
+        QTest::newRow(name) << call << QByteArray(method) << QByteArray(target) << QByteArray(body);
     };
-    row("getUserInfo", [](OrvendelAPI &a, ResultCallback rc) { a.getUserInfo(rc); }, "GET",
+    row(
+        "getUserInfo", [](OrvendelAPI &a, ResultCallback rc) { a.getUserInfo(rc); }, "GET",
         "/v2/users/me", "");
     row(
         "createDevice",
@@ -71,36 +71,44 @@ void ServiceTest::operationRequests_data()
         },
         "POST", "/v2/devices",
         R"({"nickname":"desk","type":"stream","fingerprint":"{\"mac_address\": \"aa:bb\"}","manufacturer":"ACME","model":"Box 3"})");
-    row("setDeviceNick", [](OrvendelAPI &a, ResultCallback rc) { a.setDeviceNick("d 1", "N", rc); },
+    row(
+        "setDeviceNick", [](OrvendelAPI &a, ResultCallback rc) { a.setDeviceNick("d 1", "N", rc); },
         "POST", "/v2/devices/d%201", R"({"nickname":"N"})");
-    row("deleteDevice", [](OrvendelAPI &a, ResultCallback rc) { a.deleteDevice("d/1", rc); },
+    row(
+        "deleteDevice", [](OrvendelAPI &a, ResultCallback rc) { a.deleteDevice("d/1", rc); },
         "DELETE", "/v2/devices/d%2F1", "");
     row(
         "createContact",
         [](OrvendelAPI &a, ResultCallback rc) { a.createContact("Ann", "ann@x.example", rc); },
         "POST", "/v2/contacts", R"({"name":"Ann","email":"ann@x.example"})");
-    row("setContactName", [](OrvendelAPI &a, ResultCallback rc) { a.setContactName("c1", "B", rc); },
-        "POST", "/v2/contacts/c1", R"({"name":"B"})");
-    row("deleteContact", [](OrvendelAPI &a, ResultCallback rc) { a.deleteContact("c1", rc); },
+    row(
+        "setContactName",
+        [](OrvendelAPI &a, ResultCallback rc) { a.setContactName("c1", "B", rc); }, "POST",
+        "/v2/contacts/c1", R"({"name":"B"})");
+    row(
+        "deleteContact", [](OrvendelAPI &a, ResultCallback rc) { a.deleteContact("c1", rc); },
         "DELETE", "/v2/contacts/c1", "");
-    row("getChannelInfo", [](OrvendelAPI &a, ResultCallback rc) { a.getChannelInfo("a b&c", rc); },
+    row(
+        "getChannelInfo", [](OrvendelAPI &a, ResultCallback rc) { a.getChannelInfo("a b&c", rc); },
         "GET", "/v2/channel-info?tag=a%20b%26c", "");
-    row("subscribeChannel", [](OrvendelAPI &a, ResultCallback rc) { a.subscribeChannel("t", rc); },
+    row(
+        "subscribeChannel", [](OrvendelAPI &a, ResultCallback rc) { a.subscribeChannel("t", rc); },
         "POST", "/v2/subscriptions", R"({"channel_tag":"t"})");
-    row("unsubscribeFrom", [](OrvendelAPI &a, ResultCallback rc) { a.unsubscribeFrom("s1", rc); },
+    row(
+        "unsubscribeFrom", [](OrvendelAPI &a, ResultCallback rc) { a.unsubscribeFrom("s1", rc); },
         "DELETE", "/v2/subscriptions/s1", "");
     row(
-        "pushNote null title", [](OrvendelAPI &a, ResultCallback rc) {
-            a.pushNote("d1", 0, QString(), "hi", rc);
-        },
-        "POST", "/v2/pushes", R"({"type":"note","title":"","body":"hi","device_iden":"d1"})");
+        "pushNote null title",
+        [](OrvendelAPI &a, ResultCallback rc) { a.pushNote("d1", 0, QString(), "hi", rc); }, "POST",
+        "/v2/pushes", R"({"type":"note","title":"","body":"hi","device_iden":"d1"})");
     row(
         "pushNote contact null body",
         [](OrvendelAPI &a, ResultCallback rc) { a.pushNote("f@x.example", 1, "T", QString(), rc); },
         "POST", "/v2/pushes", R"({"type":"note","title":"T","email":"f@x.example"})");
     row(
-        "pushNote grant", [](OrvendelAPI &a, ResultCallback rc) { a.pushNote("g", 2, "T", "b", rc); },
-        "POST", "/v2/pushes", R"({"type":"note","title":"T","body":"b","unknown":"g"})");
+        "pushNote grant",
+        [](OrvendelAPI &a, ResultCallback rc) { a.pushNote("g", 2, "T", "b", rc); }, "POST",
+        "/v2/pushes", R"({"type":"note","title":"T","body":"b","unknown":"g"})");
     row(
         "pushLink channel",
         [](OrvendelAPI &a, ResultCallback rc) { a.pushLink("news", 4, "L", "http://x/", rc); },
@@ -113,23 +121,27 @@ void ServiceTest::operationRequests_data()
         R"({"type":"address","name":"","address":"Main St","device_iden":"d1"})");
     row(
         "pushList",
-        [items](OrvendelAPI &a, ResultCallback rc) { a.pushList("d1", 0, "L", items, rc); },
-        "POST", "/v2/pushes",
+        [items](OrvendelAPI &a, ResultCallback rc) { a.pushList("d1", 0, "L", items, rc); }, "POST",
+        "/v2/pushes",
         R"({"type":"list","title":"L","items":[{"text":"milk","checked":false}],"device_iden":"d1"})");
     row(
         "sendPush",
         [](OrvendelAPI &a, ResultCallback rc) {
-            a.sendPush(QJsonObject{{"type", "note"}, {"body", "fwd"}, {"email", "f@x.example"}}, rc);
+            a.sendPush(QJsonObject{{"type", "note"}, {"body", "fwd"}, {"email", "f@x.example"}},
+                       rc);
         },
         "POST", "/v2/pushes", R"({"type":"note","body":"fwd","email":"f@x.example"})");
-    row("dismissPush", [](OrvendelAPI &a, ResultCallback rc) { a.dismissPush("p1", rc); }, "POST",
+    row(
+        "dismissPush", [](OrvendelAPI &a, ResultCallback rc) { a.dismissPush("p1", rc); }, "POST",
         "/v2/pushes/p1", R"({"dismissed": true})");
-    row("undismissPush", [](OrvendelAPI &a, ResultCallback rc) { a.undismissPush("p1", rc); },
+    row(
+        "undismissPush", [](OrvendelAPI &a, ResultCallback rc) { a.undismissPush("p1", rc); },
         "POST", "/v2/pushes/p1", R"({"dismissed": false})");
     row(
         "setItems", [items](OrvendelAPI &a, ResultCallback rc) { a.setItems("p1", items, rc); },
         "POST", "/v2/pushes/p1", R"({"items":[{"text":"milk","checked":false}]})");
-    row("deletePush", [](OrvendelAPI &a, ResultCallback rc) { a.deletePush("p1", rc); }, "DELETE",
+    row(
+        "deletePush", [](OrvendelAPI &a, ResultCallback rc) { a.deletePush("p1", rc); }, "DELETE",
         "/v2/pushes/p1", "");
     row(
         "sendClip", [](OrvendelAPI &a, ResultCallback rc) { a.sendClip("text", "me", "u1", rc); },
@@ -156,7 +168,8 @@ void ServiceTest::operationRequests_data()
         },
         "POST", "/v2/ephemerals",
         R"({"type":"push","targets":["stream","android","ios"],"push":{"type":"messaging_extension_reply","package_name":"com.chat","target_device_iden":"phone","source_user_iden":"u1","message":"ok","source_device_iden":"me","conversation_iden":"conv"}})");
-    row("getPhonebookFor", [](OrvendelAPI &a, ResultCallback rc) { a.getPhonebookFor("ph 1", rc); },
+    row(
+        "getPhonebookFor", [](OrvendelAPI &a, ResultCallback rc) { a.getPhonebookFor("ph 1", rc); },
         "GET", "/v2/permanents/phonebook_ph%201", "");
 }
 
@@ -209,7 +222,8 @@ void ServiceTest::replyOutcomes_data()
     QTest::addColumn<int>("faultKind"); // -1: none
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("validToken");
-    QTest::addColumn<QString>("expected"); // "reply", "envelope", "error"
+    // "reply", "envelope", "[]", "error", or "error:<body>" for a body that is not JSON
+    QTest::addColumn<QString>("expected");
 
     using K = SimFault::Kind;
     QTest::newRow("ok") << -1 << 200 << true << "reply";
@@ -220,6 +234,8 @@ void ServiceTest::replyOutcomes_data()
     QTest::newRow("HTML page") << int(K::Html) << 502 << true << "error";
     QTest::newRow("closed mid reply") << int(K::CloseMidReply) << 200 << true << "error";
     QTest::newRow("dropped without answer") << int(K::Drop) << 200 << true << "error";
+    QTest::newRow("empty array") << int(K::Body) << 200 << true << "[]";
+    QTest::newRow("bare number") << int(K::Body) << 200 << true << "error:5";
 }
 
 void ServiceTest::replyOutcomes()
@@ -233,6 +249,10 @@ void ServiceTest::replyOutcomes()
         SimFault fault = SimFault::make(SimFault::Kind(faultKind), "GET", "/users/me");
         fault.status = status;
         fault.count = -1; // the network stack may resend a request that got no answer
+        if (expected.startsWith("error:"))
+            fault.body = expected.mid(6).toUtf8();
+        else if (expected == "[]")
+            fault.body = "[]";
         sim.injectFault(fault);
     }
     OrvendelAPI api(validToken ? sim.accessToken() : QStringLiteral("nope"), sim.apiUrl());
@@ -243,7 +263,11 @@ void ServiceTest::replyOutcomes()
     // Released once the outcome is reported.
     QTRY_VERIFY(worker.isNull());
 
-    if (expected == "error") {
+    if (expected == "[]") {
+        QCOMPARE(outcome.replies, QList<QJsonValue>({QJsonArray()}));
+        return;
+    }
+    if (expected.startsWith("error")) {
         QCOMPARE(outcome.errors.size(), 1);
         QVERIFY(!outcome.errors.first().description.isEmpty());
         return;
@@ -268,8 +292,9 @@ void ServiceTest::transferThatCannotStart()
         api.getUserInfo(outcome.rc());
         QTRY_COMPARE(outcome.total(), 1);
         QCOMPARE(outcome.replies.size(), 1);
-        QCOMPARE(outcome.replies.first().toObject(),
-                 QJsonObject({{"error", QJsonObject{{"message", "Could not start a connection"}}}}));
+        QCOMPARE(
+            outcome.replies.first().toObject(),
+            QJsonObject({{"error", QJsonObject{{"message", "Could not start a connection"}}}}));
     }
 }
 
