@@ -556,6 +556,7 @@ void TestSim::faultKinds_data()
     QTest::newRow("closed mid-reply") << int(SimFault::Kind::CloseMidReply) << 200 << false << true;
     QTest::newRow("huge body") << int(SimFault::Kind::HugeBody) << 200 << true << false;
     QTest::newRow("dropped") << int(SimFault::Kind::Drop) << 0 << false << false;
+    QTest::newRow("canned body") << int(SimFault::Kind::Body) << 200 << false << false;
 }
 
 void TestSim::faultKinds()
@@ -570,6 +571,7 @@ void TestSim::faultKinds()
     fault.message = s("Try later");
     fault.delayMs = 50;
     fault.size = 3 * 1024 * 1024;
+    fault.body = "[]";
     // Every matching request: the client resends once when a kept-alive connection closes
     // without an answer.
     fault.count = -1;
@@ -602,6 +604,9 @@ void TestSim::faultKinds()
         break;
     case SimFault::Kind::Drop:
         QVERIFY(reply.error != QNetworkReply::NoError);
+        break;
+    case SimFault::Kind::Body:
+        QCOMPARE(reply.body, QByteArray("[]"));
         break;
     case SimFault::Kind::Delay:
         QCOMPARE(reply.json.value(s("body")).toString(), s("x"));
