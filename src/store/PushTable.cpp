@@ -1,10 +1,10 @@
 #include "PushTable.h"
 
+#include "PushSearchIndex.h"
 #include "RecordKind.h"
 #include "SqlStatement.h"
 #include "StoreDatabase.h"
 #include "TextFolder.h"
-#include "TrigramQuery.h"
 
 #include <QJsonDocument>
 #include <sqlite3.h>
@@ -40,7 +40,7 @@ constexpr char UpsertSql[] =
 constexpr char SearchUpsertSql[] =
     "INSERT INTO push_search (id, created, folded) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(id) DO UPDATE SET created = excluded.created, folded = excluded.folded";
-constexpr char DeleteSql[] = "DELETE FROM pushes WHERE iden = ?1";
+constexpr char DeleteSql[] = "DELETE FROM pushes WHERE iden = ?1 RETURNING id";
 constexpr char ModifiedAfterSql[] =
     "SELECT " PUSH_COLUMNS " FROM pushes WHERE modified > ?1 ORDER BY modified ASC";
 constexpr char WithIdenSql[] =
@@ -48,40 +48,16 @@ constexpr char WithIdenSql[] =
 
 constexpr char WithRowIdSql[] = "SELECT " PUSH_COLUMNS " FROM pushes WHERE id = ?1";
 
-// filteredPushes, by [text condition][record kind]: ?1 the folded text, ?2 the record's
-// value, ?3 the trigram query. Without text the covering indexes give the ids in order.
-#define BY_RECORD_DEVICE "target_device_iden = ?2"
-#define BY_RECORD_CONTACT "(sender_email = ?2 OR receiver_email = ?2)"
-#define BY_RECORD_GRANT "client_iden = ?2"
-#define BY_RECORD_SUBSCRIPTION "channel_iden = ?2"
-#define PLAIN(where) "SELECT id FROM pushes" where " ORDER BY created DESC"
-#define SEARCH(narrow, where)                                                                      \
-    "SELECT s.id FROM push_search s WHERE " narrow "instr(s.folded, ?1) > 0" where                 \
-    " ORDER BY s.created DESC"
-#define BY_INDEX "s.id IN (SELECT rowid FROM push_fts WHERE push_fts MATCH ?3) AND "
-#define IN_PUSHES(condition) " AND s.id IN (SELECT id FROM pushes WHERE " condition ")"
-constexpr const char *FilteredSql[3][5] = {
-    {
-        PLAIN(" WHERE " BY_RECORD_DEVICE),
-        PLAIN(" WHERE " BY_RECORD_CONTACT),
-        PLAIN(" WHERE " BY_RECORD_GRANT),
-        PLAIN(" WHERE " BY_RECORD_SUBSCRIPTION),
-        PLAIN(""),
-    },
-    {
-        SEARCH("", IN_PUSHES(BY_RECORD_DEVICE)),
-        SEARCH("", IN_PUSHES(BY_RECORD_CONTACT)),
-        SEARCH("", IN_PUSHES(BY_RECORD_GRANT)),
-        SEARCH("", IN_PUSHES(BY_RECORD_SUBSCRIPTION)),
-        SEARCH("", ""),
-    },
-    {
-        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_DEVICE)),
-        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_CONTACT)),
-        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_GRANT)),
-        SEARCH(BY_INDEX, IN_PUSHES(BY_RECORD_SUBSCRIPTION)),
-        SEARCH(BY_INDEX, ""),
-    },
+// filteredPushes without text, by record kind; ?2 is the record's value. Each is answered
+// from one covering index.
+#define BY_CREATED " ORDER BY created DESC"
+constexpr const char *FilteredSql[5] = {
+    "SELECT id FROM pushes WHERE target_device_iden = ?2" BY_CREATED,
+    "SELECT id, created FROM pushes WHERE sender_email = ?2 UNION "
+    "SELECT id, created FROM pushes WHERE receiver_email = ?2" BY_CREATED,
+    "SELECT id FROM pushes WHERE client_iden = ?2" BY_CREATED,
+    "SELECT id FROM pushes WHERE channel_iden = ?2" BY_CREATED,
+    "SELECT id FROM pushes" BY_CREATED,
 };
 
 QString itemsText(const std::optional<QJsonArray> &items)
@@ -141,15 +117,20 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
         id = s.int64(0);
         db.check(s.step(), "push upsert");
     }
+    const QByteArray folded = searchText(p).toUtf8();
     SqlStatement search(db.statement(SearchUpsertSql));
     if (!search.isValid())
         return false;
     search.bindInt(1, id);
     search.bindDouble(2, p.created);
-    search.bindText(3, searchText(p));
+    search.bindUtf8(3, folded);
     const int rc = search.step();
     db.check(rc, "push search upsert");
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE)
+        return false;
+    if (db.searchIndex().isLoaded())
+        db.searchIndex().put(id, p.created, folded);
+    return true;
 }
 
 bool PushTable::remove(StoreDatabase &db, const QString &iden)
@@ -158,7 +139,9 @@ bool PushTable::remove(StoreDatabase &db, const QString &iden)
     if (!s.isValid())
         return false;
     s.bindText(1, iden);
-    const int rc = s.step();
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        db.searchIndex().remove(s.int64(0));
     db.check(rc, "push delete");
     return rc == SQLITE_DONE;
 }
@@ -193,27 +176,27 @@ QList<PushModel> PushTable::withRowId(StoreDatabase &db, qint64 rowId)
 QList<qint64> PushTable::filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
                                   const QString &filterValue)
 {
-    const QString match =
-        foldedText.isNull() ? QString() : TrigramQuery::matchExpression(foldedText);
-    const int textMode = foldedText.isNull() ? 0 : match.isNull() ? 1 : 2;
-    const int column = (filterKind >= RecordKindDevice && filterKind <= RecordKindSubscription)
-                           ? filterKind
-                           : RecordKindChannel;
-    SqlStatement s(db.statement(FilteredSql[textMode][column]));
-    if (!s.isValid())
-        return {};
-    if (textMode > 0)
-        s.bindText(1, foldedText);
-    if (column != RecordKindChannel)
-        s.bindText(2, filterValue);
-    if (textMode == 2)
-        s.bindText(3, match);
+    const bool byRecord = filterKind >= RecordKindDevice && filterKind <= RecordKindSubscription;
     QList<qint64> ids;
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-        ids.append(s.int64(0));
-    db.check(rc, "push filter");
-    return ids;
+    if (byRecord || foldedText.isNull()) {
+        SqlStatement s(db.statement(FilteredSql[byRecord ? filterKind : RecordKindChannel]));
+        if (!s.isValid())
+            return {};
+        if (byRecord)
+            s.bindText(2, filterValue);
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW)
+            ids.append(s.int64(0));
+        db.check(rc, "push filter");
+    }
+    if (foldedText.isNull())
+        return ids;
+
+    PushSearchIndex &index = db.searchIndex();
+    if (!index.isLoaded() && !index.load(db))
+        return {};
+    const QSet<qint64> within(ids.cbegin(), ids.cend());
+    return index.search(foldedText.toUtf8(), byRecord ? &within : nullptr);
 }
 
 QList<PushModel> PushTable::readAll(StoreDatabase &db, SqlStatement &statement)

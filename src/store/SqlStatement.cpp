@@ -21,6 +21,11 @@ void SqlStatement::bindText(int index, const QString &value)
     sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void SqlStatement::bindUtf8(int index, const QByteArray &value)
+{
+    sqlite3_bind_text(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+}
+
 void SqlStatement::bindInt(int index, qint64 value)
 {
     sqlite3_bind_int64(m_statement, index, value);
@@ -70,6 +75,12 @@ QString SqlStatement::text(int column) const
     if (size == 0)
         return QLatin1String("");
     return QString::fromUtf8(data, size);
+}
+
+QByteArray SqlStatement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    return QByteArray(data ? data : "", sqlite3_column_bytes(m_statement, column));
 }
 
 std::optional<double> SqlStatement::real(int column) const

@@ -19,6 +19,7 @@ public:
     bool isValid() const { return m_statement != nullptr; }
 
     void bindText(int index, const QString &value); // null QString binds NULL
+    void bindUtf8(int index, const QByteArray &value);
     void bindInt(int index, qint64 value);
     void bindDouble(int index, std::optional<double> value);
     void bindBool(int index, std::optional<bool> value);
@@ -28,6 +29,7 @@ public:
     int step();
 
     QString text(int column) const;
+    QByteArray utf8(int column) const;
     std::optional<double> real(int column) const;
     std::optional<int> integer(int column) const;
     std::optional<bool> boolean(int column) const;

@@ -171,8 +171,10 @@ bool StoreDatabase::commit()
         return true;
     if (exec("COMMIT"))
         return true;
-    if (!hasPendingChanges())
+    if (!hasPendingChanges()) {
         qCWarning(lcStore) << "The failed save rolled back its changes";
+        m_searchIndex.unload();
+    }
     return false;
 }
 
@@ -182,6 +184,7 @@ void StoreDatabase::check(int resultCode, const char *what)
         return;
     qCWarning(lcStore) << what << "failed:" << sqlite3_errstr(resultCode)
                        << QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_searchIndex.unload(); // reloaded from the file by the next search
     if (isDamage(resultCode))
         m_damaged = true;
 }

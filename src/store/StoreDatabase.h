@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PushSearchIndex.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -36,6 +38,8 @@ public:
     void check(int resultCode, const char *what);
     bool isDamaged() const { return m_damaged; }
     const QString &path() const { return m_path; }
+    // Mirrors the pending state of push_search; dropped whenever a write may have failed.
+    PushSearchIndex &searchIndex() { return m_searchIndex; }
 
     static QString moveAside(const QString &path);
     static void removeFiles(const QString &path);
@@ -48,5 +52,6 @@ private:
     sqlite3 *m_db;
     QString m_path;
     QHash<const void *, sqlite3_stmt *> m_statements;
+    PushSearchIndex m_searchIndex;
     bool m_damaged = false;
 };

@@ -14,35 +14,21 @@ CREATE TABLE IF NOT EXISTS pushes (
 );
 CREATE INDEX IF NOT EXISTS pushes_created ON pushes(created);
 CREATE INDEX IF NOT EXISTS pushes_modified ON pushes(modified);
-CREATE INDEX IF NOT EXISTS pushes_sender_email ON pushes(sender_email)
+CREATE INDEX IF NOT EXISTS pushes_sender_email ON pushes(sender_email, created)
     WHERE sender_email IS NOT NULL;
-CREATE INDEX IF NOT EXISTS pushes_receiver_email ON pushes(receiver_email)
+CREATE INDEX IF NOT EXISTS pushes_receiver_email ON pushes(receiver_email, created)
     WHERE receiver_email IS NOT NULL;
-CREATE INDEX IF NOT EXISTS pushes_target ON pushes(target_device_iden)
+CREATE INDEX IF NOT EXISTS pushes_target ON pushes(target_device_iden, created)
     WHERE target_device_iden IS NOT NULL;
-CREATE INDEX IF NOT EXISTS pushes_client ON pushes(client_iden) WHERE client_iden IS NOT NULL;
-CREATE INDEX IF NOT EXISTS pushes_channel ON pushes(channel_iden) WHERE channel_iden IS NOT NULL;
--- Folded search text of each push with its creation time, kept apart so that a text search
--- touches only this narrow table and its trigram index (no per-row function beyond instr).
+CREATE INDEX IF NOT EXISTS pushes_client ON pushes(client_iden, created) WHERE client_iden IS NOT NULL;
+CREATE INDEX IF NOT EXISTS pushes_channel ON pushes(channel_iden, created) WHERE channel_iden IS NOT NULL;
+-- Folded search text of each push with its creation time, written with the push, so that a
+-- search reads only this narrow table (into memory, see PushSearchIndex).
 CREATE TABLE IF NOT EXISTS push_search (
     id INTEGER PRIMARY KEY,
     created REAL,
     folded TEXT NOT NULL
 );
-CREATE VIRTUAL TABLE IF NOT EXISTS push_fts USING fts5(
-    folded, content='push_search', content_rowid='id',
-    tokenize='trigram case_sensitive 1', detail='none'
-);
-CREATE TRIGGER IF NOT EXISTS push_search_insert AFTER INSERT ON push_search
-BEGIN INSERT INTO push_fts (rowid, folded) VALUES (new.id, new.folded); END;
-CREATE TRIGGER IF NOT EXISTS push_search_delete AFTER DELETE ON push_search
-BEGIN INSERT INTO push_fts (push_fts, rowid, folded) VALUES ('delete', old.id, old.folded); END;
-CREATE TRIGGER IF NOT EXISTS push_search_update AFTER UPDATE OF folded ON push_search
-WHEN old.folded IS NOT new.folded
-BEGIN
-    INSERT INTO push_fts (push_fts, rowid, folded) VALUES ('delete', old.id, old.folded);
-    INSERT INTO push_fts (rowid, folded) VALUES (new.id, new.folded);
-END;
 CREATE TRIGGER IF NOT EXISTS pushes_delete AFTER DELETE ON pushes
 BEGIN DELETE FROM push_search WHERE id = old.id; END;
 CREATE TABLE IF NOT EXISTS devices (
@@ -59,7 +45,6 @@ CREATE INDEX IF NOT EXISTS devices_kind_modified ON devices(lumrikDType, modifie
 
 const char *const StoreSchema::DropSql = R"(
 DROP TABLE IF EXISTS pushes;
-DROP TABLE IF EXISTS push_fts;
 DROP TABLE IF EXISTS push_search;
 DROP TABLE IF EXISTS devices;
 )";

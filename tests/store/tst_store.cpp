@@ -584,12 +584,14 @@ void TestStore::searchFollowsUpdatesAndDeletes()
 {
     const auto titled = [](const char *title) {
         return push(QStringLiteral("p1"), 1,
-                    QJsonObject{{QStringLiteral("title"), QLatin1String(title)}});
+                    QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)}});
     };
     CoreDataHelper::updateInsertOrDeletePush(titled("Grüße aus Köln"));
     CoreDataHelper::updateInsertOrDeletePush(
         push(QStringLiteral("p2"), 2, json(R"({"body":"koln"})")));
     CoreDataHelper::savePushes();
+    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("KÖLN"), std::nullopt).size(), 2);
+    // Writes after the first search reach the search too.
     CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin"));
     CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin")); // unchanged text
     CoreDataHelper::savePushes();

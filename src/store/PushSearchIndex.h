@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+class StoreDatabase;
+
+// The folded search text of every push, held in memory once a search has asked for it and
+// kept current by the writes, so that a substring search is one pass of memmem over compact
+// UTF-8 text instead of a per-row SQL function. Loaded from the push_search table.
+class PushSearchIndex
+{
+public:
+    bool isLoaded() const { return m_loaded; }
+    bool load(StoreDatabase &db);
+    void unload();
+
+    void put(qint64 id, std::optional<double> created, const QByteArray &folded);
+    void remove(qint64 id);
+
+    // Ids of the pushes whose text contains `needle` (and that are in `within`, when given),
+    // newest first.
+    QList<qint64> search(const QByteArray &needle, const QSet<qint64> *within) const;
+
+private:
+    struct Entry {
+        qint64 id;
+        double created;
+        QByteArray folded;
+    };
+    std::vector<Entry> m_entries;
+    QHash<qint64, size_t> m_positions;
+    bool m_loaded = false;
+};
