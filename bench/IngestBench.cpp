@@ -1,0 +1,105 @@
+// End-to-end ingest: a full push listing from a local service process on loopback into an
+// empty store, with the peak resident memory of that run.
+
+#include "BenchRegistry.h"
+#include "CoreDataHelper.h"
+#include "OrvendelAPI.h"
+#include "SimAccountGenerator.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int kPushes = 20000;
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const auto match = QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB"))
+                           .match(QString::fromLatin1(text));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
+}
+
+// Lets the peak figure describe this run alone, not the benchmarks before it.
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void runIngest()
+{
+    QTemporaryDir dir;
+    SimAccountGenerator::Options options;
+    options.pushes = kPushes;
+    QJsonObject account = SimAccountGenerator::generate(options);
+    const QString token = QStringLiteral("bench-ingest-token");
+    account.insert(QStringLiteral("access_token"), token);
+    QFile file(dir.filePath(QStringLiteral("account.json")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QJsonDocument(account).toJson(QJsonDocument::Compact));
+    file.close();
+    account = QJsonObject();
+
+    QProcess service;
+    service.setProgram(QStringLiteral(LUMRIK_SIM_EXECUTABLE));
+    service.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--account"),
+                          file.fileName()});
+    service.start();
+    QString apiUrl;
+    while (apiUrl.isEmpty() && service.waitForReadyRead(20000)) {
+        while (service.canReadLine()) {
+            const QString line = QString::fromUtf8(service.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("LUMRIK_API_URL=")))
+                apiUrl = line.section(QLatin1Char('='), 1);
+        }
+    }
+    if (apiUrl.isEmpty()) {
+        qWarning("ingest: the local service did not start");
+        return;
+    }
+
+    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
+    CoreDataHelper::clearStores();
+    resetPeakRss();
+
+    OrvendelAPI api(token, apiUrl);
+    QEventLoop loop;
+    int listed = -1;
+    QElapsedTimer timer;
+    timer.start();
+    api.getPushes(QString(), false, 0, ResultCallback(&loop, [&](const QJsonValue &reply) {
+                      listed = int(reply[QLatin1String("pushes")].toArray().size());
+                      loop.quit();
+                  }, [&](const ServiceError &) { loop.quit(); }));
+    loop.exec();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (listed != kPushes)
+        qWarning("ingest: listed %d of %d pushes", listed, kPushes);
+
+    BenchRegistry::report(QStringLiteral("ingest_pushes_per_s"), kPushes / seconds,
+                          QStringLiteral("pushes/s"));
+    BenchRegistry::report(QStringLiteral("peak_rss_mb"), peakRssMb(), QStringLiteral("MB"));
+    service.kill();
+    service.waitForFinished();
+    CoreDataHelper::clearStores();
+    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+}
+
+const BenchRegistry::Registration registration({QStringLiteral("ingest_pushes_per_s"),
+                                                QStringLiteral("peak_rss_mb")},
+                                               &runIngest);
+
+} // namespace

@@ -1,0 +1,21 @@
+#include "BenchRegistry.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+// lumrik-bench [figure...]: runs every benchmark, or those producing the named figures.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList selected = app.arguments().mid(1);
+    if (selected.contains(QStringLiteral("--list"))) {
+        for (const QString &name : BenchRegistry::figureNames())
+            std::printf("%s\n", qPrintable(name));
+        return 0;
+    }
+    if (BenchRegistry::runSelected(selected) == 0) {
+        std::fprintf(stderr, "no benchmark produces %s\n", qPrintable(selected.join(u' ')));
+        return 1;
+    }
+    return 0;
+}
