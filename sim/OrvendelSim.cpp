@@ -1,6 +1,7 @@
 #include "OrvendelSim.h"
 
 #include "SimAccountGenerator.h"
+#include "SimAuthorizePage.h"
 #include "SimControlApi.h"
 #include "SimHttpServer.h"
 #include "SimStreamServer.h"
@@ -24,11 +25,13 @@ OrvendelSim::OrvendelSim(QObject *parent)
       m_stream(new SimStreamServer(
           [this](const QString &token) { return m_account->isValidToken(token); }, this)),
       m_pushes(m_account), m_rest(m_account, &m_pushes),
-      m_control(std::make_unique<SimControlApi>(this))
+      m_control(std::make_unique<SimControlApi>(this)), m_storage([this] { return webUrl(); })
 {
     loadAccount(SimAccountGenerator::demoAccount());
     m_rest.install(&m_router);
     m_control->install(&m_router);
+    m_storage.install(&m_router);
+    SimAuthorizePage::install(&m_router, m_account, clientId());
     m_router.addRoute("GET", s("/"), [](const SimHttpRequest &, const QStringList &) {
         SimHttpResponse page;
         page.contentType = "text/html; charset=utf-8";
@@ -136,6 +139,7 @@ void OrvendelSim::reset()
     m_account->load(m_initialAccount);
     m_faults.clear();
     m_log.clear();
+    m_storage.reset();
 }
 
 QJsonObject OrvendelSim::createPushAs(const QString &sender, const QJsonObject &push)
