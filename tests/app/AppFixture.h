@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AppDelegate.h"
+#include "ComputerIdentity.h"
+#include "CoreDataHelper.h"
+#include "FakeCredentialStore.h"
+#include "IdleStreamRunner.h"
+#include "Preferences.h"
+#include "RecordingAlertPresenter.h"
+#include "RecordingUrlOpener.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// An application delegate over fakes, with preferences and the local store in a fresh
+// temporary folder.
+struct AppFixture {
+    QTemporaryDir dir;
+    FakeCredentialStore *credentials = nullptr;
+    RecordingAlertPresenter *alerts = nullptr;
+    RecordingUrlOpener *opener = nullptr;
+    IdleStreamRunner *runner = nullptr;
+    ComputerIdentity identity{QStringLiteral("Workbench"), QStringLiteral("02:fc:00:00:00:01"),
+                              QStringLiteral("QEMU"), QStringLiteral("Standard PC")};
+    std::unique_ptr<AppDelegate> delegate;
+
+    AppFixture()
+    {
+        Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("config/lumrik/lumrik.ini")));
+        Preferences::clearRegisteredDefaults();
+        CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("data")));
+    }
+    ~AppFixture()
+    {
+        delegate.reset();
+        CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+        Preferences::setDefaultFilePath(QString());
+        Preferences::clearRegisteredDefaults();
+    }
+
+    AppDelegate &make()
+    {
+        AppDelegate::Parts parts;
+        auto store = std::make_unique<FakeCredentialStore>();
+        credentials = store.get();
+        parts.credentials = std::move(store);
+        auto presenter = std::make_unique<RecordingAlertPresenter>();
+        alerts = presenter.get();
+        parts.alerts = std::move(presenter);
+        auto urls = std::make_unique<RecordingUrlOpener>();
+        opener = urls.get();
+        parts.opener = std::move(urls);
+        parts.runnerFactory = [this](AppDelegate &) {
+            auto r = std::make_unique<IdleStreamRunner>();
+            runner = r.get();
+            return r;
+        };
+        parts.identity = [this] {
+            return identity;
+        };
+        delegate = std::make_unique<AppDelegate>(std::move(parts));
+        return *delegate;
+    }
+};

@@ -1,0 +1,327 @@
+// The application delegate: launch decisions from stored state, sign-out, the downloads
+// folder, the connection icon and the authorization callback's guard.
+#include "AppFixture.h"
+#include "MainViewController.h"
+#include "NotificationCenter.h"
+#include "StatusIcon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QtTest>
+
+class TestAppDelegate : public QObject
+{
+    Q_OBJECT
+private slots:
+    void launch_data();
+    void launch();
+    void signOutKeepsOptions();
+    void downloadsFolder_data();
+    void downloadsFolder();
+    void connectionIcon();
+    void callbackWhileSignedInChangesNothing();
+    void tokenNotKeptIsToldOnce();
+
+private:
+    static void storeOneDevice();
+    static void launchAndWait(AppDelegate &delegate);
+};
+
+void TestAppDelegate::storeOneDevice()
+{
+    CoreDataHelper::updateInsertOrDeleteDevice(QJsonObject{{"iden", "dev1"},
+                                                           {"active", true},
+                                                           {"nickname", "Phone"},
+                                                           {"created", 1.0},
+                                                           {"modified", 2.0}},
+                                               0);
+    CoreDataHelper::saveDevices();
+    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
+}
+
+void TestAppDelegate::launchAndWait(AppDelegate &delegate)
+{
+    QSignalSpy finished(&delegate, &AppDelegate::launchFinished);
+    delegate.applicationDidFinishLaunching();
+    QTRY_COMPARE(finished.size(), 1);
+}
+
+void TestAppDelegate::launch_data()
+{
+    QTest::addColumn<int>("storedBuild"); // -1: none stored
+    QTest::addColumn<QString>("keychain");
+    QTest::addColumn<QString>("apiKey");
+    QTest::addColumn<bool>("keychainPersists");
+    QTest::addColumn<QString>("token"); // "" = signed out
+    QTest::addColumn<QString>("keychainAfter");
+    QTest::addColumn<bool>("apiKeyKept");
+    QTest::addColumn<bool>("resetRuns");
+
+    QTest::newRow("first launch") << -1 << ""
+                                  << "" << true << ""
+                                  << "" << false << true;
+    QTest::newRow("build 10 with a token") << 10 << "o.tok"
+                                           << "" << true << ""
+                                           << "" << false << true;
+    QTest::newRow("build 10 with an api_key") << 10 << ""
+                                              << "o.old" << true << ""
+                                              << "" << false << true;
+    QTest::newRow("build 11 with a token") << 11 << "o.tok"
+                                           << "" << true << "o.tok"
+                                           << "o.tok" << false << false;
+    QTest::newRow("build 12 with a token") << 12 << "o.tok"
+                                           << "" << true << "o.tok"
+                                           << "o.tok" << false << false;
+    QTest::newRow("empty token") << 11 << ""
+                                 << "" << true << ""
+                                 << "" << false << false;
+    QTest::newRow("token only under api_key") << 11 << ""
+                                              << "o.old" << true << "o.old"
+                                              << "o.old" << false << false;
+    QTest::newRow("api_key, credential store unavailable: api_key stays")
+        << 11 << ""
+        << "o.old" << false << "o.old"
+        << "o.old" << true << false;
+    QTest::newRow("credential store wins over api_key") << 11 << "o.new"
+                                                        << "o.old" << true << "o.new"
+                                                        << "o.new" << true << false;
+}
+
+void TestAppDelegate::launch()
+{
+    QFETCH(int, storedBuild);
+    QFETCH(QString, keychain);
+    QFETCH(QString, apiKey);
+    QFETCH(bool, keychainPersists);
+    QFETCH(QString, token);
+    QFETCH(QString, keychainAfter);
+    QFETCH(bool, apiKeyKept);
+    QFETCH(bool, resetRuns);
+
+    AppFixture f;
+    {
+        Preferences prefs;
+        if (storedBuild >= 0)
+            prefs.setValue(Preferences::CurrentBuild, storedBuild);
+        if (!apiKey.isEmpty())
+            prefs.setValue(Preferences::ApiKey, apiKey);
+        prefs.setValue(Preferences::ThisDevice, QStringLiteral("dev1"));
+        prefs.setValue(Preferences::UserName, QStringLiteral("Camille"));
+        prefs.setValue(Preferences::LastModifiedChannels, 5.0);
+        prefs.setValue(Preferences::ShowInDock, false);
+        prefs.sync();
+    }
+    storeOneDevice();
+    AppDelegate &d = f.make();
+    f.credentials->token = keychain;
+    f.credentials->persists = keychainPersists;
+    launchAndWait(d);
+
+    const bool signedIn = !token.isEmpty();
+    QCOMPARE(d.signedOut(), !signedIn);
+    QVERIFY(f.runner && f.runner->started);
+    QCOMPARE(f.runner->apiKey, token);
+    if (signedIn) {
+        QVERIFY(d.pushAPI());
+        QCOMPARE(d.pushAPI()->apiKey(), token);
+        QVERIFY(!d.mainWindow()->isVisible());
+        // Without a tray the main window is the only way in; with one, no window opens.
+        QCOMPARE(d.signedWindow()->isVisible(), !QSystemTrayIcon::isSystemTrayAvailable());
+    } else {
+        QVERIFY(!d.pushAPI());
+        QVERIFY(d.mainWindow()->isVisible());
+        QVERIFY(!d.signedWindow()->isVisible());
+    }
+    QTRY_COMPARE(f.credentials->token, keychainAfter);
+
+    Preferences prefs;
+    QTRY_COMPARE(prefs.contains(Preferences::ApiKey), apiKeyKept);
+    QCOMPARE(prefs.integer(Preferences::CurrentBuild), 11);
+    QCOMPARE(prefs.contains(Preferences::ThisDevice), !resetRuns);
+    QCOMPARE(prefs.contains(Preferences::UserName), !resetRuns);
+    QCOMPARE(prefs.doubleValue(Preferences::LastModifiedChannels), 5.0); // the reset keeps it
+    QCOMPARE(CoreDataHelper::allDeviceRecords().isEmpty(), resetRuns);
+    // Defaults registered, stored options untouched.
+    QCOMPARE(prefs.boolValue(Preferences::ShowPushes), true);
+    QCOMPARE(prefs.boolValue(Preferences::UseDownloadsFolder), true);
+    QCOMPARE(prefs.boolValue(Preferences::LaunchAtLogin), false);
+    QCOMPARE(prefs.boolValue(Preferences::ShowInDock), false);
+    // The token never lands in the preferences file (api_key aside, which the launch found).
+    if (!apiKeyKept && signedIn) {
+        QFile file(prefs.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(token.toUtf8()));
+    }
+}
+
+void TestAppDelegate::signOutKeepsOptions()
+{
+    AppFixture f;
+    {
+        Preferences prefs;
+        prefs.setValue(Preferences::CurrentBuild, 11);
+        prefs.setValue(Preferences::ThisDevice, QStringLiteral("dev1"));
+        for (const QString &key : {Preferences::UserName, Preferences::UserIden,
+                                   Preferences::UserEmail, Preferences::UserEmailNormalized})
+            prefs.setValue(key, QStringLiteral("x"));
+        prefs.setValue(Preferences::UserPicture, QByteArray("\x89PNG"));
+        for (const QString &key :
+             {Preferences::LastModified, Preferences::LastModifiedDevices,
+              Preferences::LastModifiedContacts, Preferences::LastModifiedGrants,
+              Preferences::LastModifiedSubscriptions, Preferences::LastModifiedChannels})
+            prefs.setValue(key, 3.5);
+        prefs.setValue(Preferences::ShowInDock, false);
+        prefs.setValue(Preferences::AutoDownload, false);
+        prefs.setValue(Preferences::ShowMirrored, false);
+        prefs.setValue(Preferences::UniversalCopyPaste, false);
+        prefs.setValue(Preferences::LaunchAtLogin, true);
+        prefs.setValue(Preferences::UseDownloadsFolder, false);
+        prefs.setValue(Preferences::BookmarkData, f.dir.path());
+        prefs.sync();
+    }
+    storeOneDevice();
+    AppDelegate &d = f.make();
+    f.credentials->token = QStringLiteral("o.tok");
+    launchAndWait(d);
+    QVERIFY(!d.signedOut());
+    OrvendelAPI *api = d.pushAPI();
+
+    emit NotificationCenter::instance()->NotificationUserSignout();
+
+    QVERIFY(d.signedOut());
+    QVERIFY(d.mainWindow()->isVisible());
+    QVERIFY(!d.signedWindow()->isVisible());
+    QCOMPARE(f.runner->apiKey, QString());
+    QTRY_COMPARE(f.credentials->token, QString());
+    QCOMPARE(d.pushAPI(), api); // stays until the next sign-in
+    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
+
+    Preferences prefs;
+    for (const QString &key :
+         {Preferences::ApiKey, Preferences::ThisDevice, Preferences::UserName,
+          Preferences::UserIden, Preferences::UserEmail, Preferences::UserEmailNormalized,
+          Preferences::UserPicture, Preferences::LastModified, Preferences::LastModifiedDevices,
+          Preferences::LastModifiedContacts, Preferences::LastModifiedGrants,
+          Preferences::LastModifiedSubscriptions, Preferences::LastModifiedChannels})
+        QVERIFY2(!prefs.contains(key), qPrintable(key));
+    QCOMPARE(prefs.boolValue(Preferences::ShowInDock), false);
+    QCOMPARE(prefs.boolValue(Preferences::AutoDownload), false);
+    QCOMPARE(prefs.boolValue(Preferences::ShowMirrored), false);
+    QCOMPARE(prefs.boolValue(Preferences::UniversalCopyPaste), false);
+    QCOMPARE(prefs.boolValue(Preferences::LaunchAtLogin), true);
+    QCOMPARE(prefs.boolValue(Preferences::UseDownloadsFolder), false);
+    QCOMPARE(prefs.string(Preferences::BookmarkData), f.dir.path());
+    QCOMPARE(prefs.integer(Preferences::CurrentBuild), 11);
+
+    // A second launch after the sign-out asks to sign in.
+    f.delegate.reset();
+    AppDelegate &again = f.make();
+    launchAndWait(again);
+    QVERIFY(again.signedOut());
+    QVERIFY(again.mainWindow()->isVisible());
+}
+
+void TestAppDelegate::downloadsFolder_data()
+{
+    QTest::addColumn<bool>("useDownloads");
+    QTest::addColumn<QString>("folder"); // "exists", "gone", "file", "none"
+    QTest::addColumn<bool>("chosenReturned");
+
+    QTest::newRow("standard folder") << true << "exists" << false;
+    QTest::newRow("chosen folder") << false << "exists" << true;
+    QTest::newRow("no folder stored") << false << "none" << false;
+    QTest::newRow("stored folder gone") << false << "gone" << false;
+    QTest::newRow("stored path is a file") << false << "file" << false;
+}
+
+void TestAppDelegate::downloadsFolder()
+{
+    QFETCH(bool, useDownloads);
+    QFETCH(QString, folder);
+    QFETCH(bool, chosenReturned);
+
+    AppFixture f;
+    const QString chosen = f.dir.filePath(QStringLiteral("chosen"));
+    QString stored = chosen;
+    if (folder == QLatin1String("exists")) {
+        QVERIFY(QDir().mkpath(chosen));
+    } else if (folder == QLatin1String("file")) {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (folder == QLatin1String("none")) {
+        stored.clear();
+    }
+    {
+        Preferences prefs;
+        prefs.setValue(Preferences::UseDownloadsFolder, useDownloads);
+        if (!stored.isEmpty())
+            prefs.setValue(Preferences::BookmarkData, stored);
+        prefs.sync();
+    }
+    AppDelegate &d = f.make();
+    const QUrl result = d.getDownloadsFolder();
+    const QUrl downloads =
+        QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    QCOMPARE(result, chosenReturned ? QUrl::fromLocalFile(chosen) : downloads);
+
+    Preferences prefs;
+    QCOMPARE(prefs.boolValue(Preferences::UseDownloadsFolder), !chosenReturned);
+    // The stored folder is neither renewed nor removed.
+    QCOMPARE(prefs.string(Preferences::BookmarkData), stored);
+}
+
+void TestAppDelegate::connectionIcon()
+{
+    AppFixture f;
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    QCOMPARE(d.statusIcon()->image(), QStringLiteral("mb_off"));
+    QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_off_white"));
+    d.setConnected(true);
+    QCOMPARE(d.statusIcon()->image(), QStringLiteral("mb_on"));
+    QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_on_white"));
+    d.setConnected(false);
+    QCOMPARE(d.statusIcon()->image(), QStringLiteral("mb_off"));
+    QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_off_white"));
+}
+
+void TestAppDelegate::callbackWhileSignedInChangesNothing()
+{
+    AppFixture f;
+    Preferences prefs;
+    prefs.setValue(Preferences::CurrentBuild, 11);
+    prefs.sync();
+    AppDelegate &d = f.make();
+    f.credentials->token = QStringLiteral("o.tok");
+    launchAndWait(d);
+    OrvendelAPI *api = d.pushAPI();
+
+    d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=o.other"));
+    d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied"));
+
+    QCOMPARE(d.pushAPI(), api);
+    QCOMPARE(d.pushAPI()->apiKey(), QStringLiteral("o.tok"));
+    QVERIFY(!d.mainViewController()->signing());
+    QVERIFY(f.alerts->alerts.isEmpty());
+}
+
+void TestAppDelegate::tokenNotKeptIsToldOnce()
+{
+    AppFixture f;
+    AppDelegate &d = f.make();
+    f.credentials->persists = false;
+    launchAndWait(d);
+    f.credentials->writeToken(QStringLiteral("o.a"), {});
+    f.credentials->writeToken(QStringLiteral("o.b"), {});
+    QCOMPARE(f.alerts->alerts.size(), 1);
+    QCOMPARE(f.alerts->alerts.first().style, Alert::Style::Warning);
+    QVERIFY(f.alerts->alerts.first().informativeText.contains(
+        QStringLiteral("next launch will ask you to sign in again")));
+}
+
+QTEST_MAIN(TestAppDelegate)
+#include "tst_app_delegate.moc"
