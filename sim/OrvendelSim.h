@@ -9,6 +9,7 @@
 #include "SimRequestLog.h"
 #include "SimRestApi.h"
 #include "SimRouter.h"
+#include "SimStorage.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -71,6 +72,8 @@ public:
     // Extension points for the parts that come later (storage, authorization page).
     SimRouter *router() { return &m_router; }
     SimStreamServer *stream() const { return m_stream; }
+    // Upload slots and stored files.
+    SimStorage *storage() { return &m_storage; }
     SimHttpServer *httpServer() const { return m_http; }
     void setMaxBodySize(qint64 bytes);
 
@@ -88,6 +91,7 @@ private:
     SimRestApi m_rest;
     std::unique_ptr<SimControlApi> m_control;
     SimRouter m_router;
+    SimStorage m_storage;
     SimFaults m_faults;
     SimRequestLog m_log;
 };

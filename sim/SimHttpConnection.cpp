@@ -159,12 +159,14 @@ void SimHttpConnection::send(const SimHttpResponse &response)
         return;
     }
     const bool closeAfter = response.closeConnection || !m_keepAlive ||
+                            response.omitContentLength ||
                             response.delivery == SimHttpResponse::Delivery::CloseMidBody;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                      SimHttpResponse::reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (!response.omitContentLength)
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     for (const auto &h : response.headers)
         out += h.first + ": " + h.second + "\r\n";
     out += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";

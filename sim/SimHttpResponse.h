@@ -21,6 +21,8 @@ struct SimHttpResponse {
     int delayMs = 0;
     Delivery delivery = Delivery::Normal;
     bool closeConnection = false;
+    // No Content-Length: the body ends when the connection closes.
+    bool omitContentLength = false;
 
     static SimHttpResponse json(const QJsonObject &object, int status = 200);
     // {"error": {"message": message, "type": type}}

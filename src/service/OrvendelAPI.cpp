@@ -1,5 +1,6 @@
 #include "OrvendelAPI.h"
 
+#include "FileUploader.h"
 #include "ServiceConfig.h"
 
 #include <QJsonDocument>
@@ -206,6 +207,33 @@ OrvendelAPI::Worker OrvendelAPI::pushList(const QString &device, int deviceType,
 OrvendelAPI::Worker OrvendelAPI::sendPush(const QJsonObject &push, ResultCallback rc)
 {
     return post(QStringLiteral("/pushes"), push, std::move(rc));
+}
+
+QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
+                                             const QString &name, const QString &type,
+                                             const QUrl &url, ResultCallback rc,
+                                             ProgressHandler progress)
+{
+    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url, std::move(rc),
+                                     std::move(progress));
+}
+
+QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
+                                             const QString &name, const QString &type,
+                                             const QByteArray &data, ResultCallback rc,
+                                             ProgressHandler progress)
+{
+    return FileUploader::initWithKey(key, base, device, deviceType, name, type, data,
+                                     std::move(rc), std::move(progress));
+}
+
+QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
+                                             const QString &name, const QString &type,
+                                             const QUrl &url, bool deleteWhenDone,
+                                             ResultCallback rc, ProgressHandler progress)
+{
+    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url,
+                                     deleteWhenDone, std::move(rc), std::move(progress));
 }
 
 OrvendelAPI::Worker OrvendelAPI::dismissPush(const QString &iden, ResultCallback rc)

@@ -4,6 +4,7 @@
 #include "PushesIterator.h"
 #include "RecordIterator.h"
 #include "ResultCallback.h"
+#include "TransferProgress.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +12,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
+
+class FileUploader;
 
 // The service's REST operations for one signed-in account. Every operation starts one
 // request worker and returns it at once; the outcome reaches the result callback.
@@ -55,6 +59,17 @@ public:
     Worker pushList(const QString &device, int deviceType, const QString &title,
                     const QJsonArray &items, ResultCallback rc);
     Worker sendPush(const QJsonObject &push, ResultCallback rc);
+    // File pushes: the uploader reads the file at `url` (removed afterwards when
+    // deleteWhenDone), or sends `data` from memory.
+    QPointer<FileUploader> pushFile(const QString &device, int deviceType, const QString &name,
+                                    const QString &type, const QUrl &url, ResultCallback rc,
+                                    ProgressHandler progress);
+    QPointer<FileUploader> pushFile(const QString &device, int deviceType, const QString &name,
+                                    const QString &type, const QByteArray &data,
+                                    ResultCallback rc, ProgressHandler progress);
+    QPointer<FileUploader> pushFile(const QString &device, int deviceType, const QString &name,
+                                    const QString &type, const QUrl &url, bool deleteWhenDone,
+                                    ResultCallback rc, ProgressHandler progress);
     Worker dismissPush(const QString &iden, ResultCallback rc);
     Worker undismissPush(const QString &iden, ResultCallback rc);
     Worker setItems(const QString &iden, const QJsonArray &items, ResultCallback rc);

@@ -1,0 +1,282 @@
+#include "FileDownloader.h"
+#include "OrvendelSim.h"
+#include "TransferOutcome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QByteArray kContent = "stored file\n";
+
+QJsonObject json(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+} // namespace
+
+class DownloaderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(sim.start(0)); }
+    void init();
+
+    void savedName_data();
+    void savedName();
+    void unusableName_data();
+    void unusableName();
+    void progressReports_data();
+    void progressReports();
+    void failures_data();
+    void failures();
+    void cancelAfterData();
+    void noHeaderButUserAgent();
+
+private:
+    QPointer<FileDownloader> download(const QString &url, const QString &name,
+                                      TransferOutcome *outcome);
+    QStringList folderEntries() const
+    {
+        return QDir(folder->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+    QByteArray contentOf(const QString &name) const
+    {
+        QFile file(folder->filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void touch(const QString &name, const QByteArray &content)
+    {
+        QFile file(folder->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    OrvendelSim sim;
+    std::unique_ptr<QTemporaryDir> folder;
+};
+
+void DownloaderTest::init()
+{
+    sim.reset();
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QString &name,
+                                                  TransferOutcome *outcome)
+{
+    const QString path = folder->path();
+    return FileDownloader::initWithURLString(url, name, outcome->rc(), outcome->progressHandler(),
+                                             [path] { return path; });
+}
+
+void DownloaderTest::savedName_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("saved");
+
+    QTest::newRow("free") << QStringList() << "a.txt"
+                          << "a.txt";
+    QTest::newRow("a, a (1), a (2) taken")
+        << QStringList{"a.txt", "a (1).txt", "a (2).txt"} << "a.txt"
+        << "a (3).txt";
+    QTest::newRow("only a (1) taken") << QStringList{"a (1).txt"} << "a.txt"
+                                      << "a.txt";
+    QTest::newRow("last extension only") << QStringList{"archive.tar.gz"} << "archive.tar.gz"
+                                         << "archive.tar (1).gz";
+    QTest::newRow("no extension") << QStringList{"notes"} << "notes"
+                                  << "notes (1).";
+    QTest::newRow("parent path dropped") << QStringList() << "../x"
+                                         << "x";
+    QTest::newRow("folders dropped") << QStringList{"y.bin"} << "/etc/sub/y.bin"
+                                     << "y (1).bin";
+    QTest::newRow("taken by a folder") << QStringList{"d/"} << "d"
+                                       << "d (1).";
+}
+
+void DownloaderTest::savedName()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, name);
+    QFETCH(QString, saved);
+
+    for (const QString &entry : present) {
+        if (entry.endsWith(u'/'))
+            QVERIFY(QDir(folder->path()).mkdir(entry.chopped(1)));
+        else
+            touch(entry, "old " + entry.toUtf8());
+    }
+    const QString url = sim.storage()->putFile(name, kContent, "text/plain");
+    TransferOutcome outcome;
+    download(url, name, &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+
+    const QString path = folder->filePath(saved);
+    QCOMPARE(outcome.reply(),
+             (QJsonObject{{"file_path", path}, {"dir", folder->path()}, {"name", saved}}));
+    QCOMPARE(contentOf(saved), kContent);
+    // Nothing else changed: existing files kept, no temporary left behind.
+    QStringList expected = present;
+    for (QString &entry : expected) {
+        if (entry.endsWith(u'/'))
+            entry.chop(1);
+        else
+            QCOMPARE(contentOf(entry), "old " + entry.toUtf8());
+    }
+    expected.append(saved);
+    expected.sort();
+    QCOMPARE(folderEntries(), expected);
+    QVERIFY(!QFile::exists(QDir(folder->path()).filePath(QStringLiteral("../x"))) ||
+            name != QLatin1String("../x"));
+}
+
+void DownloaderTest::unusableName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("ends in dot dot") << "a/..";
+    QTest::newRow("ends in separator") << "a/";
+}
+
+void DownloaderTest::unusableName()
+{
+    QFETCH(QString, name);
+    const QString url = sim.storage()->putFile(QStringLiteral("f"), kContent, "text/plain");
+    TransferOutcome outcome;
+    download(url, name, &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.reply(),
+             json(R"({"error":{"message":"Could not save file.","title":"Write error"}})"));
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+void DownloaderTest::progressReports_data()
+{
+    QTest::addColumn<bool>("withLength");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QString>("reportedType");
+
+    QTest::newRow("length and type") << true << QByteArray("image/png") << "image/png";
+    QTest::newRow("type parameters dropped")
+        << true << QByteArray("text/plain; charset=utf-8") << "text/plain";
+    QTest::newRow("no type") << true << QByteArray() << "application/octet-stream";
+    QTest::newRow("unknown length") << false << QByteArray("image/png") << "image/png";
+}
+
+void DownloaderTest::progressReports()
+{
+    QFETCH(bool, withLength);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QString, reportedType);
+
+    const QByteArray content(300 * 1024, 'z');
+    sim.storage()->setServeWithoutLength(!withLength);
+    const QString url = sim.storage()->putFile(QStringLiteral("p.bin"), content, contentType);
+    TransferOutcome outcome;
+    download(url, QStringLiteral("p.bin"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.reply().value(QLatin1String("name")).toString(), QStringLiteral("p.bin"));
+    QCOMPARE(contentOf(QStringLiteral("p.bin")), content);
+
+    QVERIFY(!outcome.progress.isEmpty());
+    qint64 previous = 0;
+    for (const TransferOutcome::Report &report : std::as_const(outcome.progress)) {
+        QCOMPARE(report.total, withLength ? qint64(content.size()) : 0);
+        QCOMPARE(report.type, reportedType);
+        QVERIFY(report.done > previous);
+        previous = report.done;
+    }
+    QCOMPARE(previous, qint64(content.size()));
+}
+
+void DownloaderTest::failures_data()
+{
+    QTest::addColumn<QString>("path");  // appended to the service address
+    QTest::addColumn<int>("faultKind"); // -1: none
+    QTest::addColumn<bool>("transportError");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("404") << "/files/999/gone.txt" << -1 << false << "Could not download file.";
+    QTest::newRow("500") << "" << int(SimFault::Kind::Status) << false
+                         << "Could not download file.";
+    QTest::newRow("cut off halfway") << "" << int(SimFault::Kind::CloseMidReply) << true << "";
+    QTest::newRow("dropped") << "" << int(SimFault::Kind::Drop) << true << "";
+    QTest::newRow("cannot start") << "ftp:" << -1 << false << "Could not start a connection";
+}
+
+void DownloaderTest::failures()
+{
+    QFETCH(QString, path);
+    QFETCH(int, faultKind);
+    QFETCH(bool, transportError);
+    QFETCH(QString, message);
+
+    QString url =
+        sim.storage()->putFile(QStringLiteral("f.txt"), QByteArray(64 * 1024, 'f'), "text/plain");
+    if (path == QLatin1String("ftp:"))
+        url = QStringLiteral("ftp://127.0.0.1/f.txt");
+    else if (!path.isEmpty())
+        url = sim.webUrl() + path;
+    if (faultKind >= 0) {
+        SimFault fault =
+            SimFault::make(SimFault::Kind(faultKind), "GET", QStringLiteral("/files/"));
+        fault.count = -1; // the HTTP client retries once when a connection closes unanswered
+        sim.injectFault(fault);
+    }
+
+    TransferOutcome outcome;
+    download(url, QStringLiteral("f.txt"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    if (transportError) {
+        QCOMPARE(outcome.errors.size(), 1);
+    } else {
+        QCOMPARE(outcome.reply(), (QJsonObject{{"error", QJsonObject{{"message", message}}}}));
+    }
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+void DownloaderTest::cancelAfterData()
+{
+    const QString url = sim.storage()->putFile(
+        QStringLiteral("big.bin"), QByteArray(8 * 1024 * 1024, 'b'), "application/octet-stream");
+    TransferOutcome outcome;
+    QPointer<FileDownloader> downloader = download(url, QStringLiteral("big.bin"), &outcome);
+    outcome.onProgress = [&] {
+        if (downloader)
+            downloader->cancel();
+    };
+    QTRY_VERIFY(!downloader);
+    QCOMPARE(outcome.progress.size(), 1);
+    QVERIFY(outcome.progress.first().done < 8 * 1024 * 1024);
+    QTest::qWait(200); // anything still on its way from the service
+    QCOMPARE(outcome.total(), 0);
+    QCOMPARE(folderEntries(), QStringList());
+}
+
+void DownloaderTest::noHeaderButUserAgent()
+{
+    const QString url = sim.storage()->putFile(QStringLiteral("h.txt"), kContent, "text/plain");
+    TransferOutcome outcome;
+    download(url, QStringLiteral("h.txt"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    const QList<SimHttpRequest> gets = sim.requestLog().matching("GET", QStringLiteral("/files/"));
+    QCOMPARE(gets.size(), 1);
+    QVERIFY(!gets.first().hasHeader("Authorization"));
+    QCOMPARE(gets.first().header("User-Agent"), QByteArray("Lumrik for Orvendel"));
+}
+
+QTEST_GUILESS_MAIN(DownloaderTest)
+#include "tst_downloader.moc"
