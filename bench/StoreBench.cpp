@@ -143,7 +143,9 @@ void queries100k()
     const std::optional<DeviceModel> selected = CoreDataHelper::pushTargets().first();
 
     qsizetype found = 0;
-    const QString search = QStringLiteral("Caf");
+    const QString search = qEnvironmentVariableIsSet("LUMRIK_BENCH_SEARCH")
+                               ? qEnvironmentVariable("LUMRIK_BENCH_SEARCH")
+                               : QStringLiteral("Caf");
     const double searchMs = BenchTimer::medianMilliseconds(
         Runs, [&] { found = CoreDataHelper::filteredPushes(search, std::nullopt).size(); });
     std::fprintf(stderr, "search \"%s\": %lld of %d pushes\n", qPrintable(search), qlonglong(found),

@@ -18,6 +18,31 @@ double sortableTime(std::optional<double> created)
     return created.value_or(-std::numeric_limits<double>::infinity());
 }
 
+// Scans for the needle's rarest byte with memchr, which runs vectorised and skips far when
+// that byte is rare; memmem serves needles made only of common bytes.
+const char *find(const char *from, const char *end, const QByteArray &needle, qsizetype rareAt,
+                 bool useMemmem)
+{
+    const size_t length = size_t(needle.size());
+    if (useMemmem)
+        return static_cast<const char *>(
+            memmem(from, size_t(end - from), needle.constData(), length));
+    const char rare = needle.at(rareAt);
+    const char *scan = from + rareAt;
+    while (scan < end) {
+        const auto *hit = static_cast<const char *>(memchr(scan, rare, size_t(end - scan)));
+        if (!hit)
+            return nullptr;
+        const char *start = hit - rareAt;
+        if (size_t(end - start) < length)
+            return nullptr;
+        if (std::memcmp(start, needle.constData(), length) == 0)
+            return start;
+        scan = hit + 1;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool PushSearchIndex::load(StoreDatabase &db)
@@ -38,23 +63,25 @@ bool PushSearchIndex::load(StoreDatabase &db)
 
 void PushSearchIndex::unload()
 {
-    m_entries.clear();
-    m_entries.shrink_to_fit();
+    m_text = QByteArray();
+    m_entries = {};
     m_positions.clear();
+    m_deadBytes = 0;
+    m_byteCounts.fill(0);
     m_loaded = false;
 }
 
 void PushSearchIndex::put(qint64 id, std::optional<double> created, const QByteArray &folded)
 {
-    const auto it = m_positions.constFind(id);
-    if (it != m_positions.constEnd()) {
-        Entry &entry = m_entries[it.value()];
-        entry.created = sortableTime(created);
-        entry.folded = folded;
-        return;
-    }
+    remove(id);
     m_positions.insert(id, m_entries.size());
-    m_entries.push_back(Entry{id, sortableTime(created), folded});
+    m_entries.push_back(Entry{id, sortableTime(created), m_text.size(), folded.size(), true});
+    m_text.append(folded);
+    m_text.append('\0');
+    for (char c : folded)
+        ++m_byteCounts[uchar(c)];
+    if (m_deadBytes > 4096 && m_deadBytes > m_text.size() / 2)
+        compact();
 }
 
 void PushSearchIndex::remove(qint64 id)
@@ -62,25 +89,63 @@ void PushSearchIndex::remove(qint64 id)
     const auto it = m_positions.find(id);
     if (it == m_positions.end())
         return;
-    const size_t position = it.value();
+    Entry &entry = m_entries[it.value()];
+    entry.alive = false;
+    m_deadBytes += entry.length + 1;
     m_positions.erase(it);
-    if (position + 1 != m_entries.size()) {
-        m_entries[position] = std::move(m_entries.back());
-        m_positions[m_entries[position].id] = position;
+}
+
+void PushSearchIndex::compact()
+{
+    QByteArray text;
+    text.reserve(m_text.size() - m_deadBytes);
+    std::vector<Entry> entries;
+    entries.reserve(m_positions.size());
+    m_positions.clear();
+    for (const Entry &entry : m_entries) {
+        if (!entry.alive)
+            continue;
+        m_positions.insert(entry.id, entries.size());
+        entries.push_back(Entry{entry.id, entry.created, text.size(), entry.length, true});
+        text.append(m_text.constData() + entry.offset, entry.length + 1);
     }
-    m_entries.pop_back();
+    m_text = std::move(text);
+    m_entries = std::move(entries);
+    m_deadBytes = 0;
 }
 
 QList<qint64> PushSearchIndex::search(const QByteArray &needle, const QSet<qint64> *within) const
 {
     std::vector<const Entry *> found;
-    for (const Entry &entry : m_entries) {
-        if (within && !within->contains(entry.id))
-            continue;
-        if (!needle.isEmpty() && !memmem(entry.folded.constData(), size_t(entry.folded.size()),
-                                         needle.constData(), size_t(needle.size())))
-            continue;
-        found.push_back(&entry);
+    auto consider = [&](const Entry &entry) {
+        if (entry.alive && (!within || within->contains(entry.id)))
+            found.push_back(&entry);
+    };
+    if (needle.isEmpty() || needle.contains('\0')) {
+        for (const Entry &entry : m_entries)
+            consider(entry);
+    } else {
+        const char *base = m_text.constData();
+        const char *end = base + m_text.size();
+        qsizetype rareAt = 0;
+        for (qsizetype i = 1; i < needle.size(); ++i) {
+            if (m_byteCounts[uchar(needle.at(i))] < m_byteCounts[uchar(needle.at(rareAt))])
+                rareAt = i;
+        }
+        const bool useMemmem = m_byteCounts[uchar(needle.at(rareAt))] * 50 > m_text.size();
+        const char *at = base;
+        while (at < end) {
+            const char *hit = find(at, end, needle, rareAt, useMemmem);
+            if (!hit)
+                break;
+            const qsizetype offset = hit - base;
+            auto entry =
+                std::upper_bound(m_entries.begin(), m_entries.end(), offset,
+                                 [](qsizetype value, const Entry &e) { return value < e.offset; });
+            --entry; // the entry whose text holds the hit
+            consider(*entry);
+            at = base + entry->offset + entry->length + 1;
+        }
     }
     std::sort(found.begin(), found.end(), [](const Entry *a, const Entry *b) {
         return a->created != b->created ? a->created > b->created : a->id > b->id;

@@ -594,7 +594,15 @@ void TestStore::searchFollowsUpdatesAndDeletes()
     // Writes after the first search reach the search too.
     CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin"));
     CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin")); // unchanged text
+    for (int i = 0; i < 200; ++i) { // enough rewrites to make the search copy compact itself
+        CoreDataHelper::updateInsertOrDeletePush(push(
+            QStringLiteral("p3"), 3,
+            QJsonObject{{QStringLiteral("body"), QStringLiteral("draft %1 ").arg(i).repeated(8)}}));
+    }
     CoreDataHelper::savePushes();
+    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("DRAFT 199"), std::nullopt)),
+             QStringList({QStringLiteral("p3")}));
+    QVERIFY(CoreDataHelper::filteredPushes(QStringLiteral("draft 198"), std::nullopt).isEmpty());
     QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("KÖLN"), std::nullopt)),
              QStringList({QStringLiteral("p2")}));
     QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("berlin"), std::nullopt)),
