@@ -9,6 +9,8 @@ constexpr int kMaxHeadSize = 64 * 1024;
 // Bodies over the size cap are read and thrown away up to this size so that the client gets
 // to read the 413 reply; beyond it the connection is closed after the reply.
 constexpr qint64 kMaxDiscardSize = 512LL * 1024 * 1024;
+// How long a reply cut short stays open after its partial body.
+constexpr int kCutDelayMs = 200;
 
 } // namespace
 
@@ -174,7 +176,11 @@ void SimHttpConnection::send(const SimHttpResponse &response)
     m_socket->write(out);
     if (response.delivery == SimHttpResponse::Delivery::CloseMidBody) {
         m_socket->write(response.body.left(response.body.size() / 2));
-        close(false);
+        // Close a little later so that the client has taken in the partial body while still
+        // connected: a close that arrives together with the data may pass for the end of a
+        // complete reply instead of a lost connection.
+        m_state = State::Closed;
+        QTimer::singleShot(kCutDelayMs, this, [this] { close(false); });
         return;
     }
     m_socket->write(response.body);
