@@ -1,0 +1,323 @@
+#include "FileTransferController.h"
+
+#include "FileDownloader.h"
+#include "FileRevealer.h"
+#include "FileTransferWindow.h"
+#include "FileUploader.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+constexpr int kBarSteps = 1000;
+constexpr double kSampleInterval = 0.5; // seconds between speed samples
+constexpr int kMaxSamples = 20;
+
+double steadySeconds()
+{
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void showMessageBox(const TransferAlert &alert)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Lumrik"), alert.messageText,
+                                QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (alert.hasInformativeText)
+        box->setInformativeText(alert.informativeText);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->open();
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text.replace(0, 1, text.at(0).toUpper());
+    return text;
+}
+
+} // namespace
+
+FileTransferController::FileTransferController(QObject *parent)
+    : QObject(parent), view(std::make_unique<FileTransferWindow>()), now(&steadySeconds),
+      alerts(&showMessageBox), reveal(&FileRevealer::reveal)
+{
+    view->progressBar->setRange(0, 0); // indeterminate until a total is known
+    view->fieldSize->setText(humanSize(0));
+    connect(view->cancelButton, &QPushButton::clicked, this, &FileTransferController::cancel);
+    connect(view->showInFinder, &QPushButton::clicked, this, &FileTransferController::openFinder);
+    connect(view.get(), &FileTransferWindow::closeRequested, this, &FileTransferController::cancel);
+}
+
+FileTransferController::~FileTransferController()
+{
+    // Closing the window is the end of its transfer.
+    if (worker && cancelWorker)
+        cancelWorker();
+}
+
+void FileTransferController::setWorker(const QPointer<FileUploader> &uploader)
+{
+    worker = uploader.data();
+    cancelWorker = [uploader] {
+        if (uploader)
+            uploader->cancel();
+    };
+}
+
+void FileTransferController::setWorker(const QPointer<FileDownloader> &downloader)
+{
+    worker = downloader.data();
+    cancelWorker = [downloader] {
+        if (downloader)
+            downloader->cancel();
+    };
+}
+
+void FileTransferController::setIcon(const QIcon &newIcon)
+{
+    icon = newIcon;
+    showIcon();
+}
+
+void FileTransferController::setSize(quint64 bytes)
+{
+    size = bytes;
+    view->fieldSize->setText(humanSize(qint64(size)));
+}
+
+void FileTransferController::setName(const QString &fileName)
+{
+    name = fileName;
+    view->fieldName->setText(name);
+    view->setWindowTitle(name);
+}
+
+ResultCallback FileTransferController::resultCallback()
+{
+    return ResultCallback(
+        this, [this](const QJsonValue &reply) { pushCallback(reply); },
+        [this](const ServiceError &error) { pushErrorCallback(error); });
+}
+
+ProgressHandler FileTransferController::progressHandler()
+{
+    QPointer<FileTransferController> self(this);
+    return [self](qint64 transferred, qint64 total, const QString &type) {
+        if (self)
+            self->progressBack(transferred, total, type);
+    };
+}
+
+void FileTransferController::showWindow()
+{
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+QString FileTransferController::humanSize(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 %2").arg(bytes).arg(QLatin1String("B"));
+    double value = double(bytes) / 1024.0;
+    QLatin1String unit("KB");
+    if (value >= 1024.0) {
+        value /= 1024.0;
+        unit = QLatin1String("MB");
+    }
+    // Exact for byte counts: value is a multiple of 1/1024 or 1/1048576.
+    const double tenths = std::ceil(value * 10.0);
+    const bool whole = std::fmod(tenths, 10.0) == 0.0;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return QStringLiteral("%1 %2").arg(locale.toString(tenths / 10.0, 'f', whole ? 0 : 1), unit);
+}
+
+double FileTransferController::sum(const QList<double> &values)
+{
+    double total = 0.0;
+    for (const double v : values)
+        total += v;
+    return total;
+}
+
+QList<double> FileTransferController::remove_max(const QList<double> &values)
+{
+    QList<double> copy = values;
+    if (copy.isEmpty())
+        return copy;
+    qsizetype at = 0;
+    for (qsizetype i = 1; i < copy.size(); ++i) {
+        if (copy.at(i) > copy.at(at))
+            at = i;
+    }
+    copy.removeAt(at);
+    return copy;
+}
+
+QList<double> FileTransferController::remove_min(const QList<double> &values)
+{
+    QList<double> copy = values;
+    if (copy.isEmpty())
+        return copy;
+    qsizetype at = 0;
+    for (qsizetype i = 1; i < copy.size(); ++i) {
+        if (copy.at(i) < copy.at(at))
+            at = i;
+    }
+    copy.removeAt(at);
+    return copy;
+}
+
+void FileTransferController::progressBack(qint64 transferred, qint64 total, const QString &type)
+{
+    if (firstData) {
+        rate_list.clear();
+        rate_list.reserve(10);
+        firstData = false;
+        if (showOnFirst)
+            showWindow();
+        if (total > 0)
+            view->progressBar->setRange(0, kBarSteps);
+        if (!type.isNull())
+            setIconFromMimeType(type);
+    }
+
+    QString text = humanSize(transferred);
+    if (total >= 1) {
+        progress = double(transferred) / double(total);
+        view->progressBar->setValue(int(std::lround(qBound(0.0, progress, 1.0) * kBarSteps)));
+        text = QStringLiteral("%1 of %2").arg(text, humanSize(total));
+    }
+    takeSpeedSample(transferred);
+    if (currentRate >= 0)
+        text = QStringLiteral("%1 (%2/s)").arg(text, humanSize(qint64(currentRate)));
+    labelText = text;
+    view->progressLabel->setText(labelText);
+    totalTransfered = transferred;
+}
+
+void FileTransferController::takeSpeedSample(qint64 transferred)
+{
+    const double t = now();
+    if (!timeStamp) {
+        timeStamp = t;
+        iTransfered = transferred;
+        return;
+    }
+    const double dt = t - *timeStamp;
+    if (dt <= kSampleInterval)
+        return;
+    rate_list.append(double(transferred - iTransfered) / dt);
+    const qsizetype n = rate_list.size();
+    if (n < 5) {
+        currentRate = sum(rate_list) / double(n);
+    } else {
+        // Two largest and two smallest samples left out against bursts and stalls.
+        const QList<double> trimmed = remove_min(remove_min(remove_max(remove_max(rate_list))));
+        currentRate = sum(trimmed) / double(trimmed.size());
+    }
+    if (n == kMaxSamples)
+        rate_list.removeFirst();
+    timeStamp = t;
+    iTransfered = transferred;
+}
+
+void FileTransferController::setIconFromMimeType(const QString &type)
+{
+    const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
+    QIcon fromType;
+    if (mime.isValid())
+        fromType = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
+    if (fromType.isNull())
+        fromType = QFileIconProvider().icon(QFileIconProvider::File);
+    setIcon(fromType);
+}
+
+void FileTransferController::showIcon()
+{
+    view->fileIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(32, 32));
+}
+
+void FileTransferController::pushCallback(const QJsonValue &reply)
+{
+    const QJsonObject object = reply.toObject();
+    if (object.contains(QLatin1String("error"))) {
+        const QJsonObject error = object.value(QLatin1String("error")).toObject();
+        const QString title = error.value(QLatin1String("title")).toString();
+        TransferAlert alert;
+        alert.messageText = title.isEmpty() ? QStringLiteral("Communication failure") : title;
+        if (error.contains(QLatin1String("message"))) {
+            alert.informativeText = capitalised(error.value(QLatin1String("message")).toString());
+            alert.hasInformativeText = true;
+        }
+        alerts(alert);
+    }
+    if (object.contains(QLatin1String("file_path"))) {
+        showDoneView(object.value(QLatin1String("file_path")).toString());
+        return;
+    }
+    close();
+}
+
+void FileTransferController::showDoneView(const QString &path)
+{
+    worker = nullptr;
+    savedPath = path;
+    view->fieldName->hide();
+    view->fieldSize->hide();
+    view->progressBar->hide();
+    view->cancelButton->hide();
+    view->fieldName_done->setText(QFileInfo(path).fileName());
+    view->fieldSize_done->setText(humanSize(totalTransfered));
+    view->fieldName_done->show();
+    view->fieldSize_done->show();
+    view->showInFinder->show();
+}
+
+void FileTransferController::pushErrorCallback(const ServiceError &error)
+{
+    close();
+    TransferAlert alert;
+    alert.messageText = error.description;
+    alert.informativeText = QStringLiteral("%1 %2").arg(error.domain).arg(error.code);
+    alert.hasInformativeText = true;
+    alerts(alert);
+}
+
+void FileTransferController::cancel()
+{
+    if (worker && cancelWorker)
+        cancelWorker();
+    worker = nullptr;
+    close();
+}
+
+void FileTransferController::openFinder()
+{
+    if (!savedPath.isEmpty())
+        reveal(savedPath);
+    close();
+}
+
+void FileTransferController::close()
+{
+    worker = nullptr;
+    view->hide();
+    emit closed();
+}
