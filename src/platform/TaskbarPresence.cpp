@@ -1,0 +1,48 @@
+#include "TaskbarPresence.h"
+
+#include <QApplication>
+#include <QRect>
+#include <QWidget>
+
+namespace {
+
+// Marks the windows turned into tool windows here, so that real tool windows stay as they are.
+constexpr char HiddenFromTaskbar[] = "lumrikHiddenFromTaskbar";
+
+} // namespace
+
+void TaskbarPresence::apply(bool inTaskbar)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        applyTo(window, inTaskbar);
+}
+
+void TaskbarPresence::applyTo(QWidget *window, bool inTaskbar)
+{
+    if (!window || !window->isWindow())
+        return;
+    const bool hiddenHere = window->property(HiddenFromTaskbar).toBool();
+    Qt::WindowType type;
+    if (!inTaskbar && window->windowType() == Qt::Window)
+        type = Qt::Tool;
+    else if (inTaskbar && hiddenHere)
+        type = Qt::Window;
+    else
+        return;
+
+    // Changing the window type hides the window and may move it; put it back as it was.
+    const bool wasVisible = window->isVisible();
+    const QRect geometry = window->geometry();
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | type);
+    window->setProperty(HiddenFromTaskbar, !inTaskbar);
+    if (wasVisible) {
+        window->setGeometry(geometry);
+        window->show();
+    }
+}
+
+bool TaskbarPresence::isInTaskbar(const QWidget *window)
+{
+    return window && window->windowType() != Qt::Tool;
+}

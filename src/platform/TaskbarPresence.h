@@ -1,0 +1,16 @@
+#pragma once
+
+class QWidget;
+
+// Taskbar presence of the application's windows. Out of the taskbar, ordinary top-level windows
+// become tool windows, which window managers and taskbars leave out of the task list; the
+// application then lives in the tray only.
+class TaskbarPresence
+{
+public:
+    // Applies the presence to every top-level window of the application.
+    static void apply(bool inTaskbar);
+    // Applies it to one window; a visible window stays visible, in its place.
+    static void applyTo(QWidget *window, bool inTaskbar);
+    static bool isInTaskbar(const QWidget *window);
+};
