@@ -1,11 +1,15 @@
 #include "AccountWindow.h"
 
+#include "AppDelegate.h"
 #include "Preferences.h"
+#include "SettingsWindowController.h"
 #include "UserPictureDataTransformer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 AccountWindow::AccountWindow(QWidget *parent)
@@ -28,6 +32,10 @@ AccountWindow::AccountWindow(QWidget *parent)
     text->addWidget(email);
     text->addWidget(connection);
     text->addStretch();
+    auto *settingsButton = new QPushButton(QStringLiteral("Settings..."), this);
+    settingsButton->setObjectName(QStringLiteral("settings"));
+    connect(settingsButton, &QPushButton::clicked, this, &AccountWindow::openSettings);
+    text->addWidget(settingsButton, 0, Qt::AlignRight);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(picture, 0, Qt::AlignTop);
     layout->addLayout(text, 1);
@@ -63,6 +71,21 @@ QString AccountWindow::emailText() const
 QString AccountWindow::connectionText() const
 {
     return connection->text();
+}
+
+void AccountWindow::openSettings()
+{
+    if (!settings) {
+        const QPointer<AppDelegate> app = AppDelegate::shared();
+        settings = new SettingsWindowController(
+            [app] {
+                return app ? app->getDownloadsFolder()
+                           : QUrl::fromLocalFile(QStandardPaths::writableLocation(
+                                 QStandardPaths::DownloadLocation));
+            },
+            app ? app->alertPresenter() : nullptr, this);
+    }
+    settings->showWindow();
 }
 
 void AccountWindow::showEvent(QShowEvent *event)

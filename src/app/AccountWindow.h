@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
+class SettingsWindowController;
 
 // The signed-in window until the main window takes its place: the account's picture, name
 // and e-mail address and the connection state.
@@ -19,6 +21,8 @@ public:
     QString nameText() const;
     QString emailText() const;
     QString connectionText() const;
+    // Shows the settings window, created on first use.
+    void openSettings();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,4 +32,5 @@ private:
     QLabel *name;
     QLabel *email;
     QLabel *connection;
+    QPointer<SettingsWindowController> settings;
 };

@@ -66,6 +66,7 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
     tools->actions().constFirst()->setChecked(true);
     setSelectedItemTag(GeneralPane);
     resize(440, 320);
+    TaskbarPresence::applyTo(this, Preferences().boolValue(Preferences::ShowInDock));
 }
 
 SettingsWindowController::~SettingsWindowController() = default;

@@ -1,3 +1,4 @@
+#include "AccountWindow.h"
 #include "AppFixture.h"
 #include "Autostart.h"
 #include "FolderPopup.h"
@@ -93,6 +94,7 @@ private slots:
     void autostartEntryQuoting();
     void taskbarPresence();
     void signoutClosesThenPosts();
+    void openedFromAccountWindowOnce();
 };
 
 void TestSettings::paneSwitching_data()
@@ -468,6 +470,37 @@ void TestSettings::signoutClosesThenPosts()
     QVERIFY(f.settings->isVisible());
     button->click();
     QCOMPARE(posted.count(), 2);
+}
+
+void TestSettings::openedFromAccountWindowOnce()
+{
+    SettingsFixture f;
+    Preferences prefs;
+    prefs.setValue(Preferences::ShowInDock, false);
+    prefs.setValue(Preferences::BookmarkData, f.folder(QStringLiteral("Inbox")));
+    prefs.setValue(Preferences::UseDownloadsFolder, false);
+    prefs.sync();
+    AccountWindow account;
+    account.show();
+    auto *button = account.findChild<QPushButton *>(QStringLiteral("settings"));
+    QVERIFY(button);
+    button->click();
+    const auto opened = account.findChildren<SettingsWindowController *>();
+    QCOMPARE(opened.size(), 1);
+    SettingsWindowController *settings = opened.constFirst();
+    QVERIFY(settings->isVisible());
+    // Through the application delegate's downloads folder, and out of the taskbar as set.
+    QCOMPARE(settings->foldersPopup()->itemText(0), QStringLiteral("Inbox"));
+    QCOMPARE(settings->windowType(), Qt::Tool);
+
+    settings->close();
+    prefs.setValue(Preferences::UseDownloadsFolder, true);
+    prefs.sync();
+    button->click();
+    QCOMPARE(account.findChildren<SettingsWindowController *>(),
+             QList<SettingsWindowController *>{settings});
+    QVERIFY(settings->isVisible());
+    QCOMPARE(settings->foldersPopup()->itemText(0), SettingsFixture::standardDownloadsName());
 }
 
 QTEST_MAIN(TestSettings)
