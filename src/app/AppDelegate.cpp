@@ -202,6 +202,7 @@ void AppDelegate::continueLaunch(const QString &storedToken)
     } else {
         openMainWindow();
     }
+    qCInfo(lcApp) << "launched," << (isSignedOut ? "signed out" : "signed in");
     emit launchFinished();
 }
 

@@ -3,6 +3,7 @@
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
 #include "DesktopUrlOpener.h"
+#include "EventStream.h"
 #include "KeychainCredentialStore.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
         QStringLiteral("access_token ") + QDir::cleanPath(Preferences::defaultFilePath()));
     parts.alerts = std::make_unique<MessageBoxAlertPresenter>();
     parts.opener = std::make_unique<DesktopUrlOpener>();
+    parts.runnerFactory = &EventStream::create;
     AppDelegate delegate(std::move(parts));
 
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,

@@ -1,0 +1,236 @@
+// End to end: orvendel-sim and lumrik as real processes (offscreen), a real keyring on a
+// private session bus. The browser's redirect reaches the running lumrik through a second
+// lumrik process, as it does on a desktop.
+#include "Base64.h"
+#include "ComputerIdentity.h"
+#include "HardwareAddress.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <QtTest>
+
+class TestAppEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void signInStoresAccountAndRegistersOnce();
+    void signOutAndInAgainKeepsOneDevice();
+
+private:
+    QString env(const QString &name) const { return environment.value(name); }
+    QString iniPath() const { return dir.filePath(QStringLiteral("config/lumrik/lumrik.ini")); }
+    QString preference(const QString &key) const;
+    QString approve();
+    int runSecond(const QStringList &arguments);
+    QString keyringToken() const;
+    QJsonArray serviceDevices(const QString &token);
+    void signIn();
+    void checkNoFileHolds(const QString &token);
+
+    QTemporaryDir dir;
+    QProcessEnvironment environment;
+    QProcess sim;
+    QProcess lumrik;
+    QNetworkAccessManager network;
+    QString fingerprint;
+    QString firstDevice;
+    QStringList tokens;
+};
+
+void TestAppEndToEnd::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("LUMRIK_TEST_KEYRING"))
+        QSKIP("needs a keyring (run through with-keyring.sh)");
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    sim.setProgram(QStringLiteral(ORVENDEL_SIM));
+    sim.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    sim.start();
+    QVERIFY(sim.waitForStarted());
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("LUMRIK_CLIENT_ID="),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("LUMRIK_STATIC_MAP"),
+                             5000);
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("LUMRIK_")) {
+            const int eq = line.indexOf('=');
+            environment.insert(QString::fromUtf8(line.left(eq)),
+                               QString::fromUtf8(line.mid(eq + 1)).trimmed());
+        }
+    }
+    QVERIFY(!env(QStringLiteral("LUMRIK_WEB_URL")).isEmpty());
+
+    lumrik.setProgram(QStringLiteral(LUMRIK));
+    lumrik.setProcessEnvironment(environment);
+    lumrik.setProcessChannelMode(QProcess::MergedChannels);
+    lumrik.start();
+    QVERIFY(lumrik.waitForStarted());
+    QByteArray log;
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("launched, signed out"), 20000);
+
+    fingerprint = ComputerIdentity::fingerprintFor(HardwareAddress::getMACAddress(false));
+}
+
+void TestAppEndToEnd::cleanupTestCase()
+{
+    for (QProcess *p : {&lumrik, &sim}) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+        }
+    }
+    // What lumrik wrote to its log must not hold any token of the account.
+    const QByteArray log = lumrik.readAll();
+    QVERIFY(!log.isEmpty());
+    for (const QString &token : std::as_const(tokens))
+        QVERIFY(!log.contains(token.toUtf8()));
+}
+
+QString TestAppEndToEnd::preference(const QString &key) const
+{
+    const QSettings settings(iniPath(), QSettings::IniFormat);
+    return settings.value(key).toString();
+}
+
+QString TestAppEndToEnd::approve()
+{
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("client_id"), env(QStringLiteral("LUMRIK_CLIENT_ID")));
+    form.addQueryItem(QStringLiteral("redirect_uri"), QString::fromLatin1(QUrl::toPercentEncoding(
+                                                          QStringLiteral("lumrik://oauth"))));
+    form.addQueryItem(QStringLiteral("response_type"), QStringLiteral("token"));
+    form.addQueryItem(QStringLiteral("scope"), QStringLiteral("everything"));
+    form.addQueryItem(QStringLiteral("decision"), QStringLiteral("approve"));
+    QNetworkRequest post(
+        QUrl(env(QStringLiteral("LUMRIK_WEB_URL")) + QStringLiteral("/authorize")));
+    post.setHeader(QNetworkRequest::ContentTypeHeader,
+                   QByteArray("application/x-www-form-urlencoded"));
+    post.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                      QNetworkRequest::ManualRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(
+        network.post(post, form.query(QUrl::FullyEncoded).toUtf8()));
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    }();
+    return QString::fromUtf8(reply->rawHeader("Location"));
+}
+
+int TestAppEndToEnd::runSecond(const QStringList &arguments)
+{
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(LUMRIK), arguments);
+    if (!second.waitForFinished(20000))
+        return -1;
+    return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
+}
+
+QString TestAppEndToEnd::keyringToken() const
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"),
+               {QStringLiteral("lookup"), QStringLiteral("server"), QStringLiteral("Lumrik"),
+                QStringLiteral("user"), QStringLiteral("access_token ") + iniPath()});
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+QJsonArray TestAppEndToEnd::serviceDevices(const QString &token)
+{
+    QNetworkRequest get(
+        QUrl(env(QStringLiteral("LUMRIK_API_URL")) + QStringLiteral("/devices?limit=500")));
+    get.setRawHeader("Authorization", "Basic " + Base64::encode(token.toUtf8()).toLatin1());
+    std::unique_ptr<QNetworkReply> reply(network.get(get));
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    }();
+    QJsonArray active;
+    const QJsonDocument listing = QJsonDocument::fromJson(reply->readAll());
+    for (const QJsonValue &d : listing.object().value(QLatin1String("devices")).toArray()) {
+        if (d.toObject().value(QLatin1String("active")).toBool())
+            active.append(d);
+    }
+    return active;
+}
+
+void TestAppEndToEnd::checkNoFileHolds(const QString &token)
+{
+    QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
+    }
+}
+
+void TestAppEndToEnd::signIn()
+{
+    const QString location = approve();
+    QVERIFY2(location.startsWith(QStringLiteral("lumrik://oauth#access_token=")),
+             qPrintable(location));
+    QCOMPARE(runSecond({location}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!preference(QStringLiteral("userIden")).isEmpty(), 20000);
+    tokens.append(location.section(QLatin1Char('='), 1, 1).section(QLatin1Char('&'), 0, 0));
+}
+
+void TestAppEndToEnd::signInStoresAccountAndRegistersOnce()
+{
+    signIn();
+    const QString thisDevice = preference(QStringLiteral("thisDevice"));
+    QVERIFY(!thisDevice.isEmpty());
+    QVERIFY(!preference(QStringLiteral("userName")).isEmpty());
+    const QString token = keyringToken();
+    QVERIFY(token.startsWith(QStringLiteral("o.")));
+    checkNoFileHolds(token);
+
+    const QJsonArray devices = serviceDevices(token);
+    QVERIFY(!devices.isEmpty());
+    int mine = 0;
+    for (const QJsonValue &d : devices) {
+        if (d.toObject().value(QLatin1String("fingerprint")).toString() == fingerprint) {
+            ++mine;
+            QCOMPARE(d.toObject().value(QLatin1String("iden")).toString(), thisDevice);
+        }
+    }
+    QCOMPARE(mine, 1);
+    firstDevice = thisDevice;
+}
+
+void TestAppEndToEnd::signOutAndInAgainKeepsOneDevice()
+{
+    const QString oldToken = keyringToken();
+    QCOMPARE(runSecond({QStringLiteral("--sign-out")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(preference(QStringLiteral("thisDevice")).isEmpty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(keyringToken(), QString(), 20000);
+    QVERIFY(preference(QStringLiteral("userIden")).isEmpty());
+
+    signIn();
+    const QString token = keyringToken();
+    QVERIFY(!token.isEmpty());
+    QVERIFY(token != oldToken);
+    checkNoFileHolds(token);
+    checkNoFileHolds(oldToken);
+    QCOMPARE(preference(QStringLiteral("thisDevice")), firstDevice);
+    int mine = 0;
+    for (const QJsonValue &d : serviceDevices(token))
+        mine += d.toObject().value(QLatin1String("fingerprint")).toString() == fingerprint;
+    QCOMPARE(mine, 1);
+}
+
+QTEST_GUILESS_MAIN(TestAppEndToEnd)
+#include "tst_app_e2e.moc"
