@@ -4,6 +4,7 @@
 #include "SimAuthorizePage.h"
 #include "SimControlApi.h"
 #include "SimHttpServer.h"
+#include "SimStreamControl.h"
 #include "SimStreamServer.h"
 
 #include <QJsonDocument>
@@ -30,6 +31,7 @@ OrvendelSim::OrvendelSim(QObject *parent)
     loadAccount(SimAccountGenerator::demoAccount());
     m_rest.install(&m_router);
     m_control->install(&m_router);
+    SimStreamControl::install(&m_router, this);
     m_storage.install(&m_router);
     SimAuthorizePage::install(&m_router, m_account, clientId());
     m_router.addRoute("GET", s("/"), [](const SimHttpRequest &, const QStringList &) {

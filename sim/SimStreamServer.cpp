@@ -57,10 +57,26 @@ void SimStreamServer::accept()
 
 void SimStreamServer::send(const QJsonObject &message)
 {
-    const QString text = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+    sendText(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+}
+
+void SimStreamServer::sendText(const QString &text)
+{
+    if (m_stalled)
+        return;
     for (const QPointer<QWebSocket> &client : std::as_const(m_clients)) {
         if (client)
             client->sendTextMessage(text);
+    }
+}
+
+void SimStreamServer::sendBinary(const QByteArray &data)
+{
+    if (m_stalled)
+        return;
+    for (const QPointer<QWebSocket> &client : std::as_const(m_clients)) {
+        if (client)
+            client->sendBinaryMessage(data);
     }
 }
 

@@ -26,10 +26,16 @@ public:
     int connectionCount() const { return int(m_clients.size()); }
 
     void send(const QJsonObject &message);
+    // Raw frames, for clients that must cope with bad input.
+    void sendText(const QString &text);
+    void sendBinary(const QByteArray &data);
     void tickle(const QString &subtype);
     void relayEphemeral(const QJsonObject &push);
     // Closes every stream connection (as when the service restarts).
     void dropAll();
+    // A stalled stream stays open but sends nothing (no tickles, relays or nops) until resumed.
+    void setStalled(bool stalled) { m_stalled = stalled; }
+    bool isStalled() const { return m_stalled; }
 
 signals:
     void clientConnected();
@@ -42,4 +48,5 @@ private:
     QWebSocketServer *m_server;
     QTimer *m_nopTimer;
     QList<QPointer<QWebSocket>> m_clients;
+    bool m_stalled = false;
 };
