@@ -1,0 +1,37 @@
+#include "AccountPicture.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
+
+QByteArray AccountPicture::circularPng(const QImage &image)
+{
+    if (image.isNull())
+        return QByteArray();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF bounds(0, 0, image.width() / ratio, image.height() / ratio);
+
+    QImage drawn(image.size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath ellipse;
+        ellipse.setFillRule(Qt::OddEvenFill);
+        ellipse.addEllipse(bounds);
+        painter.setClipPath(ellipse);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(1.0);
+        painter.drawImage(bounds, image);
+        painter.setPen(QPen(QColor(Qt::gray), 4.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ellipse);
+    }
+
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !drawn.save(&buffer, "PNG"))
+        return QByteArray();
+    return png;
+}

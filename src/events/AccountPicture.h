@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+// The account picture as shown by the settings and devices windows: the downloaded image cut
+// to its inscribed ellipse, ringed by a gray 4-point line, encoded as PNG.
+class AccountPicture
+{
+public:
+    // Empty when the image is null or cannot be encoded.
+    static QByteArray circularPng(const QImage &image);
+};

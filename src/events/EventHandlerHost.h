@@ -1,0 +1,15 @@
+#pragma once
+
+class OrvendelAPI;
+
+// What the event handler needs of the application delegate.
+class EventHandlerHost
+{
+public:
+    virtual ~EventHandlerHost() = default;
+    // The signed-in account's API client; null before the first sign-in.
+    virtual OrvendelAPI *pushAPI() const = 0;
+    virtual bool signedOut() const = 0;
+    // Shows whether the stream is open.
+    virtual void setConnected(bool connected) = 0;
+};

@@ -1,0 +1,86 @@
+#include "ImageDownloader.h"
+
+#include "NetworkAccess.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace {
+
+constexpr int TimeoutMs = 30000;
+
+} // namespace
+
+ImageDownloader::ImageDownloader(const QString &identifier, QObject *target)
+    : ident(identifier), sender(target)
+{}
+
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+                                                             QObject *target, ImageHandler callback)
+{
+    auto *downloader = new ImageDownloader(QString(), target);
+    downloader->imageCallback = std::move(callback);
+    downloader->startRequest(address);
+    return downloader;
+}
+
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+                                                             QObject *target,
+                                                             IdentifiedHandler callback,
+                                                             const QString &identifier)
+{
+    auto *downloader = new ImageDownloader(identifier, target);
+    downloader->identifiedCallback = std::move(callback);
+    downloader->startRequest(address);
+    return downloader;
+}
+
+void ImageDownloader::startRequest(const QString &address)
+{
+    QNetworkRequest request{QUrl(address)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setTransferTimeout(TimeoutMs);
+    request.setRawHeader("Accept", "application/octet-stream");
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lumrik for Orvendel"));
+    connection = NetworkAccess::manager()->get(request);
+    connect(connection, &QNetworkReply::metaDataChanged, this, [this] {
+        receivedData.clear(); // a new response (after a redirect) starts a new body
+    });
+    connect(connection, &QNetworkReply::readyRead, this,
+            [this] { receivedData += connection->readAll(); });
+    connect(connection, &QNetworkReply::finished, this, &ImageDownloader::finished);
+}
+
+void ImageDownloader::cancel()
+{
+    if (connection) {
+        connection->disconnect(this);
+        connection->abort();
+        connection->deleteLater();
+    }
+    deleteLater();
+}
+
+void ImageDownloader::finished()
+{
+    QNetworkReply *reply = connection;
+    reply->deleteLater();
+    deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+    receivedData += reply->readAll();
+    QImage decoded;
+    if (!decoded.loadFromData(receivedData))
+        return;
+    img = decoded;
+    if (!sender)
+        return;
+    if (identifiedCallback)
+        identifiedCallback(this);
+    else if (imageCallback)
+        imageCallback(img);
+}

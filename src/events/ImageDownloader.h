@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkReply;
+
+// Fetches one picture (no authorisation, no cache) and hands the decoded image to its
+// success handler; a failed request or a body that is not an image calls nothing. Keeps itself
+// alive while it runs and deletes itself when done, so callers may hold it weakly to cancel.
+class ImageDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    using ImageHandler = std::function<void(const QImage &)>;
+    using IdentifiedHandler = std::function<void(ImageDownloader *)>;
+
+    static QPointer<ImageDownloader> initWithURLString(const QString &address, QObject *target,
+                                                       ImageHandler callback);
+    // The form with an identifier hands over the downloader itself (identifier() and image()).
+    static QPointer<ImageDownloader> initWithURLString(const QString &address, QObject *target,
+                                                       IdentifiedHandler callback,
+                                                       const QString &identifier);
+
+    const QString &identifier() const { return ident; }
+    // Null until loading finished with an image.
+    const QImage &image() const { return img; }
+    void cancel();
+
+private:
+    ImageDownloader(const QString &identifier, QObject *target);
+    void startRequest(const QString &address);
+    void finished();
+
+    QByteArray receivedData;
+    QPointer<QNetworkReply> connection;
+    QString ident;
+    QImage img;
+    QPointer<QObject> sender;
+    ImageHandler imageCallback;
+    IdentifiedHandler identifiedCallback;
+};
