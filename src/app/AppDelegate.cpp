@@ -17,9 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,6 +119,8 @@ void AppDelegate::applicationDidFinishLaunching()
     signInView = new MainViewController(*this, signInWindow.get());
     auto *layout = new QVBoxLayout(signInWindow.get());
     layout->addWidget(signInView);
+    signInWindow->installEventFilter(this);
+    accountWindow->installEventFilter(this);
     isSignedOut = true;
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
@@ -187,6 +192,7 @@ void AppDelegate::continueLaunch(const QString &storedToken)
     menubar = std::make_unique<StatusIcon>();
     setConnected(false);
     connect(menubar.get(), &StatusIcon::activated, this, &AppDelegate::openMainWindow);
+    buildTrayMenu();
     // 11, 12. Event handler and stream runner.
     runner = parts.runnerFactory(*this);
     if (runner)
@@ -277,6 +283,38 @@ QUrl AppDelegate::getDownloadsFolder()
     return QUrl::fromLocalFile(folder.absoluteFilePath());
 }
 
+void AppDelegate::buildTrayMenu()
+{
+    trayMenu = std::make_unique<QMenu>();
+    trayMenu->addAction(QStringLiteral("Open Lumrik"), this, &AppDelegate::openMainWindow);
+    trayMenu->addAction(QStringLiteral("About Lumrik"), this, &AppDelegate::openAboutWindow);
+    trayMenu->addSeparator();
+    trayMenu->addAction(QStringLiteral("Quit Lumrik"), qApp, &QCoreApplication::quit);
+    menubar->setContextMenu(trayMenu.get());
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user closing our last window while no tray icon is shown would leave Lumrik running
+    // out of reach, so that ends the program. Closes made by the program itself do not.
+    if (event->type() == QEvent::Close && event->spontaneous())
+        QTimer::singleShot(0, this, &AppDelegate::quitIfUnreachable);
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::quitIfUnreachable()
+{
+    if (menubar && menubar->isShown())
+        return;
+    for (const QWidget *w : {signInWindow.get(), static_cast<QWidget *>(accountWindow.get()),
+                             static_cast<QWidget *>(about.get())}) {
+        if (w && w->isVisible())
+            return;
+    }
+    qCInfo(lcApp) << "last window closed without a tray icon: quitting";
+    QCoreApplication::quit();
+}
+
 void AppDelegate::showWindow(QWidget *window)
 {
     if (!window)
@@ -293,8 +331,10 @@ void AppDelegate::openMainWindow()
 
 void AppDelegate::openAboutWindow()
 {
-    if (!about)
+    if (!about) {
         about = std::make_unique<AboutWindow>();
+        about->installEventFilter(this);
+    }
     showWindow(about.get());
 }
 

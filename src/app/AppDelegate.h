@@ -18,6 +18,7 @@ class MainViewController;
 class StatusIcon;
 class StreamRunnerControl;
 class UrlOpener;
+class QMenu;
 class QWidget;
 
 // The application's delegate: runs the launch, owns the sign-in state and the long-lived
@@ -84,7 +85,12 @@ public:
 signals:
     void launchFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void quitIfUnreachable();
+    void buildTrayMenu();
     void continueLaunch(const QString &storedToken);
     void upgradeReset();
     void migrateApiKey(const QString &token);
@@ -101,4 +107,5 @@ private:
     QPointer<MainViewController> signInView;
     std::unique_ptr<AccountWindow> accountWindow;
     std::unique_ptr<AboutWindow> about;
+    std::unique_ptr<QMenu> trayMenu;
 };

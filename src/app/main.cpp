@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
     QApplication::setApplicationVersion(QStringLiteral(LUMRIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumrik"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("lumrik"), QIcon(QStringLiteral(":/images/lumrik.png"))));
     // Lumrik lives on in the tray; the delegate decides when closing a window quits.
     QApplication::setQuitOnLastWindowClosed(false);
 
