@@ -1,0 +1,59 @@
+#include "EventStream.h"
+
+#include "AppDelegate.h"
+#include "FreedesktopNotificationCenter.h"
+#include "NotificationController.h"
+#include "PushRunner.h"
+
+EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<UserNotificationCenter> c)
+    : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
+                                        static_cast<EventHandlerHost *>(this), center.get())),
+      runner(std::make_unique<PushRunner>(watchdogMs))
+{
+    runner->setDelegate(controller.get());
+}
+
+EventStream::~EventStream()
+{
+    // The runner goes first, so that no stream callback reaches a half-destroyed handler.
+    runner.reset();
+    controller.reset();
+}
+
+void EventStream::start()
+{
+    runner->start();
+}
+
+void EventStream::setAPIKey(const QString &key)
+{
+    runner->setAPIKey(key);
+}
+
+OrvendelAPI *EventStream::pushAPI() const
+{
+    return app.pushAPI();
+}
+
+bool EventStream::signedOut() const
+{
+    return app.signedOut();
+}
+
+void EventStream::setConnected(bool connected)
+{
+    app.setConnected(connected);
+}
+
+int EventStream::watchdogFromEnvironment()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LUMRIK_STREAM_WATCHDOG_MS", &ok);
+    return ok && ms > 0 ? ms : PushRunner::DefaultWatchdogMs;
+}
+
+std::unique_ptr<StreamRunnerControl> EventStream::create(AppDelegate &app)
+{
+    return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
+                                         std::make_unique<FreedesktopNotificationCenter>());
+}

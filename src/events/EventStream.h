@@ -1,0 +1,43 @@
+#pragma once
+
+#include "EventHandlerHost.h"
+#include "StreamRunnerControl.h"
+
+#include <memory>
+
+class AppDelegate;
+class NotificationController;
+class PushRunner;
+class UserNotificationCenter;
+
+// The stream runner and the event handler, joined as the application delegate drives them:
+// the runner reports to the handler, and the handler reaches the account and the connection
+// state through the delegate.
+class EventStream : public StreamRunnerControl, private EventHandlerHost
+{
+public:
+    // The center may be null (no desktop notifications).
+    EventStream(AppDelegate &app, int watchdogMs, std::unique_ptr<UserNotificationCenter> center);
+    ~EventStream() override;
+
+    void start() override;
+    void setAPIKey(const QString &key) override;
+
+    PushRunner *pushRunner() const { return runner.get(); }
+    NotificationController *notificationController() const { return controller.get(); }
+
+    // The watchdog period: LUMRIK_STREAM_WATCHDOG_MS when set to a positive number, else 35 s.
+    static int watchdogFromEnvironment();
+    // Creates the desktop notification center and both parts, for AppDelegate::Parts.
+    static std::unique_ptr<StreamRunnerControl> create(AppDelegate &app);
+
+private:
+    OrvendelAPI *pushAPI() const override;
+    bool signedOut() const override;
+    void setConnected(bool connected) override;
+
+    AppDelegate &app;
+    std::unique_ptr<UserNotificationCenter> center;
+    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<PushRunner> runner;
+};

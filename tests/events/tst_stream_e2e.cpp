@@ -1,0 +1,205 @@
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int WatchdogMs = 1500;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+} // namespace
+
+// The service and the client as separate processes: the client's store follows the service
+// over the event stream, and the stream comes back after the service restarts.
+class TestStreamEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pushReachesStoreFile();
+    void reconnectsAfterServiceRestart();
+
+private:
+    bool startService();
+    void stopService();
+    QJsonObject control(const QByteArray &method, const QString &path,
+                        const QJsonObject &body = QJsonObject());
+    QString createPushAsFriend(const QString &title);
+    bool storeHasPush(const QString &iden) const;
+    int openStreams();
+
+    QTemporaryDir home;
+    quint16 port = 0;
+    quint16 streamPort = 0;
+    std::unique_ptr<QProcess> service;
+    std::unique_ptr<QProcess> client;
+    QNetworkAccessManager network;
+};
+
+bool TestStreamEndToEnd::startService()
+{
+    service = std::make_unique<QProcess>();
+    service->setProgram(s(ORVENDEL_SIM_EXECUTABLE));
+    service->setArguments(
+        {s("--port"), QString::number(port), s("--stream-port"), QString::number(streamPort)});
+    service->setProcessChannelMode(QProcess::SeparateChannels);
+    service->start();
+    if (!service->waitForStarted(10000))
+        return false;
+    // The service prints its addresses once it listens.
+    QSignalSpy ready(service.get(), &QProcess::readyReadStandardOutput);
+    return service->bytesAvailable() > 0 || ready.wait(10000);
+}
+
+void TestStreamEndToEnd::stopService()
+{
+    if (!service)
+        return;
+    service->kill();
+    service->waitForFinished(5000);
+    service.reset();
+}
+
+void TestStreamEndToEnd::initTestCase()
+{
+    QVERIFY(home.isValid());
+    port = freePort();
+    streamPort = freePort();
+    QVERIFY(port && streamPort && port != streamPort);
+    QVERIFY(startService());
+
+    const QString token = control("GET", s("/_sim/account")).value(s("access_token")).toString();
+    QVERIFY(!token.isEmpty());
+
+    // A profile signed in by an earlier build: the token waits under "api_key".
+    const QString config = home.filePath(s("config"));
+    QVERIFY(QDir().mkpath(config + s("/lumrik")));
+    QFile ini(config + s("/lumrik/lumrik.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\ncurrentBuild=11\nshowInDock=false\napi_key=" + token.toUtf8() + "\n");
+    ini.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("HOME"), home.path());
+    env.insert(s("XDG_CONFIG_HOME"), config);
+    env.insert(s("XDG_DATA_HOME"), home.filePath(s("data")));
+    env.insert(s("XDG_CACHE_HOME"), home.filePath(s("cache")));
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    env.insert(s("LUMRIK_API_URL"), QStringLiteral("http://127.0.0.1:%1/v2").arg(port));
+    env.insert(s("LUMRIK_WEB_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port));
+    env.insert(s("LUMRIK_STREAM_URL"), QStringLiteral("ws://127.0.0.1:%1").arg(streamPort));
+    env.insert(s("LUMRIK_STREAM_WATCHDOG_MS"), QString::number(WatchdogMs));
+    client = std::make_unique<QProcess>();
+    client->setProcessEnvironment(env);
+    client->setProgram(s(LUMRIK_EXECUTABLE));
+    client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client->start();
+    QVERIFY(client->waitForStarted(10000));
+
+    // Signed in from the stored token: the stream opens and the full refresh fills the store.
+    QTRY_VERIFY_WITH_TIMEOUT(openStreams() == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(s("data/lumrik/Lumrik.storedata"))),
+                             10000);
+}
+
+void TestStreamEndToEnd::cleanupTestCase()
+{
+    if (client) {
+        client->kill();
+        client->waitForFinished(5000);
+    }
+    stopService();
+}
+
+QJsonObject TestStreamEndToEnd::control(const QByteArray &method, const QString &path,
+                                        const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(
+        request, method, method == "GET" ? QByteArray() : QJsonDocument(body).toJson()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return QJsonObject();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+QString TestStreamEndToEnd::createPushAsFriend(const QString &title)
+{
+    const QJsonObject push =
+        control("POST", s("/_sim/pushes"),
+                QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
+                            {s("push"), QJsonObject{{s("type"), s("note")}, {s("title"), title}}}});
+    return push.value(s("iden")).toString();
+}
+
+int TestStreamEndToEnd::openStreams()
+{
+    const QJsonObject stream = control("GET", s("/_sim/stream"));
+    return stream.contains(s("connections")) ? stream.value(s("connections")).toInt() : -1;
+}
+
+bool TestStreamEndToEnd::storeHasPush(const QString &iden) const
+{
+    const QByteArray path = home.filePath(s("data/lumrik/Lumrik.storedata")).toUtf8();
+    sqlite3 *db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM pushes WHERE iden = ?", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            const QByteArray key = iden.toUtf8();
+            sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            found = sqlite3_step(statement) == SQLITE_ROW;
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+void TestStreamEndToEnd::pushReachesStoreFile()
+{
+    const QString iden = createPushAsFriend(s("From the other side"));
+    QVERIFY(!iden.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(storeHasPush(iden), 5000);
+}
+
+void TestStreamEndToEnd::reconnectsAfterServiceRestart()
+{
+    stopService();
+    QVERIFY(startService());
+    // The client's watchdog finds the silent stream and reconnects to the new service.
+    QTRY_VERIFY_WITH_TIMEOUT(openStreams() == 1, 4 * WatchdogMs + 5000);
+    const QString iden = createPushAsFriend(s("After the restart"));
+    QVERIFY(!iden.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(storeHasPush(iden), 5000);
+}
+
+QTEST_GUILESS_MAIN(TestStreamEndToEnd)
+#include "tst_stream_e2e.moc"
