@@ -28,7 +28,12 @@ void SimHttpConnection::readAvailable()
 {
     if (!m_socket || m_state == State::Closed)
         return;
-    m_buffer += m_socket->readAll();
+    // Read straight into the buffer, which holds room for a whole announced body.
+    const qint64 available = m_socket->bytesAvailable();
+    const qsizetype had = m_buffer.size();
+    m_buffer.resize(had + available);
+    const qint64 got = m_socket->read(m_buffer.data() + had, available);
+    m_buffer.resize(had + qMax<qint64>(got, 0));
     process();
 }
 
@@ -130,6 +135,9 @@ bool SimHttpConnection::parseHead(const QByteArray &head)
         m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
     m_remaining = length;
     m_state = State::Body;
+    // Room for the whole body at once: large uploads then grow no buffer piece by piece.
+    if (length > m_buffer.size())
+        m_buffer.reserve(length);
     return true;
 }
 

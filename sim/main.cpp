@@ -41,6 +41,8 @@ int main(int argc, char *argv[])
 
     QTextStream err(stderr);
     OrvendelSim sim;
+    // Stored files go up to 20 MiB; leave room for the multipart form around them.
+    sim.setMaxBodySize(64LL * 1024 * 1024);
     if (parser.isSet(accountOption) && parser.isSet(generateOption)) {
         err << "orvendel-sim: give either --account or --generate\n";
         return 2;

@@ -1,0 +1,193 @@
+// File transfers through the local service on loopback: a 20 MiB upload (slot, multipart
+// storage post, file push) and a 20 MiB download into a folder, with the upload's peak memory.
+
+#include "BenchRegistry.h"
+#include "FileDownloader.h"
+#include "FileUploader.h"
+#include "OrvendelAPI.h"
+#include "OrvendelSim.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr qint64 kFileSize = 20LL * 1024 * 1024;
+constexpr int kRuns = 5;
+
+double procStatusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const auto match =
+        QRegularExpression(QStringLiteral("%1:\\s+(\\d+) kB").arg(QLatin1String(field)))
+            .match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
+}
+
+void resetPeakRss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+QByteArray fileContent()
+{
+    QByteArray content(kFileSize, Qt::Uninitialized);
+    char *bytes = content.data();
+    for (qint64 i = 0; i < kFileSize; ++i)
+        bytes[i] = char((i * 131) >> 3);
+    return content;
+}
+
+// Runs one upload of the file at `path`; true when the push was created.
+bool uploadOnce(OrvendelAPI &api, const QString &path)
+{
+    QEventLoop loop;
+    bool ok = false;
+    api.pushFile(QStringLiteral("friend@example.org"), 1, QStringLiteral("bench.bin"),
+                 QStringLiteral("application/octet-stream"), QUrl::fromLocalFile(path),
+                 ResultCallback(
+                     &loop,
+                     [&](const QJsonValue &reply) {
+                         ok = reply[QLatin1String("iden")].isString();
+                         loop.quit();
+                     },
+                     [&](const ServiceError &) { loop.quit(); }),
+                 {});
+    loop.exec();
+    return ok;
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+void runSpeeds()
+{
+    QTemporaryDir dir;
+    OrvendelSim sim;
+    sim.setMaxBodySize(64LL * 1024 * 1024);
+    if (!sim.start(0)) {
+        qWarning("transfer: the local service did not start");
+        return;
+    }
+    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    const QByteArray content = fileContent();
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    if (!writeFile(source, content))
+        return;
+
+    double bestUpload = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        sim.clearRequests(); // the request log would keep every body
+        QElapsedTimer timer;
+        timer.start();
+        if (!uploadOnce(api, source)) {
+            qWarning("transfer: upload failed");
+            return;
+        }
+        bestUpload = qMax(bestUpload, kFileSize / 1e6 / (timer.nsecsElapsed() / 1e9));
+    }
+    BenchRegistry::report(QStringLiteral("upload_20mb_mb_per_s"), bestUpload,
+                          QStringLiteral("MB/s"));
+
+    const QString url =
+        sim.storage()->putFile(QStringLiteral("bench.bin"), content, "application/octet-stream");
+    double bestDownload = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        QTemporaryDir folder;
+        const QString target = folder.path();
+        QEventLoop loop;
+        bool ok = false;
+        QElapsedTimer timer;
+        timer.start();
+        FileDownloader::initWithURLString(url, QStringLiteral("bench.bin"),
+                                          ResultCallback(
+                                              &loop,
+                                              [&](const QJsonValue &reply) {
+                                                  ok = reply[QLatin1String("file_path")].isString();
+                                                  loop.quit();
+                                              },
+                                              [&](const ServiceError &) { loop.quit(); }),
+                                          {}, [target] { return target; });
+        loop.exec();
+        if (!ok) {
+            qWarning("transfer: download failed");
+            return;
+        }
+        bestDownload = qMax(bestDownload, kFileSize / 1e6 / (timer.nsecsElapsed() / 1e9));
+    }
+    BenchRegistry::report(QStringLiteral("download_20mb_mb_per_s"), bestDownload,
+                          QStringLiteral("MB/s"));
+}
+
+// The service runs as its own process so that the figure is the client's memory alone.
+void runUploadMemory()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.bin"));
+    if (!writeFile(source, fileContent()))
+        return;
+
+    QProcess service;
+    service.setProgram(QStringLiteral(LUMRIK_SIM_EXECUTABLE));
+    service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    service.start();
+    QString apiUrl;
+    while (apiUrl.isEmpty() && service.waitForReadyRead(20000)) {
+        while (service.canReadLine()) {
+            const QString line = QString::fromUtf8(service.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("LUMRIK_API_URL=")))
+                apiUrl = line.section(QLatin1Char('='), 1);
+        }
+    }
+    if (apiUrl.isEmpty()) {
+        qWarning("transfer: the local service did not start");
+        return;
+    }
+    // The demo account's token: the service prints its addresses, not the token.
+    OrvendelSim demo;
+    OrvendelAPI api(demo.accessToken(), apiUrl);
+
+    // A first small upload brings up the network stack, so "idle" includes it.
+    const QString small = dir.filePath(QStringLiteral("small.bin"));
+    writeFile(small, QByteArray(1024, 's'));
+    uploadOnce(api, small);
+
+#ifdef __GLIBC__
+    malloc_trim(0); // freed memory handed back, so that idle is what the process really holds
+#endif
+    resetPeakRss();
+    const double idle = procStatusMb("VmRSS");
+    const bool ok = uploadOnce(api, source);
+    const double peak = procStatusMb("VmHWM");
+    service.kill();
+    service.waitForFinished();
+    if (!ok) {
+        qWarning("transfer: upload failed");
+        return;
+    }
+    BenchRegistry::report(QStringLiteral("upload_20mb_peak_rss_mb"), peak - idle,
+                          QStringLiteral("MB"));
+}
+
+const BenchRegistry::Registration speeds({QStringLiteral("upload_20mb_mb_per_s"),
+                                          QStringLiteral("download_20mb_mb_per_s")},
+                                         &runSpeeds);
+const BenchRegistry::Registration memory({QStringLiteral("upload_20mb_peak_rss_mb")},
+                                         &runUploadMemory);
+
+} // namespace
