@@ -1,0 +1,127 @@
+// The road of one push: a friend's push created in the local service (in process, on
+// loopback) until the client's store has saved it and posted NotificationPushesUpdated.
+
+#include "BenchRegistry.h"
+#include "BenchTimer.h"
+#include "CoreDataHelper.h"
+#include "EventHandlerHost.h"
+#include "NotificationCenter.h"
+#include "NotificationController.h"
+#include "OrvendelAPI.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "PushRunner.h"
+#include "ServiceConfig.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPushes = 100;
+
+class BenchHost : public EventHandlerHost
+{
+public:
+    explicit BenchHost(OrvendelAPI *client) : api(client) {}
+    OrvendelAPI *pushAPI() const override { return api; }
+    bool signedOut() const override { return false; }
+    void setConnected(bool) override {}
+
+private:
+    OrvendelAPI *api;
+};
+
+// Runs the event loop until the next push save, or gives up after `timeoutMs`.
+bool waitForPushesSaved(int timeoutMs)
+{
+    QEventLoop loop;
+    bool saved = false;
+    const QMetaObject::Connection c = QObject::connect(
+        NotificationCenter::instance(), &NotificationCenter::NotificationPushesUpdated, &loop, [&] {
+            saved = true;
+            loop.quit();
+        });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(c);
+    return saved;
+}
+
+// Stands in for the push notifier, which moves the push cursor past what it has seen.
+void advancePushCursor()
+{
+    double newest = 0;
+    for (const PushModel &push : CoreDataHelper::pushesModifiedAfter(0))
+        newest = qMax(newest, push.modified.value_or(0.0));
+    Preferences prefs;
+    prefs.setValue(Preferences::LastModified, newest);
+    prefs.sync();
+}
+
+void runTickleToStore()
+{
+    QTemporaryDir dir;
+    Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
+    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("data")));
+    CoreDataHelper::clearStores();
+
+    OrvendelSim sim;
+    if (!sim.start()) {
+        std::fprintf(stderr, "tickle_to_store_ms: the local service did not start\n");
+        return;
+    }
+    const ServiceConfig saved = ServiceConfig::current();
+    ServiceConfig config = saved;
+    config.streamUrl = sim.streamUrl();
+    ServiceConfig::setCurrent(config);
+
+    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    BenchHost host(&api);
+    NotificationController controller(&host, nullptr);
+    PushRunner runner;
+    runner.setDelegate(&controller);
+    runner.start();
+    runner.setAPIKey(sim.accessToken());
+
+    // The full refresh after connecting fills the store first.
+    if (!waitForPushesSaved(30000)) {
+        std::fprintf(stderr, "tickle_to_store_ms: the first synchronisation did not finish\n");
+    } else {
+        QList<double> times;
+        for (int i = 0; i < kPushes; ++i) {
+            advancePushCursor();
+            QElapsedTimer clock;
+            clock.start();
+            sim.createPushAs(
+                QStringLiteral("amelie.laurent@example.org"),
+                QJsonObject{{QStringLiteral("type"), QStringLiteral("note")},
+                            {QStringLiteral("title"), QStringLiteral("Bench %1").arg(i)},
+                            {QStringLiteral("body"), QStringLiteral("From a friend")}});
+            if (!waitForPushesSaved(5000))
+                break;
+            times.append(clock.nsecsElapsed() / 1e6);
+        }
+        if (times.size() == kPushes)
+            BenchRegistry::report(QStringLiteral("tickle_to_store_ms"), BenchTimer::median(times),
+                                  QStringLiteral("ms"));
+        else
+            std::fprintf(stderr, "tickle_to_store_ms: push %d did not reach the store\n",
+                         int(times.size()));
+    }
+
+    runner.setAPIKey(QString());
+    ServiceConfig::setCurrent(saved);
+    CoreDataHelper::clearStores();
+    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    Preferences::setDefaultFilePath(QString());
+}
+
+const BenchRegistry::Registration registration({QStringLiteral("tickle_to_store_ms")},
+                                               &runTickleToStore);
+
+} // namespace
