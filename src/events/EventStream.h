@@ -2,13 +2,13 @@
 
 #include "EventHandlerHost.h"
 #include "StreamRunnerControl.h"
+#include "UserNotificationCenter.h"
 
 #include <memory>
 
 class AppDelegate;
 class NotificationController;
 class PushRunner;
-class UserNotificationCenter;
 
 // The stream runner and the event handler, joined as the application delegate drives them:
 // the runner reports to the handler, and the handler reaches the account and the connection
