@@ -7,6 +7,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -36,6 +38,7 @@ private slots:
     void dispatchesMessages();
     void binaryFrameOnlyRearmsWatchdog();
     void relaysPhoneEphemerals();
+    void controlRoutesActAsPhoneAndOnStreams();
     void sameTokenTwiceKeepsConnection();
     void newTokenReconnectsAtOnce();
     void signOutAndSignInRearmWatchdog();
@@ -177,6 +180,50 @@ void TestPushRunner::relaysPhoneEphemerals()
                       QJsonObject{{s("type"), s("note")}, {s("title"), s("Hello")}});
     QTRY_COMPARE(listener->calls.size(), 2);
     QCOMPARE(listener->calls.last(), s("push"));
+}
+
+void TestPushRunner::controlRoutesActAsPhoneAndOnStreams()
+{
+    openRunner(1000);
+    listener->calls.clear();
+    QNetworkAccessManager network;
+    const auto post = [&](const QString &path, const QJsonObject &body) {
+        QNetworkRequest request(QUrl(sim->webUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        finished.wait(5000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    };
+
+    // A mirror and a dismissal as one of the account's phones reach every open stream.
+    const QJsonObject mirror =
+        post(s("/_sim/phone/mirror"), QJsonObject{{s("title"), s("Missed call")}})
+            .value(s("push"))
+            .toObject();
+    QCOMPARE(mirror.value(s("type")).toString(), s("mirror"));
+    QCOMPARE(mirror.value(s("title")).toString(), s("Missed call"));
+    QVERIFY(!mirror.value(s("source_device_iden")).toString().isEmpty());
+    post(s("/_sim/phone/dismissal"), QJsonObject{{s("notification_id"), s("7")}});
+    post(s("/_sim/phone/clip"), QJsonObject{{s("body"), s("copied")}});
+    QTRY_COMPARE(listener->calls.size(), 3);
+    QVERIFY(listener->calls.at(0).contains(s(R"("type":"mirror")")));
+    QVERIFY(listener->calls.at(1).contains(s(R"("notification_id":"7")")));
+    QVERIFY(listener->calls.at(2).contains(s(R"("body":"copied")")));
+
+    // A stalled stream stays open but says nothing, so the watchdog rebuilds it.
+    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), true}});
+    QVERIFY(sim->stream()->isStalled());
+    QTRY_VERIFY(listener->count(s("disconnected")) >= 1);
+    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), false}});
+
+    // A drop closes the streams at once (a runner whose watchdog stays out of the way).
+    runner.reset();
+    listener->calls.clear();
+    openRunner();
+    post(s("/_sim/stream/drop"), QJsonObject());
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
 }
 
 void TestPushRunner::sameTokenTwiceKeepsConnection()
