@@ -199,7 +199,7 @@ void AppDelegate::continueLaunch(const QString &storedToken)
         runner->start();
     // 13.
     if (!storedToken.isEmpty()) {
-        setPushAPI(new OrvendelAPI(storedToken));
+        setPushAPI(new OrvendelAPI(storedToken, this));
         isSignedOut = false;
         connectRunner();
         // Without a tray nothing else would give the user a way in.

@@ -141,7 +141,7 @@ void MainViewController::signWithKey(const QString &token)
     cancelRequest();
     isSigning(true);
     hint->setText(QStringLiteral("Signing in…"));
-    delegate.setPushAPI(new OrvendelAPI(token));
+    delegate.setPushAPI(new OrvendelAPI(token, &delegate));
     pushWorker = delegate.pushAPI()->getUserInfo(callback(&MainViewController::userInfoCallback));
 }
 
