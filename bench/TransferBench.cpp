@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -75,15 +77,47 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+// The local service in this process on a thread of its own, as a separate service would run
+// beside the client.
+class ServiceThread
+{
+public:
+    ServiceThread()
+    {
+        thread.start();
+        run([this] {
+            sim = new OrvendelSim; // deleted on this thread in the destructor
+            sim->setMaxBodySize(64LL * 1024 * 1024);
+            started = sim->start(0);
+        });
+    }
+    ~ServiceThread()
+    {
+        run([this] { delete sim; });
+        thread.quit();
+        thread.wait();
+    }
+    void run(const std::function<void()> &work)
+    {
+        QObject context;
+        context.moveToThread(&thread);
+        QMetaObject::invokeMethod(&context, work, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    OrvendelSim *sim = nullptr;
+    bool started = false;
+};
+
 void runSpeeds()
 {
     QTemporaryDir dir;
-    OrvendelSim sim;
-    sim.setMaxBodySize(64LL * 1024 * 1024);
-    if (!sim.start(0)) {
+    ServiceThread service;
+    if (!service.started) {
         qWarning("transfer: the local service did not start");
         return;
     }
+    OrvendelSim &sim = *service.sim;
     OrvendelAPI api(sim.accessToken(), sim.apiUrl());
     const QByteArray content = fileContent();
     const QString source = dir.filePath(QStringLiteral("source.bin"));
@@ -92,7 +126,7 @@ void runSpeeds()
 
     double bestUpload = 0;
     for (int run = 0; run < kRuns; ++run) {
-        sim.clearRequests(); // the request log would keep every body
+        service.run([&] { sim.clearRequests(); }); // the request log would keep every body
         QElapsedTimer timer;
         timer.start();
         if (!uploadOnce(api, source)) {
@@ -104,8 +138,11 @@ void runSpeeds()
     BenchRegistry::report(QStringLiteral("upload_20mb_mb_per_s"), bestUpload,
                           QStringLiteral("MB/s"));
 
-    const QString url =
-        sim.storage()->putFile(QStringLiteral("bench.bin"), content, "application/octet-stream");
+    QString url;
+    service.run([&] {
+        url = sim.storage()->putFile(QStringLiteral("bench.bin"), content,
+                                     "application/octet-stream");
+    });
     double bestDownload = 0;
     for (int run = 0; run < kRuns; ++run) {
         QTemporaryDir folder;
