@@ -382,26 +382,29 @@ void UploaderTest::targetKey()
 void UploaderTest::cancel_data()
 {
     QTest::addColumn<QString>("step"); // path of the request in flight when cancelling
-    QTest::newRow("upload request") << "/v2/upload-request";
-    QTest::newRow("storage transfer") << "/storage/";
-    QTest::newRow("file push") << "/v2/pushes";
+    QTest::addColumn<bool>("deleteWhenDone");
+    for (const char *step : {"/v2/upload-request", "/storage/", "/v2/pushes"}) {
+        QTest::addRow("%s, delete", step) << QString::fromLatin1(step) << true;
+        QTest::addRow("%s, keep", step) << QString::fromLatin1(step) << false;
+    }
 }
 
 void UploaderTest::cancel()
 {
     QFETCH(QString, step);
+    QFETCH(bool, deleteWhenDone);
 
     // The step's reply is held back so the cancel lands while it is in flight.
     sim.injectFault(SimFault::delay("POST", step, 300));
     const QString path = writeFile(kContent);
     TransferOutcome outcome;
-    QPointer<FileUploader> uploader =
-        api->pushFile(friendEmail, 1, QStringLiteral("c.txt"), QStringLiteral("text/plain"),
-                      QUrl::fromLocalFile(path), true, outcome.rc(), outcome.progressHandler());
+    QPointer<FileUploader> uploader = api->pushFile(
+        friendEmail, 1, QStringLiteral("c.txt"), QStringLiteral("text/plain"),
+        QUrl::fromLocalFile(path), deleteWhenDone, outcome.rc(), outcome.progressHandler());
     QTRY_COMPARE(sim.requestLog().matching("POST", step).size(), 1);
     QVERIFY(uploader);
     uploader->cancel();
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QFile::exists(path), !deleteWhenDone);
     QTRY_VERIFY(!uploader);
     QTest::qWait(500); // past the held-back reply
     QCOMPARE(outcome.total(), 0);
