@@ -1,0 +1,48 @@
+#include "ClipboardSync.h"
+
+#include "Clipboard.h"
+#include "NotificationHost.h"
+#include "OrvendelAPI.h"
+#include "Preferences.h"
+
+ClipboardSync::ClipboardSync(NotificationHost *h, Clipboard *c, QObject *parent)
+    : QObject(parent), host(h), clipboard(c), seenCount(c ? c->changeCount() : 0)
+{
+    poll.setInterval(PollInterval);
+    connect(&poll, &QTimer::timeout, this, &ClipboardSync::checkClipboard);
+    poll.start();
+}
+
+void ClipboardSync::checkClipboard()
+{
+    if (!clipboard)
+        return;
+    Preferences prefs;
+    const bool enabled = prefs.boolValue(Preferences::UniversalCopyPaste);
+    const qint64 current = clipboard->changeCount();
+    if (current == seenCount)
+        return;
+    // Taken even while the feature is off, so switching it on does not send older copies.
+    seenCount = current;
+    if (!enabled || !host || host->signedOut())
+        return;
+    const QString text = clipboard->plainText();
+    if (text.isNull())
+        return;
+    if (OrvendelAPI *api = host->pushAPI())
+        api->sendClip(text, prefs.string(Preferences::ThisDevice),
+                      prefs.string(Preferences::UserIden), ResultCallback());
+}
+
+void ClipboardSync::receiveClip(const QJsonObject &clip)
+{
+    if (!clipboard)
+        return;
+    const QJsonValue body = clip.value(QLatin1String("body"));
+    const QJsonValue source = clip.value(QLatin1String("source_device_iden"));
+    const QString thisDevice = Preferences().string(Preferences::ThisDevice);
+    if (!body.isString() || (source.isString() && source.toString() == thisDevice))
+        return;
+    // The count after our own write is taken as seen, so the next poll does not echo it.
+    seenCount = clipboard->writePlainText(body.toString());
+}

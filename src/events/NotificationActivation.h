@@ -1,0 +1,50 @@
+#pragma once
+
+#include "UserNotification.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+class DownloadWindows;
+class NotificationHost;
+class UserNotificationCenter;
+
+// Answers the user's activation of a desktop notification: opens what a push points at, starts
+// its download or dismisses it on the service; replies to, dismisses or triggers an action of a
+// mirrored phone notification.
+class NotificationActivation
+{
+public:
+    // None is owned; the center may be null.
+    NotificationActivation(NotificationHost *host, UserNotificationCenter *center,
+                           DownloadWindows *downloads);
+
+    void didActivateNotification(const UserNotification &notification);
+
+    // The chosen alternate action: 0 for "Dismiss" or none, k for the payload's action k-1.
+    static int alternateIndex(const UserNotification &notification, bool supported);
+    // The address with the characters that may not appear in one percent-escaped (UTF-8);
+    // reserved characters stay. Invalid when no address can be formed.
+    static QUrl escapedUrl(const QString &value);
+
+private:
+    // The stored mirror, or the reason it could not be read. A payload that is present but
+    // is not a JSON object gives neither.
+    struct Payload {
+        std::optional<QJsonObject> object;
+        QString failure;
+    };
+    static Payload readPayload(const UserNotification &notification);
+
+    void quickAction(const QJsonObject &mirror, int index);
+    void activatePush(const UserNotification &notification, const QVariantMap &pushdata);
+    void openPushTarget(const QString &iden, const QString &value);
+    void dismissMirror(const UserNotification &notification);
+    void showError(const QString &subtitle, const QString &reason);
+
+    NotificationHost *host;
+    UserNotificationCenter *center;
+    DownloadWindows *downloads;
+};

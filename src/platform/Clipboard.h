@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The system clipboard as clipboard sync sees it: plain text and a count of changes.
+class Clipboard
+{
+public:
+    virtual ~Clipboard() = default;
+
+    // Grows by one for every change of the contents, ours included.
+    virtual qint64 changeCount() const = 0;
+    // Null when the clipboard offers no plain text.
+    virtual QString plainText() const = 0;
+    // Replaces the contents by plain text only and answers the change count after the write,
+    // so the caller can take it as already seen.
+    virtual qint64 writePlainText(const QString &text) = 0;
+};

@@ -1,0 +1,48 @@
+#include "SystemClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+SystemClipboard::SystemClipboard(QObject *parent)
+    : QObject(parent), clipboard(QGuiApplication::clipboard())
+{
+    connect(clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            contentsChanged();
+    });
+}
+
+QString SystemClipboard::plainText() const
+{
+    const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasText())
+        return QString();
+    return data->text();
+}
+
+qint64 SystemClipboard::writePlainText(const QString &text)
+{
+    ++count; // the declaration of new contents
+    ownText = text;
+    ownChangePending = true;
+    writing = true;
+    clipboard->setText(text, QClipboard::Clipboard);
+    writing = false;
+    return count;
+}
+
+void SystemClipboard::contentsChanged()
+{
+    if (writing) {
+        ownChangePending = false;
+        return;
+    }
+    if (ownChangePending) {
+        ownChangePending = false;
+        // A late report of our own write, not a copy by the user.
+        if (clipboard->ownsClipboard() && plainText() == ownText)
+            return;
+    }
+    ++count;
+}
