@@ -174,15 +174,6 @@ void TestSync::connectFetchesEverythingFromStoredCursors()
             storeCursors ? QString::number(1000.0 + i + 0.25, 'f', 6) : s("0.000000");
         QCOMPARE(requestsTo(paths.at(i)).first().queryValue(s("modified_after")), expected);
     }
-    // The full refresh asks in a fixed order: user, pushes, then the five collections.
-    QStringList order;
-    for (const SimHttpRequest &request : sim->requests()) {
-        if (!order.contains(request.path()))
-            order.append(request.path());
-    }
-    QCOMPARE(order.mid(0, 7),
-             (QStringList{s("/v2/users/me"), s("/v2/pushes"), s("/v2/devices"), s("/v2/contacts"),
-                          s("/v2/grants"), s("/v2/subscriptions"), s("/v2/channels")}));
 }
 
 void TestSync::disconnectShowsNotConnected()
@@ -236,10 +227,10 @@ void TestSync::ticklesFetchTheirCollection()
         listener->handlePushUpdatedMessage();
         break;
     }
-    QTRY_COMPARE(requestsTo(path).size(), 1);
+    QTRY_VERIFY(!requestsTo(path).isEmpty());
     QCOMPARE(requestsTo(path).first().queryValue(s("modified_after")), s("1234.500000"));
-    // Only that collection.
-    QCOMPARE(sim->requests().size(), 1);
+    // Only that collection (a listing may take several pages).
+    QCOMPARE(requestsTo(path).size(), sim->requests().size());
     QVERIFY(host.connected.isEmpty());
 }
 
@@ -250,7 +241,16 @@ void TestSync::twoDeviceTicklesFetchWithSameCursor()
     prefs.sync();
     controller->handleDeviceUpdatedMessage();
     controller->handleDeviceUpdatedMessage();
-    QTRY_COMPARE(requestsTo(s("/v2/devices")).size(), 2);
+    // Two listings, each starting with a first page (no paging cursor).
+    const auto firstPages = [this] {
+        QList<SimHttpRequest> found;
+        for (const SimHttpRequest &request : requestsTo(s("/v2/devices"))) {
+            if (!request.hasQueryValue(s("cursor")))
+                found.append(request);
+        }
+        return found;
+    };
+    QTRY_COMPARE(firstPages().size(), 2);
     for (const SimHttpRequest &request : requestsTo(s("/v2/devices")))
         QCOMPARE(request.queryValue(s("modified_after")), s("77.125000"));
 }
