@@ -329,6 +329,12 @@ void AppDelegate::openMainWindow()
     showWindow(isSignedOut ? signInWindow.get() : static_cast<QWidget *>(accountWindow.get()));
 }
 
+void AppDelegate::viewPush(const std::optional<PushModel> &push)
+{
+    Q_UNUSED(push) // the main window's push list is not there yet
+    openMainWindow();
+}
+
 void AppDelegate::openAboutWindow()
 {
     if (!about) {

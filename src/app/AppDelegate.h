@@ -2,6 +2,7 @@
 
 #include "ComputerIdentity.h"
 #include "OrvendelAPI.h"
+#include "PushModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AboutWindow;
 class AccountWindow;
@@ -65,6 +67,8 @@ public:
     QUrl getDownloadsFolder();
 
     void openMainWindow();
+    // Shows the push (or none) in the main window; opens that window for now.
+    void viewPush(const std::optional<PushModel> &push);
     void openAboutWindow();
 
     void userSignin();

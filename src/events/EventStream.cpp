@@ -1,9 +1,14 @@
 #include "EventStream.h"
 
 #include "AppDelegate.h"
+#include "AppNotificationHost.h"
 #include "FreedesktopNotificationCenter.h"
 #include "NotificationController.h"
+#include "NotificationDuties.h"
 #include "PushRunner.h"
+#include "SystemClipboard.h"
+
+#include <QGuiApplication>
 
 EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<UserNotificationCenter> c)
     : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
@@ -11,6 +16,13 @@ EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<UserNot
       runner(std::make_unique<PushRunner>(watchdogMs))
 {
     runner->setDelegate(controller.get());
+    notificationHost = std::make_unique<AppNotificationHost>(app);
+    // The clipboard needs a GUI application; without one there is nothing to sync.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        clipboard = std::make_unique<SystemClipboard>();
+    duties =
+        std::make_unique<NotificationDuties>(notificationHost.get(), center.get(), clipboard.get());
+    controller->setNotificationDuties(duties.get());
 }
 
 EventStream::~EventStream()

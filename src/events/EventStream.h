@@ -7,6 +7,9 @@
 #include <memory>
 
 class AppDelegate;
+class AppNotificationHost;
+class NotificationDuties;
+class SystemClipboard;
 class NotificationController;
 class PushRunner;
 
@@ -40,4 +43,7 @@ private:
     std::unique_ptr<UserNotificationCenter> center;
     std::unique_ptr<NotificationController> controller;
     std::unique_ptr<PushRunner> runner;
+    std::unique_ptr<AppNotificationHost> notificationHost;
+    std::unique_ptr<SystemClipboard> clipboard;
+    std::unique_ptr<NotificationDuties> duties;
 };

@@ -5,6 +5,7 @@
 #include "EventHandlerHost.h"
 #include "ImageDownloader.h"
 #include "NotificationCenter.h"
+#include "NotificationDuties.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
 #include "RecordKind.h"
@@ -66,6 +67,11 @@ NotificationController::~NotificationController()
 OrvendelAPI *NotificationController::pushAPI() const
 {
     return host ? host->pushAPI() : nullptr;
+}
+
+void NotificationController::setNotificationDuties(NotificationDuties *d)
+{
+    duties = d;
 }
 
 void NotificationController::handleConnectedMessage()
@@ -160,14 +166,14 @@ void NotificationController::getPushes()
 
 void NotificationController::handlePushReceivedMessage(const QJsonValue &push)
 {
-    // Mirrors, dismissals and clips are handled by the notification duties.
-    Q_UNUSED(push)
+    if (duties)
+        duties->handlePushReceivedMessage(push);
 }
 
 void NotificationController::didActivateNotification(const UserNotification &notification)
 {
-    // Activations are answered by the notification duties.
-    Q_UNUSED(notification)
+    if (duties)
+        duties->didActivateNotification(notification);
 }
 
 void NotificationController::updateLastModifiedDevice()
@@ -190,7 +196,8 @@ void NotificationController::updatePushes()
 
 void NotificationController::processNewPushes()
 {
-    // Push notifications are raised by the notification duties; until then nothing advances.
+    if (duties)
+        duties->processNewPushes();
 }
 
 void NotificationController::updateUserInfo(const QJsonValue &reply)

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class EventHandlerHost;
+class NotificationDuties;
 class OrvendelAPI;
 class UserNotificationCenter;
 
@@ -28,6 +30,8 @@ public:
     ~NotificationController() override;
 
     OrvendelAPI *pushAPI() const;
+    // Raises and answers desktop notifications and syncs the clipboard; not owned, may be null.
+    void setNotificationDuties(NotificationDuties *duties);
 
     // Stream events.
     void handleConnectedMessage() override;
@@ -59,4 +63,5 @@ private:
 
     EventHandlerHost *host;
     UserNotificationCenter *center;
+    QPointer<NotificationDuties> duties;
 };
