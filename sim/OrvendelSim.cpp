@@ -4,6 +4,7 @@
 #include "SimAuthorizePage.h"
 #include "SimControlApi.h"
 #include "SimHttpServer.h"
+#include "SimEphemeralLog.h"
 #include "SimStreamControl.h"
 #include "SimStreamServer.h"
 
@@ -32,6 +33,7 @@ OrvendelSim::OrvendelSim(QObject *parent)
     m_rest.install(&m_router);
     m_control->install(&m_router);
     SimStreamControl::install(&m_router, this);
+    SimEphemeralLog::install(&m_router, this);
     m_storage.install(&m_router);
     SimAuthorizePage::install(&m_router, m_account, clientId());
     m_router.addRoute("GET", s("/"), [](const SimHttpRequest &, const QStringList &) {

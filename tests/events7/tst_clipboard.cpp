@@ -9,6 +9,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -100,6 +104,18 @@ void TestClipboard::copySendsOneClip()
     const QJsonObject clip = f->sentEphemerals().first();
     QCOMPARE(clip.value(s("source_device_iden")).toString(), f->thisDevice);
     QCOMPARE(clip.value(s("source_user_iden")).toString(), f->userIden);
+
+    // The service's control interface lists it for tests run against the process.
+    QNetworkAccessManager manager;
+    QUrl url(f->sim->webUrl() + s("/_sim/ephemerals"));
+    url.setQuery(s("type=clip&source_device_iden=") + f->thisDevice);
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(finished.wait());
+    const QJsonArray listed =
+        QJsonDocument::fromJson(reply->readAll()).object().value(s("ephemerals")).toArray();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject().value(s("body")).toString(), s("copied text"));
 }
 
 void TestClipboard::sameTextTwiceSendsTwice()

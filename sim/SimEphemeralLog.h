@@ -1,0 +1,14 @@
+#pragma once
+
+class OrvendelSim;
+class SimRouter;
+
+// Control route for what the account's devices sent each other (loopback only):
+//   GET /_sim/ephemerals[?type=T][&source_device_iden=D]
+//       {"ephemerals": [the relayed "push" objects, oldest first]}, for tests to check the
+//       replies, dismissals and clips a client sent.
+class SimEphemeralLog
+{
+public:
+    static void install(SimRouter *router, OrvendelSim *sim);
+};
