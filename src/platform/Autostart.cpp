@@ -33,7 +33,7 @@ Autostart::Autostart(const QString &programPath, const QString &filePath)
 QString Autostart::defaultFilePath()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification ignores relative paths.
+    // XDG base directories must be absolute; relative ones are ignored.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QLatin1String("/.config");
     return config + QLatin1String("/autostart/lumrik.desktop");
