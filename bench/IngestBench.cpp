@@ -1,6 +1,7 @@
 // End-to-end ingest: a full push listing from a local service process on loopback into an
 // empty store, with the peak resident memory of that run.
 
+#include "BenchMemory.h"
 #include "BenchRegistry.h"
 #include "CoreDataHelper.h"
 #include "OrvendelAPI.h"
@@ -11,32 +12,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
 
 constexpr int kPushes = 20000;
-
-double peakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray text = status.readAll();
-    const auto match =
-        QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB")).match(QString::fromLatin1(text));
-    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
-}
-
-// Lets the peak figure describe this run alone, not the benchmarks before it.
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 void runIngest()
 {
@@ -73,7 +54,7 @@ void runIngest()
 
     CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
     CoreDataHelper::clearStores();
-    resetPeakRss();
+    BenchMemory::resetPeak();
 
     OrvendelAPI api(token, apiUrl);
     QEventLoop loop;
@@ -97,7 +78,8 @@ void runIngest()
 
     BenchRegistry::report(QStringLiteral("ingest_pushes_per_s"), kPushes / seconds,
                           QStringLiteral("pushes/s"));
-    BenchRegistry::report(QStringLiteral("peak_rss_mb"), peakRssMb(), QStringLiteral("MB"));
+    BenchRegistry::report(QStringLiteral("peak_rss_mb"), BenchMemory::statusMb("VmHWM"),
+                          QStringLiteral("MB"));
     service.kill();
     service.waitForFinished();
     CoreDataHelper::clearStores();

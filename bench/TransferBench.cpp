@@ -1,6 +1,7 @@
 // File transfers through the local service on loopback: a 20 MiB upload (slot, multipart
 // storage post, file push) and a 20 MiB download into a folder, with the upload's peak memory.
 
+#include "BenchMemory.h"
 #include "BenchRegistry.h"
 #include "FileDownloader.h"
 #include "FileUploader.h"
@@ -11,7 +12,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -24,24 +24,6 @@ namespace {
 
 constexpr qint64 kFileSize = 20LL * 1024 * 1024;
 constexpr int kRuns = 5;
-
-double procStatusMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const auto match =
-        QRegularExpression(QStringLiteral("%1:\\s+(\\d+) kB").arg(QLatin1String(field)))
-            .match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : 0;
-}
-
-void resetPeakRss()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 QByteArray fileContent()
 {
@@ -207,10 +189,10 @@ void runUploadMemory()
 #ifdef __GLIBC__
     malloc_trim(0); // freed memory handed back, so that idle is what the process really holds
 #endif
-    resetPeakRss();
-    const double idle = procStatusMb("VmRSS");
+    BenchMemory::resetPeak();
+    const double idle = BenchMemory::statusMb("VmRSS");
     const bool ok = uploadOnce(api, source);
-    const double peak = procStatusMb("VmHWM");
+    const double peak = BenchMemory::statusMb("VmHWM");
     service.kill();
     service.waitForFinished();
     if (!ok) {

@@ -13,6 +13,7 @@
 #include "NotificationCenter.h"
 #include "Preferences.h"
 #include "StatusIcon.h"
+#include "TaskbarPresence.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -187,7 +188,8 @@ void AppDelegate::continueLaunch(const QString &storedToken)
     // 8. This build.
     prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
     prefs.sync();
-    // 9. "showInDock": the taskbar presence is applied by the windows that honour it.
+    // 9. "showInDock" false: the windows leave the taskbar and the app lives in the tray.
+    TaskbarPresence::apply(prefs.boolValue(Preferences::ShowInDock));
     // 10. The tray icon, not connected.
     menubar = std::make_unique<StatusIcon>();
     setConnected(false);
