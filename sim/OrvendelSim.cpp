@@ -3,8 +3,8 @@
 #include "SimAccountGenerator.h"
 #include "SimAuthorizePage.h"
 #include "SimControlApi.h"
-#include "SimHttpServer.h"
 #include "SimEphemeralLog.h"
+#include "SimHttpServer.h"
 #include "SimStreamControl.h"
 #include "SimStreamServer.h"
 

@@ -223,8 +223,8 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QByteArray &data, ResultCallback rc,
                                              ProgressHandler progress)
 {
-    return FileUploader::initWithKey(key, base, device, deviceType, name, type, data,
-                                     std::move(rc), std::move(progress));
+    return FileUploader::initWithKey(key, base, device, deviceType, name, type, data, std::move(rc),
+                                     std::move(progress));
 }
 
 QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
@@ -232,8 +232,8 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QUrl &url, bool deleteWhenDone,
                                              ResultCallback rc, ProgressHandler progress)
 {
-    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url,
-                                     deleteWhenDone, std::move(rc), std::move(progress));
+    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url, deleteWhenDone,
+                                     std::move(rc), std::move(progress));
 }
 
 OrvendelAPI::Worker OrvendelAPI::dismissPush(const QString &iden, ResultCallback rc)

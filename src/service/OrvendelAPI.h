@@ -65,8 +65,8 @@ public:
                                     const QString &type, const QUrl &url, ResultCallback rc,
                                     ProgressHandler progress);
     QPointer<FileUploader> pushFile(const QString &device, int deviceType, const QString &name,
-                                    const QString &type, const QByteArray &data,
-                                    ResultCallback rc, ProgressHandler progress);
+                                    const QString &type, const QByteArray &data, ResultCallback rc,
+                                    ProgressHandler progress);
     QPointer<FileUploader> pushFile(const QString &device, int deviceType, const QString &name,
                                     const QString &type, const QUrl &url, bool deleteWhenDone,
                                     ResultCallback rc, ProgressHandler progress);
