@@ -3,6 +3,7 @@
 
 #include "BenchMemory.h"
 #include "BenchRegistry.h"
+#include "BenchService.h"
 #include "CoreDataHelper.h"
 #include "OrvendelAPI.h"
 #include "SimAccountGenerator.h"
@@ -35,18 +36,8 @@ void runIngest()
     account = QJsonObject();
 
     QProcess service;
-    service.setProgram(QStringLiteral(LUMRIK_SIM_EXECUTABLE));
-    service.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--account"), file.fileName()});
-    service.start();
-    QString apiUrl;
-    while (apiUrl.isEmpty() && service.waitForReadyRead(20000)) {
-        while (service.canReadLine()) {
-            const QString line = QString::fromUtf8(service.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("LUMRIK_API_URL=")))
-                apiUrl = line.section(QLatin1Char('='), 1);
-        }
-    }
+    const QString apiUrl =
+        BenchService::start(service, {QStringLiteral("--account"), file.fileName()});
     if (apiUrl.isEmpty()) {
         qWarning("ingest: the local service did not start");
         return;

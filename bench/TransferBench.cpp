@@ -3,6 +3,7 @@
 
 #include "BenchMemory.h"
 #include "BenchRegistry.h"
+#include "BenchService.h"
 #include "FileDownloader.h"
 #include "FileUploader.h"
 #include "OrvendelAPI.h"
@@ -162,17 +163,7 @@ void runUploadMemory()
         return;
 
     QProcess service;
-    service.setProgram(QStringLiteral(LUMRIK_SIM_EXECUTABLE));
-    service.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-    service.start();
-    QString apiUrl;
-    while (apiUrl.isEmpty() && service.waitForReadyRead(20000)) {
-        while (service.canReadLine()) {
-            const QString line = QString::fromUtf8(service.readLine()).trimmed();
-            if (line.startsWith(QLatin1String("LUMRIK_API_URL=")))
-                apiUrl = line.section(QLatin1Char('='), 1);
-        }
-    }
+    const QString apiUrl = BenchService::start(service, {});
     if (apiUrl.isEmpty()) {
         qWarning("transfer: the local service did not start");
         return;

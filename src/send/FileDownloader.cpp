@@ -17,9 +17,6 @@
 #include <QUrl>
 
 namespace {
-
-constexpr int kTransferTimeoutMs = 30000;
-
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
@@ -94,25 +91,15 @@ QString FileDownloader::freeName(const QString &folder, const QString &name)
 void FileDownloader::startConnection(const QString &urlText)
 {
     const QUrl url(urlText);
-    QNetworkAccessManager *manager = NetworkAccess::manager();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
-        !manager) {
+    if (!NetworkAccess::canStart(url)) {
         // Reported from the event loop so the caller holds the downloader (and may cancel).
         startFailurePending = true;
         QTimer::singleShot(0, this, &FileDownloader::reportStartFailure);
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    request.setRawHeader("User-Agent", OrvendelWorker::userAgent());
-
+    const QNetworkRequest request = NetworkAccess::request(url);
     filedata = QByteArray();
-    connection = manager->get(request);
+    connection = NetworkAccess::manager()->get(request);
     connection->setParent(this);
     connect(connection, &QNetworkReply::metaDataChanged, this, &FileDownloader::responseHead);
     connect(connection, &QNetworkReply::readyRead, this, &FileDownloader::dataReceived);

@@ -141,10 +141,7 @@ void FileUploader::requestDone(const QJsonValue &reply)
     }
 
     const QUrl url(uploadUrl.toString());
-    QNetworkAccessManager *manager = NetworkAccess::manager();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) ||
-        !manager) {
+    if (!NetworkAccess::canStart(url)) {
         fail("Could not start a connection.");
         return;
     }
@@ -152,7 +149,7 @@ void FileUploader::requestDone(const QJsonValue &reply)
     request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + Boundary);
     requestResult = object;
     bodySize = body.size();
-    connection = manager->post(request, body);
+    connection = NetworkAccess::manager()->post(request, body);
     // The network stack holds the only copy of the body from here on.
     body = QByteArray();
     file_data = QByteArray();

@@ -2,9 +2,15 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QPointer>
+#include <QUrl>
 
 namespace NetworkAccess {
+
+namespace {
+constexpr int kTransferTimeoutMs = 30000;
+} // namespace
 
 QNetworkAccessManager *manager()
 {
@@ -12,6 +18,25 @@ QNetworkAccessManager *manager()
     if (!shared && QCoreApplication::instance())
         shared = new QNetworkAccessManager(QCoreApplication::instance());
     return shared;
+}
+
+bool canStart(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && manager();
+}
+
+QNetworkRequest request(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    request.setRawHeader("User-Agent", "Lumrik for Orvendel");
+    return request;
 }
 
 } // namespace NetworkAccess

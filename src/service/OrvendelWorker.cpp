@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
-
 bool isTransferFailure(QNetworkReply *reply)
 {
     const auto error = reply->error();
@@ -62,32 +60,24 @@ void OrvendelWorker::startConnection(const QString &urlText, const QByteArray &m
                                      const QString &key, const QString &postdata)
 {
     const QUrl url(urlText);
-    const QString scheme = url.scheme();
-    QNetworkAccessManager *manager = NetworkAccess::manager();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || !manager) {
+    if (!NetworkAccess::canStart(url)) {
         // Reported from the event loop so the caller holds the worker (and may cancel) first.
         startFailurePending = true;
         QTimer::singleShot(0, this, &OrvendelWorker::reportStartFailure);
         return;
     }
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkRequest request = NetworkAccess::request(url);
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("User-Agent", userAgent());
     request.setRawHeader("Authorization", authorizationHeader(key));
 
     pushdata.clear();
     if (postdata.isNull())
-        connection = manager->sendCustomRequest(request, method);
+        connection = NetworkAccess::manager()->sendCustomRequest(request, method);
     else
-        connection = manager->sendCustomRequest(request, method, postdata.toUtf8());
+        connection =
+            NetworkAccess::manager()->sendCustomRequest(request, method, postdata.toUtf8());
     connection->setParent(this);
     connect(connection, &QNetworkReply::metaDataChanged, this, [this] { pushdata.clear(); });
     connect(connection, &QNetworkReply::readyRead, this,

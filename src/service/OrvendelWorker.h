@@ -30,7 +30,6 @@ public:
     bool isRunning() const { return !connection.isNull() || startFailurePending; }
 
     static QByteArray authorizationHeader(const QString &key);
-    static const char *userAgent() { return "Lumrik for Orvendel"; }
 
 private:
     OrvendelWorker(ResultCallback rc, ResultCallback internal);
