@@ -66,6 +66,8 @@ void NotificationActivation::didActivateNotification(const UserNotification &not
     if (!host || host->signedOut())
         return;
 
+    // The reply or action request the closing dismissal must wait for.
+    OrvendelAPI::Worker answer;
     if (rich) {
         if (notification.activationType == UserNotification::Replied) {
             const Payload payload = readPayload(notification);
@@ -77,7 +79,7 @@ void NotificationActivation::didActivateNotification(const UserNotification &not
                 const QJsonObject &mirror = *payload.object;
                 Preferences prefs;
                 if (OrvendelAPI *api = host->pushAPI())
-                    api->replyText(
+                    answer = api->replyText(
                         notification.response, mirror.value(s("package_name")).toString(),
                         mirror.value(s("source_device_iden")).toString(),
                         prefs.string(Preferences::UserIden), prefs.string(Preferences::ThisDevice),
@@ -91,7 +93,8 @@ void NotificationActivation::didActivateNotification(const UserNotification &not
                 return;
             }
             if (payload.object)
-                quickAction(*payload.object, index);
+                if (OrvendelAPI::Worker action = quickAction(*payload.object, index))
+                    answer = action;
         }
     }
 
@@ -100,22 +103,22 @@ void NotificationActivation::didActivateNotification(const UserNotification &not
         return;
     }
     if (type == QLatin1String("mirror"))
-        dismissMirror(notification);
+        dismissMirror(notification, answer);
 }
 
-void NotificationActivation::quickAction(const QJsonObject &mirror, int index)
+OrvendelAPI::Worker NotificationActivation::quickAction(const QJsonObject &mirror, int index)
 {
     const QJsonValue actions = mirror.value(s("actions"));
     if (!actions.isArray() || actions.toArray().size() <= index - 1)
-        return;
+        return {};
     const QJsonValue trigger = actions.toArray().at(index - 1).toObject().value(s("trigger_key"));
     if (!trigger.isString())
-        return;
+        return {};
     OrvendelAPI *api = host->pushAPI();
     if (!api)
-        return;
+        return {};
     Preferences prefs;
-    api->sendDismissal(
+    return api->sendDismissal(
         mirror.value(s("notification_id")), mirror.value(s("package_name")).toString(),
         mirror.value(s("notification_tag")).toString(), prefs.string(Preferences::ThisDevice),
         prefs.string(Preferences::UserIden), mirror.value(s("conversation_iden")).toString(),
@@ -163,7 +166,8 @@ void NotificationActivation::openPushTarget(const QString &iden, const QString &
     host->openMainWindow();
 }
 
-void NotificationActivation::dismissMirror(const UserNotification &notification)
+void NotificationActivation::dismissMirror(const UserNotification &notification,
+                                           const OrvendelAPI::Worker &after)
 {
     const Payload payload = readPayload(notification);
     if (!payload.object || !payload.object->value(s("dismissable")).toBool(false))
@@ -171,13 +175,22 @@ void NotificationActivation::dismissMirror(const UserNotification &notification)
     OrvendelAPI *api = host->pushAPI();
     if (!api)
         return;
-    const QJsonObject &mirror = *payload.object;
+    const QJsonObject mirror = *payload.object;
     Preferences prefs;
-    api->sendDismissal(mirror.value(s("notification_id")),
-                       mirror.value(s("package_name")).toString(),
-                       mirror.value(s("notification_tag")).toString(),
-                       prefs.string(Preferences::ThisDevice), prefs.string(Preferences::UserIden),
-                       mirror.value(s("conversation_iden")).toString(), ResultCallback());
+    const QString thisDevice = prefs.string(Preferences::ThisDevice);
+    const QString userIden = prefs.string(Preferences::UserIden);
+    const auto send = [api, mirror, thisDevice, userIden] {
+        api->sendDismissal(mirror.value(s("notification_id")),
+                           mirror.value(s("package_name")).toString(),
+                           mirror.value(s("notification_tag")).toString(), thisDevice, userIden,
+                           mirror.value(s("conversation_iden")).toString(), ResultCallback());
+    };
+    // The phone drops a notification once it is dismissed, so a reply or action still on its
+    // way would come too late: the dismissal leaves only when that request has ended.
+    if (after)
+        QObject::connect(after.data(), &QObject::destroyed, api, send, Qt::QueuedConnection);
+    else
+        send();
 }
 
 void NotificationActivation::showError(const QString &subtitle, const QString &reason)

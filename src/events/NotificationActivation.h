@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrvendelAPI.h"
 #include "UserNotification.h"
 
 #include <QJsonObject>
@@ -38,10 +39,12 @@ private:
     };
     static Payload readPayload(const UserNotification &notification);
 
-    void quickAction(const QJsonObject &mirror, int index);
+    // The trigger's dismissal request, if one was sent.
+    OrvendelAPI::Worker quickAction(const QJsonObject &mirror, int index);
     void activatePush(const UserNotification &notification, const QVariantMap &pushdata);
     void openPushTarget(const QString &iden, const QString &value);
-    void dismissMirror(const UserNotification &notification);
+    // Sent once `after` (if any) has ended, so the phone sees the answer first.
+    void dismissMirror(const UserNotification &notification, const OrvendelAPI::Worker &after);
     void showError(const QString &subtitle, const QString &reason);
 
     NotificationHost *host;

@@ -1,6 +1,7 @@
-// End to end: orvendel-sim and lumrik as real processes (offscreen), a real keyring on a
-// private session bus. The browser's redirect reaches the running lumrik through a second
-// lumrik process, as it does on a desktop.
+// End to end: orvendel-sim and lumrik as real processes (offscreen), a real keyring and a
+// stand-in notification server on a private session bus. The browser's redirect reaches the
+// running lumrik through a second lumrik process, as it does on a desktop.
+#include "../platform/TestNotificationServer.h"
 #include "Base64.h"
 #include "ComputerIdentity.h"
 #include "HardwareAddress.h"
@@ -25,6 +26,7 @@ private slots:
     void cleanupTestCase();
     void signInStoresAccountAndRegistersOnce();
     void signOutAndInAgainKeepsOneDevice();
+    void phoneMirrorAnsweredFromTheDesktop();
 
 private:
     QString env(const QString &name) const { return environment.value(name); }
@@ -34,6 +36,8 @@ private:
     int runSecond(const QStringList &arguments);
     QString keyringToken() const;
     QJsonArray serviceDevices(const QString &token);
+    QJsonObject simCall(const QByteArray &verb, const QString &path,
+                        const QJsonObject &body = QJsonObject());
     void signIn();
     void checkNoFileHolds(const QString &token);
 
@@ -42,6 +46,7 @@ private:
     QProcess sim;
     QProcess lumrik;
     QNetworkAccessManager network;
+    std::unique_ptr<TestNotificationServer> notifications;
     QString fingerprint;
     QString firstDevice;
     QStringList tokens;
@@ -73,6 +78,10 @@ void TestAppEndToEnd::initTestCase()
         }
     }
     QVERIFY(!env(QStringLiteral("LUMRIK_WEB_URL")).isEmpty());
+
+    notifications = std::make_unique<TestNotificationServer>(QStringList{
+        QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("inline-reply")});
+    QVERIFY(notifications->start());
 
     lumrik.setProgram(QStringLiteral(LUMRIK));
     lumrik.setProcessEnvironment(environment);
@@ -168,6 +177,19 @@ QJsonArray TestAppEndToEnd::serviceDevices(const QString &token)
     return active;
 }
 
+QJsonObject TestAppEndToEnd::simCall(const QByteArray &verb, const QString &path,
+                                     const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(env(QStringLiteral("LUMRIK_WEB_URL")) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(
+        request, verb, verb == "GET" ? QByteArray() : QJsonDocument(body).toJson()));
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 20000);
+    }();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
 void TestAppEndToEnd::checkNoFileHolds(const QString &token)
 {
     QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -230,6 +252,57 @@ void TestAppEndToEnd::signOutAndInAgainKeepsOneDevice()
     for (const QJsonValue &d : serviceDevices(token))
         mine += d.toObject().value(QLatin1String("fingerprint")).toString() == fingerprint;
     QCOMPARE(mine, 1);
+}
+
+void TestAppEndToEnd::phoneMirrorAnsweredFromTheDesktop()
+{
+    const QString thisDevice = preference(QStringLiteral("thisDevice"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        simCall("GET", QStringLiteral("/_sim/stream")).value(QLatin1String("connections")).toInt(),
+        1, 20000);
+
+    const QJsonObject sent =
+        simCall("POST", QStringLiteral("/_sim/phone/mirror"),
+                QJsonObject{{QStringLiteral("conversation_iden"), QStringLiteral("+15550100")},
+                            {QStringLiteral("title"), QStringLiteral("Ada")},
+                            {QStringLiteral("body"), QStringLiteral("Dinner at eight?")}});
+    const QString phone = sent.value(QLatin1String("push"))
+                              .toObject()
+                              .value(QLatin1String("source_device_iden"))
+                              .toString();
+    QVERIFY(!phone.isEmpty());
+
+    const auto shownMirror = [this] {
+        for (const TestNotificationServer::NotifyCall &call : notifications->notifyCalls()) {
+            if (call.summary == QLatin1String("Ada"))
+                return call;
+        }
+        return TestNotificationServer::NotifyCall();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shownMirror().id != 0, 20000);
+    const TestNotificationServer::NotifyCall shown = shownMirror();
+    QVERIFY2(shown.body.contains(QLatin1String("Dinner at eight?")), qPrintable(shown.body));
+    QVERIFY(shown.actions.contains(QLatin1String("inline-reply")));
+
+    emit notifications->NotificationReplied(shown.id, QStringLiteral("See you there"));
+    const QString fromDesktop = QStringLiteral("/_sim/ephemerals?source_device_iden=") + thisDevice;
+    QJsonArray answered;
+    QTRY_COMPARE_WITH_TIMEOUT(
+        (answered = simCall("GET", fromDesktop).value(QLatin1String("ephemerals")).toArray())
+            .size(),
+        2, 20000);
+    const QJsonObject reply = answered.at(0).toObject();
+    QCOMPARE(reply.value(QLatin1String("type")).toString(),
+             QStringLiteral("messaging_extension_reply"));
+    QCOMPARE(reply.value(QLatin1String("message")).toString(), QStringLiteral("See you there"));
+    QCOMPARE(reply.value(QLatin1String("target_device_iden")).toString(), phone);
+    QCOMPARE(reply.value(QLatin1String("conversation_iden")).toString(),
+             QStringLiteral("+15550100"));
+    const QJsonObject dismissal = answered.at(1).toObject();
+    QCOMPARE(dismissal.value(QLatin1String("type")).toString(), QStringLiteral("dismissal"));
+    QCOMPARE(dismissal.value(QLatin1String("notification_id")).toString(), QStringLiteral("1"));
+    QCOMPARE(dismissal.value(QLatin1String("package_name")).toString(),
+             QStringLiteral("com.example.messages"));
 }
 
 QTEST_GUILESS_MAIN(TestAppEndToEnd)

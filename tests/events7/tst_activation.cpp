@@ -36,7 +36,6 @@ QStringList describe(const QList<QJsonObject> &sent)
         else
             lines.append(type);
     }
-    std::sort(lines.begin(), lines.end()); // separate requests may arrive in any order
     return lines;
 }
 
@@ -172,7 +171,7 @@ void TestActivation::activation_data()
     QTest::newRow("mirror, Dismiss") << s("mirror") << button << 0 << true << dismissal << false
                                      << QString() << false << false << s("same");
     QTest::newRow("mirror, reply")
-        << s("mirror") << reply << -1 << true << QStringList{s("dismissal"), s("reply:on it")}
+        << s("mirror") << reply << -1 << true << QStringList{s("reply:on it"), s("dismissal")}
         << false << QString() << false << false << s("same");
     QTest::newRow("mirror not dismissable, reply")
         << s("mirror, not dismissable") << reply << -1 << true << QStringList{s("reply:on it")}
@@ -184,7 +183,7 @@ void TestActivation::activation_data()
         << s("mirror") << reply << -1 << false << dismissal << false << QString() << false << false
         << s("same");
     QTest::newRow("first action") << s("mirror with actions") << button << 1 << true
-                                  << QStringList{s("dismissal"), s("dismissal:read")} << false
+                                  << QStringList{s("dismissal:read"), s("dismissal")} << false
                                   << QString() << false << false << s("same");
     QTest::newRow("action without trigger")
         << s("mirror with actions") << button << 2 << true << dismissal << false << QString()
