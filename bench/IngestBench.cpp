@@ -1,9 +1,10 @@
 // End-to-end ingest: a full push listing from a local service process on loopback into an
-// empty store, with the peak resident memory of that run.
+// empty store, with the peak resident memory of those runs.
 
 #include "BenchMemory.h"
 #include "BenchRegistry.h"
 #include "BenchService.h"
+#include "BenchTimer.h"
 #include "CoreDataHelper.h"
 #include "OrvendelAPI.h"
 #include "SimAccountGenerator.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kPushes = 20000;
+constexpr int kRuns = 3;
 
 void runIngest()
 {
@@ -44,33 +46,38 @@ void runIngest()
     }
 
     CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
-    CoreDataHelper::clearStores();
-    BenchMemory::resetPeak();
-
     OrvendelAPI api(token, apiUrl);
-    QEventLoop loop;
-    int listed = -1; // active pushes; the account also holds deleted ones
-    QElapsedTimer timer;
-    timer.start();
-    api.getPushes(QString(), false, 0,
-                  ResultCallback(
-                      &loop,
-                      [&](const QJsonValue &reply) {
-                          listed = int(reply[QLatin1String("pushes")].toArray().size());
-                          loop.quit();
-                      },
-                      [&](const ServiceError &) { loop.quit(); }));
-    loop.exec();
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (listed < 0) {
-        qWarning("ingest: the listing failed");
-        return;
+    // Each run lists everything into an empty store; the median run is reported.
+    QList<double> rates;
+    double peakMb = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        CoreDataHelper::clearStores();
+        BenchMemory::resetPeak();
+        QEventLoop loop;
+        int listed = -1; // active pushes; the account also holds deleted ones
+        QElapsedTimer timer;
+        timer.start();
+        api.getPushes(QString(), false, 0,
+                      ResultCallback(
+                          &loop,
+                          [&](const QJsonValue &reply) {
+                              listed = int(reply[QLatin1String("pushes")].toArray().size());
+                              loop.quit();
+                          },
+                          [&](const ServiceError &) { loop.quit(); }));
+        loop.exec();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (listed < 0) {
+            qWarning("ingest: the listing failed");
+            return;
+        }
+        rates.append(kPushes / seconds);
+        peakMb = qMax(peakMb, BenchMemory::statusMb("VmHWM"));
     }
 
-    BenchRegistry::report(QStringLiteral("ingest_pushes_per_s"), kPushes / seconds,
+    BenchRegistry::report(QStringLiteral("ingest_pushes_per_s"), BenchTimer::median(rates),
                           QStringLiteral("pushes/s"));
-    BenchRegistry::report(QStringLiteral("peak_rss_mb"), BenchMemory::statusMb("VmHWM"),
-                          QStringLiteral("MB"));
+    BenchRegistry::report(QStringLiteral("peak_rss_mb"), peakMb, QStringLiteral("MB"));
     service.kill();
     service.waitForFinished();
     CoreDataHelper::clearStores();

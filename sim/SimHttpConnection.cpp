@@ -19,6 +19,7 @@ SimHttpConnection::SimHttpConnection(QTcpSocket *socket, SimHttpHandler handler,
     : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_maxBodySize(maxBodySize)
 {
     socket->setParent(this);
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &SimHttpConnection::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     readAvailable();

@@ -43,6 +43,11 @@ void PushesIterator::internalCallback(const QJsonValue &value)
         return;
     }
 
+    // The service prepares the next page while this one goes into the store.
+    const QString cursor = ListingPage::cursorOf(reply);
+    if (!cursor.isNull())
+        requestPage(cursor);
+
     const QJsonValue pushes = reply.value(QLatin1String("pushes"));
     if (pushes.isArray()) {
         if (!procPushes)
@@ -65,13 +70,8 @@ void PushesIterator::internalCallback(const QJsonValue &value)
         }
     }
 
-    if (canceled)
+    if (canceled || !cursor.isNull())
         return;
-    const QString cursor = ListingPage::cursorOf(reply);
-    if (!cursor.isNull()) {
-        requestPage(cursor);
-        return;
-    }
 
     if (procPushes)
         userPushes = QJsonObject{{QStringLiteral("pushes"), procPushes->pushes},

@@ -35,6 +35,11 @@ void RecordIterator::internalCallback(const QJsonValue &value)
         return;
     }
 
+    // The service prepares the next page while this one goes into the store.
+    const QString cursor = ListingPage::cursorOf(reply);
+    if (!cursor.isNull())
+        requestPage(cursor);
+
     // A member that is not an array carries nothing, like an absent one.
     const QJsonValue records = reply.value(collection.member);
     if (records.isArray()) {
@@ -58,13 +63,8 @@ void RecordIterator::internalCallback(const QJsonValue &value)
         }
     }
 
-    if (canceled)
+    if (canceled || !cursor.isNull())
         return;
-    const QString cursor = ListingPage::cursorOf(reply);
-    if (!cursor.isNull()) {
-        requestPage(cursor);
-        return;
-    }
 
     userRecords = QJsonObject{{collection.member, procRecords.value_or(QJsonArray())}};
     procRecords.reset();

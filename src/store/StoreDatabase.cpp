@@ -50,6 +50,10 @@ int prepareSchema(sqlite3 *db, QString *message)
     rc = execSql(db, "PRAGMA synchronous=NORMAL", message);
     if (rc != SQLITE_OK)
         return rc;
+    // Statement journals of the upserts stay in memory instead of spilling to temporary files.
+    rc = execSql(db, "PRAGMA temp_store=MEMORY", message);
+    if (rc != SQLITE_OK)
+        return rc;
     int version = 0;
     rc = readUserVersion(db, &version);
     if (rc != SQLITE_OK) {
@@ -81,8 +85,14 @@ int prepareSchema(sqlite3 *db, QString *message)
 int StoreDatabase::openConnection(const QString &path, sqlite3 **db, QString *message)
 {
     *db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Allocation statistics take a global lock on every SQLite allocation; nothing reads them.
+    // This only takes effect before SQLite has initialised, and is harmless after.
+    static const int statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(statistics);
+    // One connection, used from the main thread only.
+    int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(*db, 1);
         rc = prepareSchema(*db, message);
