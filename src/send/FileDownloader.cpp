@@ -237,13 +237,8 @@ void FileDownloader::reportReply(const QJsonValue &reply)
 
 void FileDownloader::dropConnection()
 {
-    if (QNetworkReply *reply = connection) {
-        connection = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        // Aborted from the event loop: the reply may be inside one of its own signals.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        reply->deleteLater();
-    }
+    NetworkAccess::drop(connection, this);
+    connection = nullptr;
 }
 
 void FileDownloader::end()

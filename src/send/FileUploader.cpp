@@ -314,13 +314,8 @@ void FileUploader::reportError(const ServiceError &error)
 
 void FileUploader::dropConnection()
 {
-    if (QNetworkReply *reply = connection) {
-        connection = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        // Aborted from the event loop: the reply may be inside one of its own signals.
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-        reply->deleteLater();
-    }
+    NetworkAccess::drop(connection, this);
+    connection = nullptr;
 }
 
 void FileUploader::end()

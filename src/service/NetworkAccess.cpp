@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
@@ -37,6 +38,15 @@ QNetworkRequest request(const QUrl &url)
     request.setTransferTimeout(kTransferTimeoutMs);
     request.setRawHeader("User-Agent", "Lumrik for Orvendel");
     return request;
+}
+
+void drop(QNetworkReply *reply, QObject *receiver)
+{
+    if (!reply)
+        return;
+    QObject::disconnect(reply, nullptr, receiver, nullptr);
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    reply->deleteLater();
 }
 
 } // namespace NetworkAccess

@@ -1,6 +1,8 @@
 #pragma once
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QObject;
 class QNetworkRequest;
 class QUrl;
 
@@ -14,4 +16,7 @@ bool canStart(const QUrl &url);
 // A request that always goes to the network, follows redirects that stay as safe, gives up
 // after 30 s without progress and names the client.
 QNetworkRequest request(const QUrl &url);
+// Stops listening to a transfer on the receiver's behalf and abandons it. The abort runs from
+// the event loop, since the reply may be inside one of its own signals. Null is ignored.
+void drop(QNetworkReply *reply, QObject *receiver);
 } // namespace NetworkAccess

@@ -2,104 +2,51 @@
 
 #include "CoreDataHelper.h"
 #include "ListingPage.h"
-#include "Utility.h"
 
-RecordIterator::RecordIterator(Collection c, const QString &k, const QString &baseUrl, double time,
-                               ResultCallback rc)
-    : key(k), modified(time), collection(std::move(c)), base(baseUrl), result(std::move(rc))
+RecordIterator::RecordIterator(Collection c, const QString &key, const QString &baseUrl,
+                               double time, ResultCallback rc)
+    : ListingIterator(c.member, key, baseUrl, time, std::move(rc)), collection(std::move(c))
 {}
 
-void RecordIterator::start()
+void RecordIterator::takePage(const QJsonObject &reply)
 {
-    requestPage(QString());
-}
-
-void RecordIterator::requestPage(const QString &cursor)
-{
-    const QString url = ListingPage::address(base, collection.member, limit, cursor, modified);
-    pushWorker = OrvendelWorker::initWithURLString(
-        url, "GET", key,
-        ResultCallback(
-            this, [this](const QJsonValue &reply) { internalCallback(reply); },
-            [this](const ServiceError &error) { internalErrback(error); }));
-}
-
-void RecordIterator::internalCallback(const QJsonValue &value)
-{
-    pushWorker = nullptr;
-    const QJsonObject reply = value.toObject();
-    if (reply.contains(QLatin1String("error"))) {
-        CoreDataHelper::saveDevices();
-        end();
-        Utility::invokeSelector(result.callback, result.sender, value);
-        return;
-    }
-
-    // The service prepares the next page while this one goes into the store.
-    const QString cursor = ListingPage::cursorOf(reply);
-    if (!cursor.isNull())
-        requestPage(cursor);
-
     // A member that is not an array carries nothing, like an absent one.
     const QJsonValue records = reply.value(collection.member);
-    if (records.isArray()) {
-        if (!procRecords) {
-            procRecords = QJsonArray();
-        }
-        for (const QJsonValue &item : records.toArray()) {
-            if (!item.isObject())
-                continue;
-            const QJsonObject object = item.toObject();
-            CoreDataHelper::updateInsertOrDeleteDevice(object, collection.kind);
-            if (!ListingPage::isActive(object))
-                continue;
-            bool listed = true;
-            for (const QString &member : collection.required) {
-                const QJsonValue v = object.value(member);
-                listed = listed && !v.isUndefined() && !v.isNull();
-            }
-            if (listed)
-                procRecords->append(object);
-        }
-    }
-
-    if (canceled || !cursor.isNull())
+    if (!records.isArray())
         return;
+    if (!procRecords)
+        procRecords = QJsonArray();
+    for (const QJsonValue &item : records.toArray()) {
+        if (!item.isObject())
+            continue;
+        const QJsonObject object = item.toObject();
+        CoreDataHelper::updateInsertOrDeleteDevice(object, collection.kind);
+        if (!ListingPage::isActive(object))
+            continue;
+        bool listed = true;
+        for (const QString &member : collection.required) {
+            const QJsonValue v = object.value(member);
+            listed = listed && !v.isUndefined() && !v.isNull();
+        }
+        if (listed)
+            procRecords->append(object);
+    }
+}
 
-    userRecords = QJsonObject{{collection.member, procRecords.value_or(QJsonArray())}};
+QJsonValue RecordIterator::takeReport()
+{
+    const QJsonObject userRecords{{collection.member, procRecords.value_or(QJsonArray())}};
+    procRecords.reset();
+    return userRecords;
+}
+
+void RecordIterator::save()
+{
     procRecords.reset();
     CoreDataHelper::saveDevices();
-    end();
-    Utility::invokeSelector(result.callback, result.sender, userRecords);
 }
 
-void RecordIterator::internalErrback(const ServiceError &error)
-{
-    pushWorker = nullptr;
-    CoreDataHelper::saveDevices();
-    end();
-    Utility::invokeSelector(result.errback, result.sender, error);
-}
-
-void RecordIterator::cancel()
-{
-    if (finished)
-        return;
-    CoreDataHelper::saveDevices();
-    if (pushWorker)
-        pushWorker->cancel();
-    pushWorker = nullptr;
-    canceled = true;
-    end();
-}
-
-void RecordIterator::end()
-{
-    finished = true;
-    deleteLater();
-}
-
-// Each iterator owns itself until its listing ends (see RecordIterator::end).
+// Each iterator owns itself until its listing ends (see ListingIterator).
 QPointer<DevicesIterator> DevicesIterator::initWithKey(const QString &key, const QString &baseUrl,
                                                        double modified, ResultCallback rc)
 {

@@ -1,30 +1,17 @@
 #pragma once
 
-#include "OrvendelWorker.h"
-#include "ResultCallback.h"
+#include "ListingIterator.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
-#include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <optional>
 
 // Walks one paged listing of a record collection (devices, contacts, grants, subscriptions,
 // channels), writes every object into the store, saves once at the end and reports
-// {"<collection>": [active objects]}. Owns itself while it runs: the page worker holds it as
-// its target, and it deletes itself when the listing has ended in any way.
-class RecordIterator : public QObject
+// {"<collection>": [active objects]}.
+class RecordIterator : public ListingIterator
 {
     Q_OBJECT
-public:
-    void cancel();
-    bool isRunning() const { return !finished; }
-
-    const QString key;
-    const double modified;
-    const int limit = 100;
-
 protected:
     struct Collection {
         QString member;       // "devices", ...: path and reply member
@@ -33,22 +20,14 @@ protected:
     };
     RecordIterator(Collection collection, const QString &key, const QString &baseUrl,
                    double modified, ResultCallback rc);
-    void start();
 
 private:
-    void requestPage(const QString &cursor);
-    void internalCallback(const QJsonValue &reply);
-    void internalErrback(const ServiceError &error);
-    void end();
+    void takePage(const QJsonObject &reply) override;
+    QJsonValue takeReport() override;
+    void save() override;
 
     const Collection collection;
-    const QString base;
-    ResultCallback result;
-    bool canceled = false;
-    bool finished = false;
-    QPointer<OrvendelWorker> pushWorker;
     std::optional<QJsonArray> procRecords;
-    QJsonObject userRecords;
 };
 
 class DevicesIterator : public RecordIterator

@@ -1,0 +1,75 @@
+#include "ListingIterator.h"
+
+#include "ListingPage.h"
+#include "Utility.h"
+
+ListingIterator::ListingIterator(const QString &m, const QString &k, const QString &baseUrl,
+                                 double time, ResultCallback rc)
+    : key(k), modified(time), member(m), base(baseUrl), result(std::move(rc))
+{}
+
+void ListingIterator::start()
+{
+    requestPage(QString());
+}
+
+void ListingIterator::requestPage(const QString &cursor)
+{
+    const QString url = ListingPage::address(base, member, limit, cursor, modified);
+    pushWorker = OrvendelWorker::initWithURLString(
+        url, "GET", key,
+        ResultCallback(
+            this, [this](const QJsonValue &reply) { internalCallback(reply); },
+            [this](const ServiceError &error) { internalErrback(error); }));
+}
+
+void ListingIterator::internalCallback(const QJsonValue &value)
+{
+    pushWorker = nullptr;
+    const QJsonObject reply = value.toObject();
+    if (reply.contains(QLatin1String("error"))) {
+        save();
+        end();
+        Utility::invokeSelector(result.callback, result.sender, value);
+        return;
+    }
+
+    // The service prepares the next page while this one goes into the store.
+    const QString cursor = ListingPage::cursorOf(reply);
+    if (!cursor.isNull())
+        requestPage(cursor);
+    takePage(reply);
+    if (canceled || !cursor.isNull())
+        return;
+
+    const QJsonValue report = takeReport();
+    save();
+    end();
+    Utility::invokeSelector(result.callback, result.sender, report);
+}
+
+void ListingIterator::internalErrback(const ServiceError &error)
+{
+    pushWorker = nullptr;
+    save();
+    end();
+    Utility::invokeSelector(result.errback, result.sender, error);
+}
+
+void ListingIterator::cancel()
+{
+    if (finished)
+        return;
+    save();
+    if (pushWorker)
+        pushWorker->cancel();
+    pushWorker = nullptr;
+    canceled = true;
+    end();
+}
+
+void ListingIterator::end()
+{
+    finished = true;
+    deleteLater();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "OrvendelWorker.h"
+#include "ResultCallback.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+
+// Walks one paged listing of the service: asks for each page with the cursor of the one
+// before, hands every page to the subclass to store, and reports once the last page is in.
+// Owns itself while it runs: the page worker holds it as its target, and it deletes itself
+// when the listing has ended in any way (last page, error, cancel).
+class ListingIterator : public QObject
+{
+    Q_OBJECT
+public:
+    void cancel();
+    bool isRunning() const { return !finished; }
+
+    const QString key;
+    const double modified;
+    const int limit = 100;
+
+protected:
+    // member: the listing's path and the reply member that carries its objects.
+    ListingIterator(const QString &member, const QString &key, const QString &baseUrl,
+                    double modified, ResultCallback rc);
+    void start();
+
+    // Stores the objects of one page (a reply that is not an error envelope).
+    virtual void takePage(const QJsonObject &reply) = 0;
+    // What the finished listing reports; forgets what was collected.
+    virtual QJsonValue takeReport() = 0;
+    // Forgets what was collected and saves what the listing wrote to the store.
+    virtual void save() = 0;
+
+private:
+    void requestPage(const QString &cursor);
+    void internalCallback(const QJsonValue &reply);
+    void internalErrback(const ServiceError &error);
+    void end();
+
+    const QString member;
+    const QString base;
+    ResultCallback result;
+    bool canceled = false;
+    bool finished = false;
+    QPointer<OrvendelWorker> pushWorker;
+};
