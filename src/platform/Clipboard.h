@@ -11,7 +11,7 @@ public:
 
     // Grows by one for every change of the contents, ours included.
     virtual qint64 changeCount() const = 0;
-    // Null when the clipboard offers no plain text.
+    // Null when the clipboard offers no plain text to share.
     virtual QString plainText() const = 0;
     // Replaces the contents by plain text only and answers the change count after the write,
     // so the caller can take it as already seen.

@@ -16,9 +16,16 @@ SystemClipboard::SystemClipboard(QObject *parent)
 QString SystemClipboard::plainText() const
 {
     const QMimeData *data = clipboard->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText())
+    if (!data || !data->hasText() || isMarkedSecret(*data))
         return QString();
     return data->text();
+}
+
+bool SystemClipboard::isMarkedSecret(const QMimeData &data)
+{
+    // Password managers mark what they copy so that clipboard histories leave it alone.
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    return data.hasFormat(hint) && data.data(hint).trimmed() == "secret";
 }
 
 qint64 SystemClipboard::writePlainText(const QString &text)

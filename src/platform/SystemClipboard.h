@@ -6,6 +6,7 @@
 #include <QString>
 
 class QClipboard;
+class QMimeData;
 
 // The application's QClipboard. Qt has no change count, so the changes QClipboard reports are
 // counted here; our own write counts once, however the platform reports it.
@@ -16,8 +17,11 @@ public:
     explicit SystemClipboard(QObject *parent = nullptr);
 
     qint64 changeCount() const override { return count; }
+    // Null also for a password a password manager marked as secret: it stays on this computer.
     QString plainText() const override;
     qint64 writePlainText(const QString &text) override;
+
+    static bool isMarkedSecret(const QMimeData &data);
 
 private:
     void contentsChanged();

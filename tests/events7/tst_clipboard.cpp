@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -45,6 +46,7 @@ private slots:
     void ignoredIncomingClips_data();
     void ignoredIncomingClips();
     void imageOnlySendsNothing();
+    void passwordMarkedSecretIsNotSent();
     void nothingSentWhileSignedOut();
     void switchedOffCopiesAreNotSentLater();
 
@@ -193,6 +195,18 @@ void TestClipboard::imageOnlySendsNothing()
     QCOMPARE(duties->clipboardSync()->changeCount(), clipboard->changeCount());
     settle();
     QVERIFY(sentClips().isEmpty());
+}
+
+void TestClipboard::passwordMarkedSecretIsNotSent()
+{
+    auto secret = std::make_unique<QMimeData>();
+    secret->setText(s("hunter2"));
+    secret->setData(s("x-kde-passwordManagerHint"), "secret");
+    board()->setMimeData(secret.release());
+    duties->clipboardSync()->checkClipboard();
+    board()->setText(s("plain"));
+    duties->clipboardSync()->checkClipboard();
+    QTRY_COMPARE(sentClips(), QStringList{s("plain")});
 }
 
 void TestClipboard::nothingSentWhileSignedOut()
