@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <malloc.h>
+
 namespace BenchMemory {
 
 double statusMb(const char *field)
@@ -18,6 +20,8 @@ double statusMb(const char *field)
 
 void resetPeak()
 {
+    // Heap that earlier benchmarks freed goes back to the system first, so it does not count.
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");

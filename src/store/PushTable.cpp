@@ -35,8 +35,10 @@ constexpr char UpsertSql[] =
     "receiver_email = excluded.receiver_email, "
     "receiver_email_normalized = excluded.receiver_email_normalized, "
     "device_iden = excluded.device_iden, client_iden = excluded.client_iden, "
-    "channel_iden = excluded.channel_iden "
-    "RETURNING id";
+    "channel_iden = excluded.channel_iden";
+// Asked after the upsert rather than with RETURNING, which gathers its rows in a temporary
+// table first and made the upsert markedly slower.
+constexpr char IdSql[] = "SELECT id FROM pushes WHERE iden = ?1";
 constexpr char SearchUpsertSql[] =
     "INSERT INTO push_search (id, created, folded) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(id) DO UPDATE SET created = excluded.created, folded = excluded.folded";
@@ -110,12 +112,21 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
         s.bindText(25, p.client_iden);
         s.bindText(26, p.channel_iden);
         const int rc = s.step();
+        db.check(rc, "push upsert");
+        if (rc != SQLITE_DONE)
+            return false;
+    }
+    {
+        SqlStatement s(db.statement(IdSql));
+        if (!s.isValid())
+            return false;
+        s.bindText(1, p.iden);
+        const int rc = s.step();
         if (rc != SQLITE_ROW) {
             db.check(rc, "push upsert");
             return false;
         }
         id = s.int64(0);
-        db.check(s.step(), "push upsert");
     }
     const QByteArray folded = searchText(p).toUtf8();
     SqlStatement search(db.statement(SearchUpsertSql));
