@@ -7,13 +7,16 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -108,6 +111,7 @@ private slots:
     void searchFollowsUpdatesAndDeletes();
     void saveIsOneTransaction();
     void savePostsItsNotificationOnly();
+    void failedSaveOnAFullDisk();
     void clearStoresEmptiesAndPostsBoth();
     void folderBlockedByFile();
     void storeFileCannotBeOpened();
@@ -653,6 +657,51 @@ void TestStore::savePostsItsNotificationOnly()
     QCOMPARE(pushes.size(), 1);
     QCOMPARE(devices.size(), 1);
     QVERIFY(CoreDataHelper::pushWithIden(QStringLiteral("p1")));
+}
+
+void TestStore::failedSaveOnAFullDisk()
+{
+    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("kept"), 1));
+    CoreDataHelper::savePushes();
+    const QString log = CoreDataHelper::storeFilePath() + QStringLiteral("-wal");
+    QVERIFY(QFileInfo::exists(log));
+
+    // A file size limit just above the log stands in for a full disk: the commit of the next
+    // listing cannot write its pages.
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit tight = previous;
+    tight.rlim_cur = rlim_t(QFileInfo(log).size() + 4096);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const QString body(2000, QLatin1Char('x'));
+    for (int i = 0; i < 100; ++i)
+        CoreDataHelper::updateInsertOrDeletePush(
+            push(QStringLiteral("new%1").arg(i), 10 + i, {{QStringLiteral("body"), body}}));
+    QSignalSpy announced(NotificationCenter::instance(),
+                         &NotificationCenter::NotificationPushesUpdated);
+    QTest::ignoreMessage(QtWarningMsg, "Couldn't save data to PushModel");
+    CoreDataHelper::savePushes();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(announced.size(), 0);
+
+    // Nothing half-written: the last saved state, or the whole listing once there is room.
+    CoreDataHelper::savePushes();
+    const QStringList stored = idens(CoreDataHelper::pushesModifiedAfter(0));
+    QVERIFY2(stored.size() == 1 || stored.size() == 101, qPrintable(stored.join(u' ')));
+    QCOMPARE(stored.first(), QStringLiteral("kept"));
+    // The search sees what the file holds.
+    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("xxx"), std::nullopt).size(),
+             stored.size() - 1);
+
+    // The store takes the next listing as usual.
+    for (int i = 0; i < 100; ++i)
+        CoreDataHelper::updateInsertOrDeletePush(
+            push(QStringLiteral("new%1").arg(i), 10 + i, {{QStringLiteral("body"), body}}));
+    CoreDataHelper::savePushes();
+    QCOMPARE(announced.size(), 2);
+    QCOMPARE(CoreDataHelper::pushesModifiedAfter(0).size(), 101);
 }
 
 void TestStore::clearStoresEmptiesAndPostsBoth()
