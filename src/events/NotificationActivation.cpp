@@ -92,9 +92,10 @@ void NotificationActivation::didActivateNotification(const UserNotification &not
                 showError(QStringLiteral("Quick Actions"), payload.failure);
                 return;
             }
-            if (payload.object)
+            if (payload.object) {
                 if (OrvendelAPI::Worker action = quickAction(*payload.object, index))
                     answer = action;
+            }
         }
     }
 

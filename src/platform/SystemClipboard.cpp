@@ -4,6 +4,17 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+namespace {
+
+// Password managers mark what they copy so that clipboard histories leave it alone.
+bool isMarkedSecret(const QMimeData &data)
+{
+    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
+    return data.hasFormat(hint) && data.data(hint).trimmed() == "secret";
+}
+
+} // namespace
+
 SystemClipboard::SystemClipboard(QObject *parent)
     : QObject(parent), clipboard(QGuiApplication::clipboard())
 {
@@ -19,13 +30,6 @@ QString SystemClipboard::plainText() const
     if (!data || !data->hasText() || isMarkedSecret(*data))
         return QString();
     return data->text();
-}
-
-bool SystemClipboard::isMarkedSecret(const QMimeData &data)
-{
-    // Password managers mark what they copy so that clipboard histories leave it alone.
-    const QString hint = QStringLiteral("x-kde-passwordManagerHint");
-    return data.hasFormat(hint) && data.data(hint).trimmed() == "secret";
 }
 
 qint64 SystemClipboard::writePlainText(const QString &text)

@@ -6,7 +6,6 @@
 #include <QString>
 
 class QClipboard;
-class QMimeData;
 
 // The application's QClipboard. Qt has no change count, so the changes QClipboard reports are
 // counted here; our own write counts once, however the platform reports it.
@@ -20,8 +19,6 @@ public:
     // Null also for a password a password manager marked as secret: it stays on this computer.
     QString plainText() const override;
     qint64 writePlainText(const QString &text) override;
-
-    static bool isMarkedSecret(const QMimeData &data);
 
 private:
     void contentsChanged();
