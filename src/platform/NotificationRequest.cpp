@@ -28,7 +28,8 @@ QStringList buildActions(const UserNotification &notification, bool inlineReply)
             actions << NotificationRequest::AlternateActionPrefix + QString::number(i)
                     << notification.alternateActionTitles.at(i);
         }
-    } else if (notification.hasActionButton) {
+    } else if (notification.hasActionButton && !notification.actionButtonTitle.isEmpty()) {
+        // A button without a title would show as an empty box; the body click remains.
         actions << NotificationRequest::ButtonAction << notification.actionButtonTitle;
     }
     if (notification.hasReplyButton) {
