@@ -16,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -159,28 +160,16 @@ double FileTransferController::sum(const QList<double> &values)
 QList<double> FileTransferController::remove_max(const QList<double> &values)
 {
     QList<double> copy = values;
-    if (copy.isEmpty())
-        return copy;
-    qsizetype at = 0;
-    for (qsizetype i = 1; i < copy.size(); ++i) {
-        if (copy.at(i) > copy.at(at))
-            at = i;
-    }
-    copy.removeAt(at);
+    if (!copy.isEmpty())
+        copy.erase(std::max_element(copy.begin(), copy.end())); // the first of equal maxima
     return copy;
 }
 
 QList<double> FileTransferController::remove_min(const QList<double> &values)
 {
     QList<double> copy = values;
-    if (copy.isEmpty())
-        return copy;
-    qsizetype at = 0;
-    for (qsizetype i = 1; i < copy.size(); ++i) {
-        if (copy.at(i) < copy.at(at))
-            at = i;
-    }
-    copy.removeAt(at);
+    if (!copy.isEmpty())
+        copy.erase(std::min_element(copy.begin(), copy.end()));
     return copy;
 }
 
