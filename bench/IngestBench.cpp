@@ -5,9 +5,10 @@
 #include "BenchRegistry.h"
 #include "BenchService.h"
 #include "BenchTimer.h"
-#include "CoreDataHelper.h"
+#include "LocalStore.h"
 #include "OrvendelAPI.h"
 #include "SimAccountGenerator.h"
+#include "StoreListingSink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -45,13 +46,14 @@ void runIngest()
         return;
     }
 
-    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
+    LocalStore store(dir.filePath(QStringLiteral("store")), nullptr);
     OrvendelAPI api(token, apiUrl);
+    api.setListingSink(std::make_shared<StoreListingSink>(store));
     // Each run lists everything into an empty store; the median run is reported.
     QList<double> rates;
     double peakMb = 0;
     for (int run = 0; run < kRuns; ++run) {
-        CoreDataHelper::clearStores();
+        store.clearStores();
         BenchMemory::resetPeak();
         QEventLoop loop;
         int listed = -1; // active pushes; the account also holds deleted ones
@@ -80,8 +82,7 @@ void runIngest()
     BenchRegistry::report(QStringLiteral("peak_rss_mb"), peakMb, QStringLiteral("MB"));
     service.kill();
     service.waitForFinished();
-    CoreDataHelper::clearStores();
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    store.clearStores();
 }
 
 const BenchRegistry::Registration registration({QStringLiteral("ingest_pushes_per_s"),

@@ -3,7 +3,7 @@
 
 #include "BenchRegistry.h"
 #include "BenchTimer.h"
-#include "CoreDataHelper.h"
+#include "LocalStore.h"
 #include "PushFixture.h"
 #include "RecordKind.h"
 #include "StoreSchema.h"
@@ -47,11 +47,11 @@ const char *const PushColumns[] = {
 };
 constexpr int PushColumnCount = sizeof(PushColumns) / sizeof(PushColumns[0]);
 
-void ingestThroughStore(const QList<QJsonObject> &pushes)
+void ingestThroughStore(LocalStore &localStore, const QList<QJsonObject> &pushes)
 {
     for (const QJsonObject &push : pushes)
-        CoreDataHelper::updateInsertOrDeletePush(push);
-    CoreDataHelper::savePushes();
+        localStore.updateInsertOrDeletePush(push);
+    localStore.savePushes();
 }
 
 // The same rows into the same table layout: one transaction, one prepared statement, values
@@ -111,13 +111,12 @@ void storeVsSqlite()
     QList<double> store, bare;
     for (int round = 0; round < 3; ++round) {
         QTemporaryDir dir;
-        CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
-        CoreDataHelper::ensureOpen();
-        store.append(BenchTimer::milliseconds([&] { ingestThroughStore(pushes); }));
-        CoreDataHelper::clearStores();
+        LocalStore localStore(dir.filePath(QStringLiteral("store")), nullptr);
+        localStore.ensureOpen();
+        store.append(BenchTimer::milliseconds([&] { ingestThroughStore(localStore, pushes); }));
+        localStore.clearStores();
         bare.append(bareInsertMilliseconds(pushes, dir.filePath(QStringLiteral("bare.sqlite"))));
     }
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
     const double storeMs = BenchTimer::median(store);
     const double bareMs = BenchTimer::median(bare);
     std::fprintf(stderr, "store upserts of 20000 pushes: %.1f ms, bare insert: %.1f ms\n", storeMs,
@@ -131,40 +130,39 @@ void queries100k()
     constexpr int Count = 100000;
     constexpr int Runs = 21;
     QTemporaryDir dir;
-    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("store")));
+    LocalStore localStore(dir.filePath(QStringLiteral("store")), nullptr);
     const QList<QJsonObject> pushes = PushFixture::pushes(Count);
-    ingestThroughStore(pushes);
+    ingestThroughStore(localStore, pushes);
     const QJsonObject contact{{QStringLiteral("iden"), QStringLiteral("ujcontact")},
                               {QStringLiteral("active"), true},
                               {QStringLiteral("name"), QStringLiteral("Friend 7")},
                               {QStringLiteral("email"), PushFixture::contactEmail(7)}};
-    CoreDataHelper::updateInsertOrDeleteDevice(contact, RecordKindContact);
-    CoreDataHelper::saveDevices();
-    const std::optional<DeviceModel> selected = CoreDataHelper::pushTargets().first();
+    localStore.updateInsertOrDeleteDevice(contact, RecordKindContact);
+    localStore.saveDevices();
+    const std::optional<DeviceModel> selected = localStore.pushTargets().first();
 
     qsizetype found = 0;
     const QString search = qEnvironmentVariableIsSet("LUMRIK_BENCH_SEARCH")
                                ? qEnvironmentVariable("LUMRIK_BENCH_SEARCH")
                                : QStringLiteral("Caf");
     const double searchMs = BenchTimer::medianMilliseconds(
-        Runs, [&] { found = CoreDataHelper::filteredPushes(search, std::nullopt).size(); });
+        Runs, [&] { found = localStore.filteredPushes(search, std::nullopt).size(); });
     std::fprintf(stderr, "search \"%s\": %lld of %d pushes\n", qPrintable(search), qlonglong(found),
                  Count);
     BenchRegistry::report(QStringLiteral("search_100k_ms"), searchMs, QStringLiteral("ms"));
 
     const double filterMs = BenchTimer::medianMilliseconds(
-        Runs, [&] { found = CoreDataHelper::filteredPushes(QString(), selected).size(); });
+        Runs, [&] { found = localStore.filteredPushes(QString(), selected).size(); });
     std::fprintf(stderr, "contact filter: %lld of %d pushes\n", qlonglong(found), Count);
     BenchRegistry::report(QStringLiteral("record_filter_100k_ms"), filterMs, QStringLiteral("ms"));
 
     const double after = pushes.at(Count - 11).value(QStringLiteral("modified")).toDouble();
     const double newMs = BenchTimer::medianMilliseconds(
-        Runs, [&] { found = CoreDataHelper::pushesModifiedAfter(after).size(); });
+        Runs, [&] { found = localStore.pushesModifiedAfter(after).size(); });
     std::fprintf(stderr, "modified after: %lld pushes\n", qlonglong(found));
     BenchRegistry::report(QStringLiteral("new_pushes_100k_ms"), newMs, QStringLiteral("ms"));
 
-    CoreDataHelper::clearStores();
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    localStore.clearStores();
 }
 
 const BenchRegistry::Registration ratioRegistration({QStringLiteral("store_vs_sqlite_ratio")},

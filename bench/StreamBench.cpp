@@ -3,15 +3,15 @@
 
 #include "BenchRegistry.h"
 #include "BenchTimer.h"
-#include "CoreDataHelper.h"
 #include "EventHandlerHost.h"
-#include "NotificationCenter.h"
+#include "EventHub.h"
+#include "LocalStore.h"
 #include "NotificationController.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushRunner.h"
-#include "ServiceConfig.h"
+#include "StoreListingSink.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,22 +27,28 @@ constexpr int kPushes = 100;
 class BenchHost : public EventHandlerHost
 {
 public:
-    explicit BenchHost(OrvendelAPI *client) : api(client) {}
+    BenchHost(OrvendelAPI *client, LocalStore *store, EventHub *hub)
+        : api(client), localStore(store), eventHub(hub)
+    {}
     OrvendelAPI *pushAPI() const override { return api; }
     bool signedOut() const override { return false; }
+    LocalStore *store() const override { return localStore; }
+    EventHub *hub() const override { return eventHub; }
     void setConnected(bool) override {}
 
 private:
     OrvendelAPI *api;
+    LocalStore *localStore;
+    EventHub *eventHub;
 };
 
 // Runs the event loop until the next push save, or gives up after `timeoutMs`.
-bool waitForPushesSaved(int timeoutMs)
+bool waitForPushesSaved(EventHub &hub, int timeoutMs)
 {
     QEventLoop loop;
     bool saved = false;
-    const QMetaObject::Connection c = QObject::connect(
-        NotificationCenter::instance(), &NotificationCenter::NotificationPushesUpdated, &loop, [&] {
+    const QMetaObject::Connection c =
+        QObject::connect(&hub, &EventHub::NotificationPushesUpdated, &loop, [&] {
             saved = true;
             loop.quit();
         });
@@ -53,10 +59,10 @@ bool waitForPushesSaved(int timeoutMs)
 }
 
 // Stands in for the push notifier, which moves the push cursor past what it has seen.
-void advancePushCursor()
+void advancePushCursor(LocalStore &store)
 {
     double newest = 0;
-    for (const PushModel &push : CoreDataHelper::pushesModifiedAfter(0))
+    for (const PushModel &push : store.pushesModifiedAfter(0))
         newest = qMax(newest, push.modified.value_or(0.0));
     Preferences prefs;
     prefs.setValue(Preferences::LastModified, newest);
@@ -67,34 +73,30 @@ void runTickleToStore()
 {
     QTemporaryDir dir;
     Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
-    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("data")));
-    CoreDataHelper::clearStores();
+    EventHub hub;
+    LocalStore store(dir.filePath(QStringLiteral("data")), &hub);
 
     OrvendelSim sim;
     if (!sim.start()) {
         std::fprintf(stderr, "tickle_to_store_ms: the local service did not start\n");
         return;
     }
-    const ServiceConfig saved = ServiceConfig::current();
-    ServiceConfig config = saved;
-    config.streamUrl = sim.streamUrl();
-    ServiceConfig::setCurrent(config);
-
     OrvendelAPI api(sim.accessToken(), sim.apiUrl());
-    BenchHost host(&api);
+    api.setListingSink(std::make_shared<StoreListingSink>(store));
+    BenchHost host(&api, &store, &hub);
     NotificationController controller(&host, nullptr);
-    PushRunner runner;
+    PushRunner runner(sim.streamUrl());
     runner.setDelegate(&controller);
     runner.start();
     runner.setAPIKey(sim.accessToken());
 
     // The full refresh after connecting fills the store first.
-    if (!waitForPushesSaved(30000)) {
+    if (!waitForPushesSaved(hub, 30000)) {
         std::fprintf(stderr, "tickle_to_store_ms: the first synchronisation did not finish\n");
     } else {
         QList<double> times;
         for (int i = 0; i < kPushes; ++i) {
-            advancePushCursor();
+            advancePushCursor(store);
             QElapsedTimer clock;
             clock.start();
             sim.createPushAs(
@@ -102,7 +104,7 @@ void runTickleToStore()
                 QJsonObject{{QStringLiteral("type"), QStringLiteral("note")},
                             {QStringLiteral("title"), QStringLiteral("Bench %1").arg(i)},
                             {QStringLiteral("body"), QStringLiteral("From a friend")}});
-            if (!waitForPushesSaved(5000))
+            if (!waitForPushesSaved(hub, 5000))
                 break;
             times.append(clock.nsecsElapsed() / 1e6);
         }
@@ -115,9 +117,7 @@ void runTickleToStore()
     }
 
     runner.setAPIKey(QString());
-    ServiceConfig::setCurrent(saved);
-    CoreDataHelper::clearStores();
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
+    store.clearStores();
     Preferences::setDefaultFilePath(QString());
 }
 

@@ -12,9 +12,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-AccountWindow::AccountWindow(QWidget *parent)
-    : QWidget(parent), picture(new QLabel(this)), name(new QLabel(this)), email(new QLabel(this)),
-      connection(new QLabel(this))
+AccountWindow::AccountWindow(AppDelegate &delegate, QWidget *parent)
+    : QWidget(parent), app(delegate), picture(new QLabel(this)), name(new QLabel(this)),
+      email(new QLabel(this)), connection(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("Lumrik"));
     picture->setFixedSize(64, 64);
@@ -76,14 +76,10 @@ QString AccountWindow::connectionText() const
 void AccountWindow::openSettings()
 {
     if (!settings) {
-        const QPointer<AppDelegate> app = AppDelegate::shared();
-        settings = new SettingsWindowController(
-            [app] {
-                return app ? app->getDownloadsFolder()
-                           : QUrl::fromLocalFile(QStandardPaths::writableLocation(
-                                 QStandardPaths::DownloadLocation));
-            },
-            app ? app->alertPresenter() : nullptr, this);
+        AppDelegate *delegate = &app;
+        settings =
+            new SettingsWindowController([delegate] { return delegate->getDownloadsFolder(); },
+                                         app.alertPresenter(), app.eventHub(), this);
     }
     settings->showWindow();
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppDelegate;
 class QLabel;
 class SettingsWindowController;
 
@@ -12,7 +13,7 @@ class AccountWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountWindow(QWidget *parent = nullptr);
+    explicit AccountWindow(AppDelegate &app, QWidget *parent = nullptr);
 
     // Reads the account from the preferences store.
     void reload();
@@ -28,6 +29,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    AppDelegate &app;
     QLabel *picture;
     QLabel *name;
     QLabel *email;

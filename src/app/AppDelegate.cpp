@@ -4,15 +4,17 @@
 #include "AccountWindow.h"
 #include "Alert.h"
 #include "AlertPresenter.h"
+#include "AlertStoreErrorPresenter.h"
 #include "AppLog.h"
 #include "AuthorizationCallback.h"
-#include "CoreDataHelper.h"
 #include "CredentialStore.h"
+#include "EventHub.h"
 #include "IdleStreamRunner.h"
+#include "LocalStore.h"
 #include "MainViewController.h"
-#include "NotificationCenter.h"
 #include "Preferences.h"
 #include "StatusIcon.h"
+#include "StoreListingSink.h"
 #include "TaskbarPresence.h"
 #include "UrlOpener.h"
 
@@ -22,17 +24,10 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QStandardPaths>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-
-AppDelegate *&sharedDelegate()
-{
-    static AppDelegate *delegate = nullptr;
-    return delegate;
-}
 
 // Keys that belong to the signed-in account; the upgrade reset keeps "lastModifiedChannels".
 const QStringList &accountKeys()
@@ -56,9 +51,18 @@ const QStringList &accountKeys()
 
 } // namespace
 
-AppDelegate::AppDelegate(Parts p, QObject *parent) : QObject(parent), parts(std::move(p))
+AppDelegate::AppDelegate(Parts p, QObject *parent)
+    : QObject(parent), parts(std::move(p)), hub(std::make_unique<EventHub>())
 {
-    sharedDelegate() = this;
+    store = std::make_unique<LocalStore>(parts.storeFolder.isEmpty()
+                                             ? LocalStore::defaultApplicationFilesDirectory()
+                                             : parts.storeFolder,
+                                         hub.get());
+    // Store errors reach the user as alerts that do not block: a nested event loop inside a
+    // save would let the next page of a listing arrive in the middle of it.
+    storeErrors = std::make_unique<AlertStoreErrorPresenter>(parts.alerts.get());
+    store->setErrorPresenter(storeErrors.get());
+    listingSink = std::make_shared<StoreListingSink>(*store);
     if (!parts.runnerFactory)
         parts.runnerFactory = [](AppDelegate &) {
             return std::make_unique<IdleStreamRunner>();
@@ -75,13 +79,10 @@ AppDelegate::AppDelegate(Parts p, QObject *parent) : QObject(parent), parts(std:
 
 AppDelegate::~AppDelegate()
 {
-    if (sharedDelegate() == this)
-        sharedDelegate() = nullptr;
-}
-
-AppDelegate *AppDelegate::shared()
-{
-    return sharedDelegate();
+    // Windows and the runner may still reach the store while they go.
+    runner.reset();
+    accountWindow.reset();
+    signInWindow.reset();
 }
 
 ComputerIdentity AppDelegate::computerIdentity() const
@@ -112,7 +113,7 @@ QWidget *AppDelegate::aboutWindow() const
 void AppDelegate::applicationDidFinishLaunching()
 {
     // 1. The signed-in window, hidden.
-    accountWindow = std::make_unique<AccountWindow>();
+    accountWindow = std::make_unique<AccountWindow>(*this);
     // 2. The sign-in view in the sign-in window.
     signInWindow = std::make_unique<QWidget>();
     signInWindow->setWindowTitle(QStringLiteral("Lumrik"));
@@ -125,9 +126,9 @@ void AppDelegate::applicationDidFinishLaunching()
     isSignedOut = true;
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
-    NotificationCenter *center = NotificationCenter::instance();
-    connect(center, &NotificationCenter::NotificationUserSignin, this, &AppDelegate::userSignin);
-    connect(center, &NotificationCenter::NotificationUserSignout, this, &AppDelegate::userSignout);
+    EventHub *center = hub.get();
+    connect(center, &EventHub::NotificationUserSignin, this, &AppDelegate::userSignin);
+    connect(center, &EventHub::NotificationUserSignout, this, &AppDelegate::userSignout);
 
     // 5. The stored build decides whether the stored token is read at all.
     Preferences prefs;
@@ -163,7 +164,7 @@ void AppDelegate::upgradeReset()
     for (const QString &key : accountKeys())
         prefs.remove(key);
     prefs.sync();
-    CoreDataHelper::clearStores();
+    store->clearStores();
 }
 
 void AppDelegate::migrateApiKey(const QString &token)
@@ -201,11 +202,11 @@ void AppDelegate::continueLaunch(const QString &storedToken)
         runner->start();
     // 13.
     if (!storedToken.isEmpty()) {
-        setPushAPI(new OrvendelAPI(storedToken, this));
+        setPushAPI(newPushAPI(storedToken));
         isSignedOut = false;
         connectRunner();
         // Without a tray nothing else would give the user a way in.
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!StatusIcon::isTrayAvailable())
             openMainWindow();
     } else {
         openMainWindow();
@@ -241,6 +242,13 @@ void AppDelegate::setPushAPI(OrvendelAPI *client)
     api = client;
     if (client)
         client->setParent(this);
+}
+
+OrvendelAPI *AppDelegate::newPushAPI(const QString &token)
+{
+    auto *client = new OrvendelAPI(token, parts.config.apiUrl, this);
+    client->setListingSink(listingSink);
+    return client;
 }
 
 void AppDelegate::connectRunner()
@@ -351,7 +359,7 @@ void AppDelegate::userSignin()
     isSignedOut = false;
     if (signInWindow)
         signInWindow->close();
-    CoreDataHelper::clearStores();
+    store->clearStores();
     Preferences prefs;
     for (const QString &key :
          {Preferences::LastModified, Preferences::LastModifiedContacts,
@@ -374,7 +382,7 @@ void AppDelegate::userSignout()
         prefs.remove(key);
     prefs.remove(Preferences::LastModifiedChannels);
     prefs.sync();
-    CoreDataHelper::clearStores();
+    store->clearStores();
     disconnectRunner();
     showWindow(signInWindow.get());
     qCInfo(lcApp) << "signed out";

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ComputerIdentity.h"
+#include "EventHub.h"
 #include "OrvendelAPI.h"
 #include "PushModel.h"
+#include "ServiceConfig.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,9 @@ class AboutWindow;
 class AccountWindow;
 class AlertPresenter;
 class CredentialStore;
+class LocalStore;
+class StoreListingSink;
+class StoreErrorPresenter;
 class MainViewController;
 class StatusIcon;
 class StreamRunnerControl;
@@ -39,13 +44,12 @@ public:
         std::unique_ptr<UrlOpener> opener;
         RunnerFactory runnerFactory; // creates the event handler and stream runner
         IdentityProvider identity;   // this computer's name and hardware address
+        ServiceConfig config;        // the service's addresses
+        QString storeFolder;         // where the local store lives; empty: the per-user folder
     };
 
     explicit AppDelegate(Parts parts, QObject *parent = nullptr);
     ~AppDelegate() override;
-
-    // The delegate of the running application (the last one created), or null.
-    static AppDelegate *shared();
 
     // The launch sequence. The stored token is read asynchronously; launchFinished() follows.
     void applicationDidFinishLaunching();
@@ -57,6 +61,8 @@ public:
 
     OrvendelAPI *pushAPI() const { return api; }
     void setPushAPI(OrvendelAPI *client); // takes ownership; the previous one is dropped
+    // A client for the account of `token` whose listings keep what they fetch in the store.
+    OrvendelAPI *newPushAPI(const QString &token);
     bool signedOut() const { return isSignedOut; }
     void setSignedOut(bool value) { isSignedOut = value; }
 
@@ -78,6 +84,9 @@ public:
     AlertPresenter *alertPresenter() const { return parts.alerts.get(); }
     UrlOpener *urlOpener() const { return parts.opener.get(); }
     ComputerIdentity computerIdentity() const;
+    EventHub *eventHub() const { return hub.get(); }
+    LocalStore *localStore() const { return store.get(); }
+    const ServiceConfig &serviceConfig() const { return parts.config; }
 
     MainViewController *mainViewController() const;
     QWidget *mainWindow() const;
@@ -102,6 +111,10 @@ private:
     static void showWindow(QWidget *window);
 
     Parts parts;
+    std::unique_ptr<EventHub> hub;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<StoreErrorPresenter> storeErrors;
+    std::shared_ptr<StoreListingSink> listingSink;
     bool isSignedOut = true;
     bool connected = false;
     QPointer<OrvendelAPI> api;

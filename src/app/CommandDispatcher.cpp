@@ -2,7 +2,7 @@
 
 #include "AppDelegate.h"
 #include "AppLog.h"
-#include "NotificationCenter.h"
+#include "EventHub.h"
 
 void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delegate)
 {
@@ -22,7 +22,7 @@ void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delega
         break;
     case CommandLine::Action::SignOut:
         if (!delegate.signedOut())
-            emit NotificationCenter::instance()->NotificationUserSignout();
+            emit delegate.eventHub()->NotificationUserSignout();
         break;
     case CommandLine::Action::Unknown:
         qCInfo(lcApp) << "ignored an unknown command";

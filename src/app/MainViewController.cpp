@@ -7,13 +7,13 @@
 #include "ComputerIdentity.h"
 #include "CredentialStore.h"
 #include "DeviceMatcher.h"
-#include "NotificationCenter.h"
+#include "EventHub.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
 #include "ServiceConfig.h"
 #include "SignInController.h"
+#include "SystemClipboard.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
@@ -64,9 +64,9 @@ MainViewController::MainViewController(AppDelegate &delegate, QWidget *parent)
 
     connect(signBtn, &QPushButton::clicked, this, &MainViewController::activateSheet);
     connect(cancelBtn, &QPushButton::clicked, this, &MainViewController::cancelSign);
-    connect(copyLinkBtn, &QPushButton::clicked, this, [] {
-        QGuiApplication::clipboard()->setText(
-            SignInController::authorizationUrl(ServiceConfig::current()).toString());
+    connect(copyLinkBtn, &QPushButton::clicked, this, [this] {
+        SystemClipboard::copyPlainText(
+            SignInController::authorizationUrl(this->delegate.serviceConfig()).toString());
     });
     copyLinkBtn->hide();
     isSigning(false);
@@ -85,7 +85,9 @@ MainViewController::~MainViewController()
 void MainViewController::activateSheet()
 {
     if (!signWindow)
-        signWindow = new SignInController(delegate.urlOpener(), this);
+        signWindow = new SignInController(
+            delegate.urlOpener(), SignInController::authorizationUrl(delegate.serviceConfig()),
+            this);
     const bool opened = signWindow->setup();
     // The link stays at hand for when the browser did not open or was closed.
     copyLinkBtn->show();
@@ -141,7 +143,7 @@ void MainViewController::signWithKey(const QString &token)
     cancelRequest();
     isSigning(true);
     hint->setText(QStringLiteral("Signing in…"));
-    delegate.setPushAPI(new OrvendelAPI(token, &delegate));
+    delegate.setPushAPI(delegate.newPushAPI(token));
     pushWorker = delegate.pushAPI()->getUserInfo(callback(&MainViewController::userInfoCallback));
 }
 
@@ -163,7 +165,7 @@ void MainViewController::userInfoCallback(const QJsonValue &reply)
         isSigning(false);
         return;
     }
-    pushIterator = api->getDevicesDoneSeletor(callback(&MainViewController::doneSigning));
+    pushIterator = api->getDevicesListing(callback(&MainViewController::doneSigning));
 }
 
 void MainViewController::doneSigning(const QJsonValue &listing)
@@ -245,7 +247,7 @@ void MainViewController::doneSelecting()
         prefs.setValue(Preferences::UserEmailNormalized, userEmailNormalized);
         prefs.sync();
         qCInfo(lcApp) << "signed in";
-        emit NotificationCenter::instance()->NotificationUserSignin();
+        emit delegate.eventHub()->NotificationUserSignin();
         if (self) {
             self->hint->setText(QString());
             emit self->flowEnded();

@@ -2,8 +2,8 @@
 
 #include "AlertPresenter.h"
 #include "Autostart.h"
+#include "EventHub.h"
 #include "FolderPopup.h"
-#include "NotificationCenter.h"
 #include "PreferenceCheckBox.h"
 #include "Preferences.h"
 #include "TaskbarPresence.h"
@@ -39,9 +39,11 @@ Alert loginItemAlert(const QString &informative)
 } // namespace
 
 SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
-                                                   AlertPresenter *alertPresenter, QWidget *parent)
+                                                   AlertPresenter *alertPresenter,
+                                                   EventHub *eventHub, QWidget *parent)
     : QMainWindow(parent, Qt::Window), downloadsFolder(std::move(downloads)),
-      alerts(alertPresenter), chooser(&SettingsWindowController::chooseExistingFolder),
+      alerts(alertPresenter), hub(eventHub),
+      chooser(&SettingsWindowController::chooseExistingFolder),
       autostart(std::make_unique<Autostart>())
 {
     setObjectName(QStringLiteral("SettingsWindow"));
@@ -103,7 +105,7 @@ QWidget *SettingsWindowController::makeGeneralPane()
         layout->addWidget(box);
     }
     connect(checkBox(Preferences::ShowInDock), &QCheckBox::clicked, this,
-            &SettingsWindowController::toggleDock);
+            &SettingsWindowController::toggleTaskbarPresence);
     connect(checkBox(Preferences::LaunchAtLogin), &QCheckBox::clicked, this,
             &SettingsWindowController::toggleLaunchAtLogin);
 
@@ -255,7 +257,7 @@ void SettingsWindowController::chooseFolder()
     folders->setFirstItem(path);
 }
 
-void SettingsWindowController::toggleDock(bool checked)
+void SettingsWindowController::toggleTaskbarPresence(bool checked)
 {
     if (checked) {
         TaskbarPresence::apply(true);
@@ -301,5 +303,6 @@ void SettingsWindowController::toggleLaunchAtLogin(bool checked)
 void SettingsWindowController::signout()
 {
     close();
-    emit NotificationCenter::instance()->NotificationUserSignout();
+    if (hub)
+        emit hub->NotificationUserSignout();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class AlertPresenter;
+class EventHub;
 class Autostart;
 class FolderPopup;
 class PreferenceCheckBox;
@@ -33,7 +34,8 @@ public:
 
     enum Pane : qint64 { GeneralPane = 0, AccountPane = 1 };
 
-    SettingsWindowController(DownloadsFolder downloadsFolder, AlertPresenter *alerts,
+    // hub (not owned, may be null) hears the sign-out.
+    SettingsWindowController(DownloadsFolder downloadsFolder, AlertPresenter *alerts, EventHub *hub,
                              QWidget *parent = nullptr);
     ~SettingsWindowController() override;
 
@@ -59,7 +61,7 @@ public:
 public slots:
     void setSelectedTag(QAction *sender);
     void chooseFolder();
-    void toggleDock(bool checked);
+    void toggleTaskbarPresence(bool checked);
     void toggleLaunchAtLogin(bool checked);
     void reactivateApp();
     void signout();
@@ -76,6 +78,7 @@ private:
 
     DownloadsFolder downloadsFolder;
     AlertPresenter *alerts;
+    EventHub *hub;
     FolderChooser chooser;
     std::unique_ptr<Autostart> autostart;
     qint64 itemTag = GeneralPane;

@@ -4,8 +4,8 @@
 #include "ServiceConfig.h"
 #include "UrlOpener.h"
 
-SignInController::SignInController(UrlOpener *opener, QObject *parent)
-    : QObject(parent), opener(opener)
+SignInController::SignInController(UrlOpener *opener, const QUrl &pageUrl, QObject *parent)
+    : QObject(parent), opener(opener), page(pageUrl)
 {}
 
 QUrl SignInController::authorizationUrl(const ServiceConfig &config)
@@ -27,7 +27,7 @@ QUrl SignInController::authorizationUrl(const ServiceConfig &config)
 
 QUrl SignInController::pageUrl() const
 {
-    return authorizationUrl(ServiceConfig::current());
+    return page;
 }
 
 bool SignInController::setup()

@@ -12,7 +12,7 @@ class SignInController : public QObject
 {
     Q_OBJECT
 public:
-    SignInController(UrlOpener *opener, QObject *parent = nullptr);
+    SignInController(UrlOpener *opener, const QUrl &page, QObject *parent = nullptr);
 
     static QUrl authorizationUrl(const ServiceConfig &config);
 
@@ -22,4 +22,5 @@ public:
 
 private:
     UrlOpener *opener;
+    const QUrl page;
 };

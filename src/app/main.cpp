@@ -67,12 +67,11 @@ int main(int argc, char *argv[])
         QStringLiteral("[command]"));
     parser.process(app);
 
-    ServiceConfig config = ServiceConfig::current();
+    ServiceConfig config = ServiceConfig::fromEnvironment();
     for (const AddressOption &a : addresses) {
         if (parser.isSet(a.option))
             config.*a.field = parser.value(a.option);
     }
-    ServiceConfig::setCurrent(config);
 
     QStringList arguments = parser.positionalArguments();
     if (parser.isSet(signOut))
@@ -100,6 +99,7 @@ int main(int argc, char *argv[])
     parts.alerts = std::make_unique<MessageBoxAlertPresenter>();
     parts.opener = std::make_unique<DesktopUrlOpener>();
     parts.runnerFactory = &EventStream::create;
+    parts.config = config;
     AppDelegate delegate(std::move(parts));
 
     QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,

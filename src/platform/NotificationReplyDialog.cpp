@@ -1,13 +1,13 @@
 #include "NotificationReplyDialog.h"
 
+#include "DesktopNotification.h"
 #include "NotificationText.h"
-#include "UserNotification.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-NotificationReplyDialog::NotificationReplyDialog(const UserNotification &notification,
+NotificationReplyDialog::NotificationReplyDialog(const DesktopNotification &notification,
                                                  QWidget *parent)
     : QDialog(parent), m_lineEdit(new QLineEdit(this))
 {

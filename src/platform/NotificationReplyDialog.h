@@ -3,7 +3,7 @@
 #include <QDialog>
 
 class QLineEdit;
-struct UserNotification;
+struct DesktopNotification;
 
 // A small window to answer a notification, for servers that cannot take a reply inline.
 // Enter sends the typed text; Escape or closing the window sends nothing.
@@ -11,7 +11,7 @@ class NotificationReplyDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit NotificationReplyDialog(const UserNotification &notification,
+    explicit NotificationReplyDialog(const DesktopNotification &notification,
                                      QWidget *parent = nullptr);
 
     QLineEdit *lineEdit() const { return m_lineEdit; }

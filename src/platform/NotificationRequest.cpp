@@ -1,8 +1,8 @@
 #include "NotificationRequest.h"
 
+#include "DesktopNotification.h"
 #include "NotificationImageData.h"
 #include "NotificationText.h"
-#include "UserNotification.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ QString trText(const char *text)
     return QCoreApplication::translate("NotificationRequest", text);
 }
 
-QStringList buildActions(const UserNotification &notification, bool inlineReply)
+QStringList buildActions(const DesktopNotification &notification, bool inlineReply)
 {
     QStringList actions{NotificationRequest::DefaultAction, trText("Open")};
     // The alternate titles are the choices behind the action button, so they replace it.
@@ -42,7 +42,7 @@ QStringList buildActions(const UserNotification &notification, bool inlineReply)
 
 } // namespace
 
-NotificationRequest NotificationRequest::build(const UserNotification &notification,
+NotificationRequest NotificationRequest::build(const DesktopNotification &notification,
                                                const QStringList &capabilities)
 {
     const bool actions = capabilities.contains(QLatin1String("actions"));

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-struct UserNotification;
+struct DesktopNotification;
 
 // The arguments of one org.freedesktop.Notifications.Notify call, built from a notification
 // and the capabilities the server reported.
@@ -21,6 +21,6 @@ struct NotificationRequest {
     QStringList actions;
     QVariantMap hints;
 
-    static NotificationRequest build(const UserNotification &notification,
+    static NotificationRequest build(const DesktopNotification &notification,
                                      const QStringList &capabilities);
 };

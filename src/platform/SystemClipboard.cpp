@@ -57,3 +57,9 @@ void SystemClipboard::contentsChanged()
     }
     ++count;
 }
+
+void SystemClipboard::copyPlainText(const QString &text)
+{
+    if (QClipboard *board = QGuiApplication::clipboard())
+        board->setText(text);
+}

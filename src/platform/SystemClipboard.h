@@ -20,6 +20,9 @@ public:
     QString plainText() const override;
     qint64 writePlainText(const QString &text) override;
 
+    // Puts text on the clipboard for the user to paste elsewhere.
+    static void copyPlainText(const QString &text);
+
 private:
     void contentsChanged();
 

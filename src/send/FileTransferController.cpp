@@ -1,5 +1,7 @@
 #include "FileTransferController.h"
 
+#include "ErrorText.h"
+
 #include "FileDownloader.h"
 #include "FileRevealer.h"
 #include "FileTransferWindow.h"
@@ -60,7 +62,8 @@ FileTransferController::FileTransferController(QObject *parent)
     view->progressBar->setRange(0, 0); // indeterminate until a total is known
     view->fieldSize->setText(humanSize(0));
     connect(view->cancelButton, &QPushButton::clicked, this, &FileTransferController::cancel);
-    connect(view->showInFinder, &QPushButton::clicked, this, &FileTransferController::openFinder);
+    connect(view->revealInFileManager, &QPushButton::clicked, this,
+            &FileTransferController::openFileManager);
     connect(view.get(), &FileTransferWindow::closeRequested, this, &FileTransferController::cancel);
 }
 
@@ -276,15 +279,16 @@ void FileTransferController::showDoneView(const QString &path)
     view->fieldSize_done->setText(humanSize(totalTransfered));
     view->fieldName_done->show();
     view->fieldSize_done->show();
-    view->showInFinder->show();
+    view->revealInFileManager->show();
 }
 
 void FileTransferController::pushErrorCallback(const ServiceError &error)
 {
     close();
+    const Alert shown = ErrorText::alertFor(error);
     TransferAlert alert;
-    alert.messageText = error.description;
-    alert.informativeText = QStringLiteral("%1 %2").arg(error.domain).arg(error.code);
+    alert.messageText = shown.messageText;
+    alert.informativeText = shown.informativeText;
     alert.hasInformativeText = true;
     alerts(alert);
 }
@@ -297,7 +301,7 @@ void FileTransferController::cancel()
     close();
 }
 
-void FileTransferController::openFinder()
+void FileTransferController::openFileManager()
 {
     if (!savedPath.isEmpty())
         reveal(savedPath);

@@ -45,7 +45,7 @@ public:
     void pushCallback(const QJsonValue &reply);
     void pushErrorCallback(const ServiceError &error);
     void cancel();
-    void openFinder();
+    void openFileManager();
 
     void showWindow();
     FileTransferWindow *window() const { return view.get(); }

@@ -13,7 +13,7 @@ FileTransferWindow::FileTransferWindow(QWidget *parent)
       fieldSize(new QLabel(this)), fieldName_done(new QLabel(this)),
       fieldSize_done(new QLabel(this)), progressBar(new QProgressBar(this)),
       progressLabel(new QLabel(this)), cancelButton(new QPushButton(tr("Cancel"), this)),
-      showInFinder(new QPushButton(tr("Show in Folder"), this))
+      revealInFileManager(new QPushButton(tr("Show in Folder"), this))
 {
     setObjectName(QStringLiteral("FileTransferWindow"));
     setWindowTitle(tr("File Transfer"));
@@ -37,7 +37,7 @@ FileTransferWindow::FileTransferWindow(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cancelButton);
-    buttons->addWidget(showInFinder);
+    buttons->addWidget(revealInFileManager);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -45,7 +45,7 @@ FileTransferWindow::FileTransferWindow(QWidget *parent)
 
     fieldName_done->hide();
     fieldSize_done->hide();
-    showInFinder->hide();
+    revealInFileManager->hide();
     setMinimumWidth(360);
 }
 

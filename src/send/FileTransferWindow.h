@@ -22,7 +22,7 @@ public:
     QProgressBar *progressBar;
     QLabel *progressLabel;
     QPushButton *cancelButton;
-    QPushButton *showInFinder;
+    QPushButton *revealInFileManager;
 
 signals:
     // The user closed the window through the window manager.

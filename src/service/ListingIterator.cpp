@@ -4,8 +4,8 @@
 #include "Utility.h"
 
 ListingIterator::ListingIterator(const QString &m, const QString &k, const QString &baseUrl,
-                                 double time, ResultCallback rc)
-    : key(k), modified(time), member(m), base(baseUrl), result(std::move(rc))
+                                 double time, std::shared_ptr<ListingSink> s, ResultCallback rc)
+    : key(k), modified(time), sink(std::move(s)), member(m), base(baseUrl), result(std::move(rc))
 {}
 
 void ListingIterator::start()
@@ -30,7 +30,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     if (reply.contains(QLatin1String("error"))) {
         save();
         end();
-        Utility::invokeSelector(result.callback, result.sender, value);
+        Utility::callIfAlive(result.callback, result.sender, value);
         return;
     }
 
@@ -45,7 +45,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     const QJsonValue report = takeReport();
     save();
     end();
-    Utility::invokeSelector(result.callback, result.sender, report);
+    Utility::callIfAlive(result.callback, result.sender, report);
 }
 
 void ListingIterator::internalErrback(const ServiceError &error)
@@ -53,7 +53,7 @@ void ListingIterator::internalErrback(const ServiceError &error)
     pushWorker = nullptr;
     save();
     end();
-    Utility::invokeSelector(result.errback, result.sender, error);
+    Utility::callIfAlive(result.errback, result.sender, error);
 }
 
 void ListingIterator::cancel()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ListingSink.h"
 #include "OrvendelWorker.h"
 #include "ResultCallback.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 // Walks one paged listing of the service: asks for each page with the cursor of the one
 // before, hands every page to the subclass to store, and reports once the last page is in.
@@ -24,9 +26,12 @@ public:
 
 protected:
     // member: the listing's path and the reply member that carries its objects.
+    // sink may be null: the listing then keeps nothing.
     ListingIterator(const QString &member, const QString &key, const QString &baseUrl,
-                    double modified, ResultCallback rc);
+                    double modified, std::shared_ptr<ListingSink> sink, ResultCallback rc);
     void start();
+
+    const std::shared_ptr<ListingSink> sink;
 
     // Stores the objects of one page (a reply that is not an error envelope).
     virtual void takePage(const QJsonObject &reply) = 0;

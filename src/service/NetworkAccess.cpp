@@ -49,4 +49,57 @@ void drop(QNetworkReply *reply, QObject *receiver)
     reply->deleteLater();
 }
 
+ServiceError errorOf(QNetworkReply *reply)
+{
+    ServiceError error;
+    error.description = reply->errorString();
+    switch (reply->error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        error.kind = ServiceErrorKind::Refused;
+        error.description = QStringLiteral("The server refused the connection.");
+        break;
+    case QNetworkReply::HostNotFoundError:
+        error.kind = ServiceErrorKind::HostNotFound;
+        error.description =
+            QStringLiteral("The server %1 could not be found.").arg(reply->url().host());
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // our transfer time-out aborts the reply
+        error.kind = ServiceErrorKind::TimedOut;
+        error.description = QStringLiteral("The request timed out.");
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        error.kind = ServiceErrorKind::Tls;
+        error.description = QStringLiteral("A secure connection to the server could not be made.");
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+        error.kind = ServiceErrorKind::NoConnection;
+        error.description = QStringLiteral("The connection to the server was lost.");
+        break;
+    default: {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) {
+            error.kind = ServiceErrorKind::Http;
+            error.httpStatus = status.toInt();
+            error.httpReason =
+                QString::fromUtf8(
+                    reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
+                    .trimmed();
+            error.description = QStringLiteral("The server could not complete the request.");
+        }
+        break;
+    }
+    }
+    return error;
+}
+
 } // namespace NetworkAccess

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceError.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
@@ -19,4 +21,6 @@ QNetworkRequest request(const QUrl &url);
 // Stops listening to a transfer on the receiver's behalf and abandons it. The abort runs from
 // the event loop, since the reply may be inside one of its own signals. Null is ignored.
 void drop(QNetworkReply *reply, QObject *receiver);
+// The failure of a finished reply, in the client's terms, with a readable description.
+ServiceError errorOf(QNetworkReply *reply);
 } // namespace NetworkAccess

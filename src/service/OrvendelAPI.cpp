@@ -1,7 +1,6 @@
 #include "OrvendelAPI.h"
 
 #include "FileUploader.h"
-#include "ServiceConfig.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -27,10 +26,6 @@ QString orEmpty(const QString &text)
 }
 
 } // namespace
-
-OrvendelAPI::OrvendelAPI(const QString &apiKey, QObject *parent)
-    : OrvendelAPI(apiKey, ServiceConfig::current().apiUrl, parent)
-{}
 
 OrvendelAPI::OrvendelAPI(const QString &apiKey, const QString &baseUrl, QObject *parent)
     : QObject(parent), key(apiKey), base(baseUrl)
@@ -331,59 +326,64 @@ OrvendelAPI::Worker OrvendelAPI::getPhonebookFor(const QString &deviceIden, Resu
     return get(QStringLiteral("/permanents/phonebook_") + encoded(deviceIden), std::move(rc));
 }
 
-QPointer<DevicesIterator> OrvendelAPI::getDevicesDoneSeletor(ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getRecordsModifiedAfter(RecordKind kind, double time,
+                                                          ResultCallback rc)
 {
-    return getDevicesModifiedAfter(0, std::move(rc));
+    return RecordIterator::initWithKind(kind, key, base, time, sink, std::move(rc));
 }
 
-QPointer<DevicesIterator> OrvendelAPI::getDevicesModifiedAfter(double time, ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getDevicesListing(ResultCallback rc)
 {
-    return DevicesIterator::initWithKey(key, base, time, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindDevice, 0, std::move(rc));
 }
 
-QPointer<ContactsIterator> OrvendelAPI::getContactsDoneSelector(ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getDevicesModifiedAfter(double time, ResultCallback rc)
 {
-    return getContactsModifiedAfter(0, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindDevice, time, std::move(rc));
 }
 
-QPointer<ContactsIterator> OrvendelAPI::getContactsModifiedAfter(double time, ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getContactsListing(ResultCallback rc)
 {
-    return ContactsIterator::initWithKey(key, base, time, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindContact, 0, std::move(rc));
 }
 
-QPointer<GrantsIterator> OrvendelAPI::getGrantsDoneSelector(ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getContactsModifiedAfter(double time, ResultCallback rc)
 {
-    return getGrantsModifiedAfter(0, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindContact, time, std::move(rc));
 }
 
-QPointer<GrantsIterator> OrvendelAPI::getGrantsModifiedAfter(double time, ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getGrantsListing(ResultCallback rc)
 {
-    return GrantsIterator::initWithKey(key, base, time, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindGrant, 0, std::move(rc));
 }
 
-QPointer<SubscriptionsIterator> OrvendelAPI::getSubscriptionsDoneSelector(ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getGrantsModifiedAfter(double time, ResultCallback rc)
 {
-    return getSubscriptionsModifiedAfter(0, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindGrant, time, std::move(rc));
 }
 
-QPointer<SubscriptionsIterator> OrvendelAPI::getSubscriptionsModifiedAfter(double time,
-                                                                           ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getSubscriptionsListing(ResultCallback rc)
 {
-    return SubscriptionsIterator::initWithKey(key, base, time, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindSubscription, 0, std::move(rc));
 }
 
-QPointer<ChannelsIterator> OrvendelAPI::getChannelsDoneSelector(ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getSubscriptionsModifiedAfter(double time, ResultCallback rc)
 {
-    return getChannelsModifiedAfter(0, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindSubscription, time, std::move(rc));
 }
 
-QPointer<ChannelsIterator> OrvendelAPI::getChannelsModifiedAfter(double time, ResultCallback rc)
+OrvendelAPI::Listing OrvendelAPI::getChannelsListing(ResultCallback rc)
 {
-    return ChannelsIterator::initWithKey(key, base, time, std::move(rc));
+    return getRecordsModifiedAfter(RecordKindChannel, 0, std::move(rc));
+}
+
+OrvendelAPI::Listing OrvendelAPI::getChannelsModifiedAfter(double time, ResultCallback rc)
+{
+    return getRecordsModifiedAfter(RecordKindChannel, time, std::move(rc));
 }
 
 QPointer<PushesIterator> OrvendelAPI::getPushes(const QString &target, bool undismissed,
                                                 double time, ResultCallback rc)
 {
-    return PushesIterator::initWithKey(key, base, undismissed, time, target, std::move(rc));
+    return PushesIterator::initWithKey(key, base, undismissed, time, target, sink, std::move(rc));
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 class FileUploader;
 
@@ -24,8 +25,7 @@ class OrvendelAPI : public QObject
 public:
     using Worker = QPointer<OrvendelWorker>;
 
-    // initWithKey; the base URL defaults to the configured API address.
-    explicit OrvendelAPI(const QString &key, QObject *parent = nullptr);
+    // initWithKey; baseUrl is the API address (…/v2).
     OrvendelAPI(const QString &key, const QString &baseUrl, QObject *parent = nullptr);
 
     const QString &apiKey() const { return key; }
@@ -91,17 +91,21 @@ public:
 
     Worker getPhonebookFor(const QString &deviceIden, ResultCallback rc);
 
-    // Listings: full (time 0) or after a stored modification time.
-    QPointer<DevicesIterator> getDevicesDoneSeletor(ResultCallback rc);
-    QPointer<DevicesIterator> getDevicesModifiedAfter(double time, ResultCallback rc);
-    QPointer<ContactsIterator> getContactsDoneSelector(ResultCallback rc);
-    QPointer<ContactsIterator> getContactsModifiedAfter(double time, ResultCallback rc);
-    QPointer<GrantsIterator> getGrantsDoneSelector(ResultCallback rc);
-    QPointer<GrantsIterator> getGrantsModifiedAfter(double time, ResultCallback rc);
-    QPointer<SubscriptionsIterator> getSubscriptionsDoneSelector(ResultCallback rc);
-    QPointer<SubscriptionsIterator> getSubscriptionsModifiedAfter(double time, ResultCallback rc);
-    QPointer<ChannelsIterator> getChannelsDoneSelector(ResultCallback rc);
-    QPointer<ChannelsIterator> getChannelsModifiedAfter(double time, ResultCallback rc);
+    // Listings: full (time 0) or after a stored modification time. Every object fetched goes
+    // to the listing sink (none: nothing is kept).
+    using Listing = QPointer<RecordIterator>;
+    void setListingSink(std::shared_ptr<ListingSink> listingSink) { sink = std::move(listingSink); }
+    Listing getRecordsModifiedAfter(RecordKind kind, double time, ResultCallback rc);
+    Listing getDevicesListing(ResultCallback rc);
+    Listing getDevicesModifiedAfter(double time, ResultCallback rc);
+    Listing getContactsListing(ResultCallback rc);
+    Listing getContactsModifiedAfter(double time, ResultCallback rc);
+    Listing getGrantsListing(ResultCallback rc);
+    Listing getGrantsModifiedAfter(double time, ResultCallback rc);
+    Listing getSubscriptionsListing(ResultCallback rc);
+    Listing getSubscriptionsModifiedAfter(double time, ResultCallback rc);
+    Listing getChannelsListing(ResultCallback rc);
+    Listing getChannelsModifiedAfter(double time, ResultCallback rc);
     // target may be null (no filter).
     QPointer<PushesIterator> getPushes(const QString &target, bool undismissed, double time,
                                        ResultCallback rc);
@@ -118,4 +122,5 @@ private:
     QString key;
     QString base;
     QJsonValue user = QJsonValue::Null;
+    std::shared_ptr<ListingSink> sink;
 };

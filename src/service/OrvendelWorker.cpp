@@ -25,6 +25,15 @@ bool isTransferFailure(QNetworkReply *reply)
     return !gotResponse || error < QNetworkReply::ContentAccessDenied;
 }
 
+ServiceError notJson(const QJsonParseError &parseError)
+{
+    ServiceError error;
+    error.kind = ServiceErrorKind::NotJson;
+    error.description =
+        QStringLiteral("The reply could not be read (%1).").arg(parseError.errorString());
+    return error;
+}
+
 } // namespace
 
 OrvendelWorker::OrvendelWorker(ResultCallback rc, ResultCallback internalRc)
@@ -107,9 +116,7 @@ void OrvendelWorker::connectionDidFinishLoading()
     reply->deleteLater();
 
     if (isTransferFailure(reply)) {
-        Utility::invokeSelector(result.errback, result.sender,
-                                ServiceError{QStringLiteral("QNetworkReply"), int(reply->error()),
-                                             reply->errorString()});
+        Utility::callIfAlive(result.errback, result.sender, NetworkAccess::errorOf(reply));
         finish();
         return;
     }
@@ -122,9 +129,7 @@ void OrvendelWorker::connectionDidFinishLoading()
     else if (document.isArray())
         deliverReply(document.array());
     else
-        Utility::invokeSelector(result.errback, result.sender,
-                                ServiceError{QStringLiteral("QJsonParseError"),
-                                             int(parseError.error), parseError.errorString()});
+        Utility::callIfAlive(result.errback, result.sender, notJson(parseError));
     finish();
 }
 
@@ -132,9 +137,9 @@ void OrvendelWorker::deliverReply(const QJsonValue &reply)
 {
     // The worker may be cancelled from inside the internal handler.
     const QPointer<OrvendelWorker> alive(this);
-    Utility::invokeSelector(internal.callback, internal.sender, reply);
+    Utility::callIfAlive(internal.callback, internal.sender, reply);
     if (alive && !cancelled)
-        Utility::invokeSelector(result.callback, result.sender, reply);
+        Utility::callIfAlive(result.callback, result.sender, reply);
 }
 
 void OrvendelWorker::cancel()

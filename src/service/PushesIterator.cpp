@@ -1,19 +1,22 @@
 #include "PushesIterator.h"
 
-#include "CoreDataHelper.h"
 #include "ListingPage.h"
 
 PushesIterator::PushesIterator(const QString &key, const QString &baseUrl, bool onlyUndismissed,
-                               double time, const QString &targetIden, ResultCallback rc)
-    : ListingIterator(QStringLiteral("pushes"), key, baseUrl, time, std::move(rc)),
+                               double time, const QString &targetIden,
+                               std::shared_ptr<ListingSink> sink, ResultCallback rc)
+    : ListingIterator(QStringLiteral("pushes"), key, baseUrl, time, std::move(sink), std::move(rc)),
       target(targetIden), undismissed(onlyUndismissed)
 {}
 
 QPointer<PushesIterator> PushesIterator::initWithKey(const QString &key, const QString &baseUrl,
                                                      bool undismissed, double modified,
-                                                     const QString &target, ResultCallback rc)
+                                                     const QString &target,
+                                                     std::shared_ptr<ListingSink> sink,
+                                                     ResultCallback rc)
 {
-    auto *iterator = new PushesIterator(key, baseUrl, undismissed, modified, target, std::move(rc));
+    auto *iterator = new PushesIterator(key, baseUrl, undismissed, modified, target,
+                                        std::move(sink), std::move(rc));
     iterator->start();
     return iterator;
 }
@@ -33,7 +36,8 @@ void PushesIterator::takePage(const QJsonObject &reply)
         const bool dismissed = push.value(QLatin1String("dismissed")).toBool(false);
         const double pushModified = push.value(QLatin1String("modified")).toDouble(0.0);
         const QJsonValue pushTarget = push.value(QLatin1String("target_device_iden"));
-        CoreDataHelper::updateInsertOrDeletePush(push);
+        if (sink)
+            sink->putPush(push);
         const bool targetPasses =
             target.isNull() || (pushTarget.isString() && pushTarget.toString() == target);
         if (targetPasses && active && !(undismissed && dismissed))
@@ -56,5 +60,6 @@ QJsonValue PushesIterator::takeReport()
 void PushesIterator::save()
 {
     procPushes.reset();
-    CoreDataHelper::savePushes();
+    if (sink)
+        sink->savePushes();
 }

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <optional>
 
-// Walks the paged push listing, writes every push into the store, saves once at the end and
+// Walks the paged push listing, hands every push to the sink, saves once at the end and
 // reports {"pushes": [listed pushes], "modified": newest modification seen}, or null when no
 // page carried a "pushes" array. Owns itself until the listing has ended.
 class PushesIterator : public ListingIterator
@@ -14,16 +14,16 @@ class PushesIterator : public ListingIterator
 public:
     // target: when not null only pushes with that "target_device_iden" are listed;
     // undismissed: dismissed pushes are stored but not listed.
-    static QPointer<PushesIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                bool undismissed, double modified,
-                                                const QString &target, ResultCallback rc);
+    static QPointer<PushesIterator>
+    initWithKey(const QString &key, const QString &baseUrl, bool undismissed, double modified,
+                const QString &target, std::shared_ptr<ListingSink> sink, ResultCallback rc);
 
     const QString target;
     const bool undismissed;
 
 private:
     PushesIterator(const QString &key, const QString &baseUrl, bool undismissed, double modified,
-                   const QString &target, ResultCallback rc);
+                   const QString &target, std::shared_ptr<ListingSink> sink, ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
     void save() override;

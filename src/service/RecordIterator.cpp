@@ -1,17 +1,62 @@
 #include "RecordIterator.h"
 
-#include "CoreDataHelper.h"
 #include "ListingPage.h"
 
-RecordIterator::RecordIterator(Collection c, const QString &key, const QString &baseUrl,
-                               double time, ResultCallback rc)
-    : ListingIterator(c.member, key, baseUrl, time, std::move(rc)), collection(std::move(c))
+namespace {
+
+QStringList requiredMembers(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKindDevice:
+        return {QStringLiteral("iden"), QStringLiteral("nickname")};
+    case RecordKindContact:
+        return {QStringLiteral("iden"), QStringLiteral("name")};
+    default:
+        return {QStringLiteral("iden")};
+    }
+}
+
+} // namespace
+
+QString RecordIterator::collectionOf(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKindDevice:
+        return QStringLiteral("devices");
+    case RecordKindContact:
+        return QStringLiteral("contacts");
+    case RecordKindGrant:
+        return QStringLiteral("grants");
+    case RecordKindSubscription:
+        return QStringLiteral("subscriptions");
+    case RecordKindChannel:
+        return QStringLiteral("channels");
+    }
+    return QString();
+}
+
+RecordIterator::RecordIterator(RecordKind k, const QString &key, const QString &baseUrl,
+                               double time, std::shared_ptr<ListingSink> sink, ResultCallback rc)
+    : ListingIterator(collectionOf(k), key, baseUrl, time, std::move(sink), std::move(rc)), kind(k),
+      member(collectionOf(k)), required(requiredMembers(k))
 {}
+
+// The iterator owns itself until its listing ends (see ListingIterator).
+QPointer<RecordIterator> RecordIterator::initWithKind(RecordKind kind, const QString &key,
+                                                      const QString &baseUrl, double modified,
+                                                      std::shared_ptr<ListingSink> sink,
+                                                      ResultCallback rc)
+{
+    auto *iterator =
+        new RecordIterator(kind, key, baseUrl, modified, std::move(sink), std::move(rc));
+    iterator->start();
+    return iterator;
+}
 
 void RecordIterator::takePage(const QJsonObject &reply)
 {
     // A member that is not an array carries nothing, like an absent one.
-    const QJsonValue records = reply.value(collection.member);
+    const QJsonValue records = reply.value(member);
     if (!records.isArray())
         return;
     if (!procRecords)
@@ -20,12 +65,13 @@ void RecordIterator::takePage(const QJsonObject &reply)
         if (!item.isObject())
             continue;
         const QJsonObject object = item.toObject();
-        CoreDataHelper::updateInsertOrDeleteDevice(object, collection.kind);
+        if (sink)
+            sink->putRecord(object, kind);
         if (!ListingPage::isActive(object))
             continue;
         bool listed = true;
-        for (const QString &member : collection.required) {
-            const QJsonValue v = object.value(member);
+        for (const QString &name : required) {
+            const QJsonValue v = object.value(name);
             listed = listed && !v.isUndefined() && !v.isNull();
         }
         if (listed)
@@ -35,7 +81,7 @@ void RecordIterator::takePage(const QJsonObject &reply)
 
 QJsonValue RecordIterator::takeReport()
 {
-    const QJsonObject userRecords{{collection.member, procRecords.value_or(QJsonArray())}};
+    const QJsonObject userRecords{{member, procRecords.value_or(QJsonArray())}};
     procRecords.reset();
     return userRecords;
 }
@@ -43,56 +89,6 @@ QJsonValue RecordIterator::takeReport()
 void RecordIterator::save()
 {
     procRecords.reset();
-    CoreDataHelper::saveDevices();
-}
-
-// Each iterator owns itself until its listing ends (see ListingIterator).
-QPointer<DevicesIterator> DevicesIterator::initWithKey(const QString &key, const QString &baseUrl,
-                                                       double modified, ResultCallback rc)
-{
-    auto *iterator = new DevicesIterator(
-        {QStringLiteral("devices"), 0, {QStringLiteral("iden"), QStringLiteral("nickname")}}, key,
-        baseUrl, modified, std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
-QPointer<ContactsIterator> ContactsIterator::initWithKey(const QString &key, const QString &baseUrl,
-                                                         double modified, ResultCallback rc)
-{
-    auto *iterator = new ContactsIterator(
-        {QStringLiteral("contacts"), 1, {QStringLiteral("iden"), QStringLiteral("name")}}, key,
-        baseUrl, modified, std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
-QPointer<GrantsIterator> GrantsIterator::initWithKey(const QString &key, const QString &baseUrl,
-                                                     double modified, ResultCallback rc)
-{
-    auto *iterator = new GrantsIterator({QStringLiteral("grants"), 2, {QStringLiteral("iden")}},
-                                        key, baseUrl, modified, std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
-QPointer<SubscriptionsIterator> SubscriptionsIterator::initWithKey(const QString &key,
-                                                                   const QString &baseUrl,
-                                                                   double modified,
-                                                                   ResultCallback rc)
-{
-    auto *iterator =
-        new SubscriptionsIterator({QStringLiteral("subscriptions"), 3, {QStringLiteral("iden")}},
-                                  key, baseUrl, modified, std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
-QPointer<ChannelsIterator> ChannelsIterator::initWithKey(const QString &key, const QString &baseUrl,
-                                                         double modified, ResultCallback rc)
-{
-    auto *iterator = new ChannelsIterator({QStringLiteral("channels"), 4, {QStringLiteral("iden")}},
-                                          key, baseUrl, modified, std::move(rc));
-    iterator->start();
-    return iterator;
+    if (sink)
+        sink->saveRecords();
 }

@@ -7,80 +7,29 @@
 #include <optional>
 
 // Walks one paged listing of a record collection (devices, contacts, grants, subscriptions,
-// channels), writes every object into the store, saves once at the end and reports
+// channels), hands every object to the sink, saves once at the end and reports
 // {"<collection>": [active objects]}.
 class RecordIterator : public ListingIterator
 {
     Q_OBJECT
-protected:
-    struct Collection {
-        QString member;       // "devices", ...: path and reply member
-        int kind;             // record kind handed to the store
-        QStringList required; // members an active object needs to be listed
-    };
-    RecordIterator(Collection collection, const QString &key, const QString &baseUrl,
-                   double modified, ResultCallback rc);
+public:
+    static QPointer<RecordIterator> initWithKind(RecordKind kind, const QString &key,
+                                                 const QString &baseUrl, double modified,
+                                                 std::shared_ptr<ListingSink> sink,
+                                                 ResultCallback rc);
+    // "devices", "contacts", ...: the listing's path and its reply member.
+    static QString collectionOf(RecordKind kind);
+
+    const RecordKind kind;
 
 private:
+    RecordIterator(RecordKind kind, const QString &key, const QString &baseUrl, double modified,
+                   std::shared_ptr<ListingSink> sink, ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
     void save() override;
 
-    const Collection collection;
+    const QString member;
+    const QStringList required; // members an active object needs to be listed
     std::optional<QJsonArray> procRecords;
-};
-
-class DevicesIterator : public RecordIterator
-{
-    Q_OBJECT
-public:
-    static QPointer<DevicesIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                 double modified, ResultCallback rc);
-
-private:
-    using RecordIterator::RecordIterator;
-};
-
-class ContactsIterator : public RecordIterator
-{
-    Q_OBJECT
-public:
-    static QPointer<ContactsIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                  double modified, ResultCallback rc);
-
-private:
-    using RecordIterator::RecordIterator;
-};
-
-class GrantsIterator : public RecordIterator
-{
-    Q_OBJECT
-public:
-    static QPointer<GrantsIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                double modified, ResultCallback rc);
-
-private:
-    using RecordIterator::RecordIterator;
-};
-
-class SubscriptionsIterator : public RecordIterator
-{
-    Q_OBJECT
-public:
-    static QPointer<SubscriptionsIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                       double modified, ResultCallback rc);
-
-private:
-    using RecordIterator::RecordIterator;
-};
-
-class ChannelsIterator : public RecordIterator
-{
-    Q_OBJECT
-public:
-    static QPointer<ChannelsIterator> initWithKey(const QString &key, const QString &baseUrl,
-                                                  double modified, ResultCallback rc);
-
-private:
-    using RecordIterator::RecordIterator;
 };

@@ -1,17 +1,12 @@
 #pragma once
 
+#include "ServiceError.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
-
-// A platform error object: a transfer failure or a reply that is not JSON.
-struct ServiceError {
-    QString domain;
-    int code = 0;
-    QString description;
-};
 
 using SuccessHandler = std::function<void(const QJsonValue &)>;
 using ErrorHandler = std::function<void(const ServiceError &)>;

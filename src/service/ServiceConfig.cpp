@@ -19,12 +19,6 @@ const Key kKeys[] = {
     {"LUMRIK_STATIC_MAP_URL", &ServiceConfig::staticMapUrl},
 };
 
-std::optional<ServiceConfig> &currentConfig()
-{
-    static std::optional<ServiceConfig> config;
-    return config;
-}
-
 } // namespace
 
 ServiceConfig ServiceConfig::defaults()
@@ -59,20 +53,7 @@ ServiceConfig ServiceConfig::fromEnvironment()
     return c;
 }
 
-const ServiceConfig &ServiceConfig::current()
-{
-    auto &config = currentConfig();
-    if (!config)
-        config = fromEnvironment();
-    return *config;
-}
-
-void ServiceConfig::setCurrent(const ServiceConfig &config)
-{
-    currentConfig() = config;
-}
-
-QUrl ServiceConfig::streamUrlForToken(const QString &token) const
+QUrl ServiceConfig::streamAddress(const QString &streamUrl, const QString &token)
 {
     QString base = streamUrl;
     while (base.endsWith(QLatin1Char('/')))

@@ -17,11 +17,6 @@ struct ServiceConfig {
     static ServiceConfig defaults();
     // Defaults, then the file named by LUMRIK_CONFIG (if any), then the environment.
     static ServiceConfig fromEnvironment();
-    // The process-wide configuration, read once from the environment.
-    static const ServiceConfig &current();
-    // Replaces the process-wide configuration (tests, command-line options).
-    static void setCurrent(const ServiceConfig &config);
-
     // The stream address for a token: streamUrl + "/websocket/" + token.
-    QUrl streamUrlForToken(const QString &token) const;
+    static QUrl streamAddress(const QString &streamUrl, const QString &token);
 };

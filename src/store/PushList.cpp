@@ -1,10 +1,10 @@
 #include "PushList.h"
 
-#include "CoreDataHelper.h"
+#include "LocalStore.h"
 
 PushModel PushList::at(qsizetype index) const
 {
-    return CoreDataHelper::pushWithRowId(m_rowIds.at(index)).value_or(PushModel());
+    return m_store ? m_store->pushWithRowId(m_rowIds.at(index)).value_or(PushModel()) : PushModel();
 }
 
 QList<PushModel> PushList::toList() const

@@ -4,14 +4,17 @@
 
 #include <QList>
 
+class LocalStore;
+
 // An ordered list of stored pushes that loads each push only when asked for it, so that a
 // list of 100,000 pushes costs one number per row until rows are shown. Valid until the next
-// clearStores; a push deleted since reads as an empty model.
+// clearStores of its store; a push deleted since reads as an empty model.
 class PushList
 {
 public:
     PushList() = default;
-    explicit PushList(QList<qint64> rowIds) : m_rowIds(std::move(rowIds)) {}
+    PushList(QList<qint64> rowIds, LocalStore *store) : m_rowIds(std::move(rowIds)), m_store(store)
+    {}
 
     qsizetype size() const { return m_rowIds.size(); }
     bool isEmpty() const { return m_rowIds.isEmpty(); }
@@ -21,4 +24,5 @@ public:
 
 private:
     QList<qint64> m_rowIds;
+    LocalStore *m_store = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include "AppDelegate.h"
 #include "ComputerIdentity.h"
-#include "CoreDataHelper.h"
 #include "FakeCredentialStore.h"
 #include "IdleStreamRunner.h"
+#include "LocalStore.h"
 #include "Preferences.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
@@ -22,18 +22,19 @@ struct AppFixture {
     IdleStreamRunner *runner = nullptr;
     ComputerIdentity identity{QStringLiteral("Workbench"), QStringLiteral("02:fc:00:00:00:01"),
                               QStringLiteral("QEMU"), QStringLiteral("Standard PC")};
+    ServiceConfig config = ServiceConfig::defaults();
     std::unique_ptr<AppDelegate> delegate;
+
+    QString storeFolder() const { return dir.filePath(QStringLiteral("data")); }
 
     AppFixture()
     {
         Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("config/lumrik/lumrik.ini")));
         Preferences::clearRegisteredDefaults();
-        CoreDataHelper::setApplicationFilesDirectoryOverride(dir.filePath(QStringLiteral("data")));
     }
     ~AppFixture()
     {
         delegate.reset();
-        CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
         Preferences::setDefaultFilePath(QString());
         Preferences::clearRegisteredDefaults();
     }
@@ -58,6 +59,8 @@ struct AppFixture {
         parts.identity = [this] {
             return identity;
         };
+        parts.config = config;
+        parts.storeFolder = storeFolder();
         delegate = std::make_unique<AppDelegate>(std::move(parts));
         return *delegate;
     }

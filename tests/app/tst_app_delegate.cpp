@@ -1,8 +1,8 @@
 // The application delegate: launch decisions from stored state, sign-out, the downloads
 // folder, the connection icon and the authorization callback's guard.
 #include "AppFixture.h"
+#include "EventHub.h"
 #include "MainViewController.h"
-#include "NotificationCenter.h"
 #include "StatusIcon.h"
 
 #include <QDir>
@@ -27,20 +27,21 @@ private slots:
     void tokenNotKeptIsToldOnce();
 
 private:
-    static void storeOneDevice();
+    static void storeOneDevice(const AppFixture &f);
     static void launchAndWait(AppDelegate &delegate);
 };
 
-void TestAppDelegate::storeOneDevice()
+void TestAppDelegate::storeOneDevice(const AppFixture &f)
 {
-    CoreDataHelper::updateInsertOrDeleteDevice(QJsonObject{{"iden", "dev1"},
-                                                           {"active", true},
-                                                           {"nickname", "Phone"},
-                                                           {"created", 1.0},
-                                                           {"modified", 2.0}},
-                                               0);
-    CoreDataHelper::saveDevices();
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
+    LocalStore store(f.storeFolder(), nullptr);
+    store.updateInsertOrDeleteDevice(QJsonObject{{"iden", "dev1"},
+                                                 {"active", true},
+                                                 {"nickname", "Phone"},
+                                                 {"created", 1.0},
+                                                 {"modified", 2.0}},
+                                     0);
+    store.saveDevices();
+    QCOMPARE(store.allDeviceRecords().size(), 1);
 }
 
 void TestAppDelegate::launchAndWait(AppDelegate &delegate)
@@ -115,7 +116,7 @@ void TestAppDelegate::launch()
         prefs.setValue(Preferences::ShowInDock, false);
         prefs.sync();
     }
-    storeOneDevice();
+    storeOneDevice(f);
     AppDelegate &d = f.make();
     f.credentials->token = keychain;
     f.credentials->persists = keychainPersists;
@@ -144,7 +145,7 @@ void TestAppDelegate::launch()
     QCOMPARE(prefs.contains(Preferences::ThisDevice), !resetRuns);
     QCOMPARE(prefs.contains(Preferences::UserName), !resetRuns);
     QCOMPARE(prefs.doubleValue(Preferences::LastModifiedChannels), 5.0); // the reset keeps it
-    QCOMPARE(CoreDataHelper::allDeviceRecords().isEmpty(), resetRuns);
+    QCOMPARE(d.localStore()->allDeviceRecords().isEmpty(), resetRuns);
     // Defaults registered, stored options untouched.
     QCOMPARE(prefs.boolValue(Preferences::ShowPushes), true);
     QCOMPARE(prefs.boolValue(Preferences::UseDownloadsFolder), true);
@@ -183,14 +184,14 @@ void TestAppDelegate::signOutKeepsOptions()
         prefs.setValue(Preferences::BookmarkData, f.dir.path());
         prefs.sync();
     }
-    storeOneDevice();
+    storeOneDevice(f);
     AppDelegate &d = f.make();
     f.credentials->token = QStringLiteral("o.tok");
     launchAndWait(d);
     QVERIFY(!d.signedOut());
     OrvendelAPI *api = d.pushAPI();
 
-    emit NotificationCenter::instance()->NotificationUserSignout();
+    emit d.eventHub()->NotificationUserSignout();
 
     QVERIFY(d.signedOut());
     QVERIFY(d.mainWindow()->isVisible());
@@ -198,7 +199,7 @@ void TestAppDelegate::signOutKeepsOptions()
     QCOMPARE(f.runner->apiKey, QString());
     QTRY_COMPARE(f.credentials->token, QString());
     QCOMPARE(d.pushAPI(), api); // stays until the next sign-in
-    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
+    QVERIFY(d.localStore()->allDeviceRecords().isEmpty());
 
     Preferences prefs;
     for (const QString &key :

@@ -41,18 +41,18 @@ private:
                               const QString &fingerprint);
 
     OrvendelSim sim;
+    ServiceConfig config;
     QString token;
 };
 
 void TestAppSignin::initTestCase()
 {
     QVERIFY(sim.start());
-    ServiceConfig config = ServiceConfig::defaults();
+    config = ServiceConfig::defaults();
     config.apiUrl = sim.apiUrl();
     config.webUrl = sim.webUrl();
     config.streamUrl = sim.streamUrl();
     config.clientId = sim.clientId();
-    ServiceConfig::setCurrent(config);
 }
 
 void TestAppSignin::init()
@@ -100,6 +100,7 @@ QJsonArray TestAppSignin::activeDevices() const
 
 AppDelegate &TestAppSignin::launchSignedOut(AppFixture &f)
 {
+    f.config = config;
     AppDelegate &d = f.make();
     QSignalSpy finished(&d, &AppDelegate::launchFinished);
     d.applicationDidFinishLaunching();
@@ -247,7 +248,7 @@ void TestAppSignin::deviceFoundOrRegistered()
     QVERIFY(!d.mainWindow()->isVisible());
     QVERIFY(d.signedWindow()->isVisible());
     // The sign-in wipes what the device listing wrote.
-    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
+    QVERIFY(d.localStore()->allDeviceRecords().isEmpty());
 }
 
 void TestAppSignin::failures_data()

@@ -1,6 +1,6 @@
 #include "RecordingListener.h"
 
-void RecordingListener::didActivateNotification(const UserNotification &notification)
+void RecordingListener::didActivateNotification(const DesktopNotification &notification)
 {
     activations.append(notification);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "UserNotificationListener.h"
+#include "DesktopNotificationListener.h"
 
 #include <QList>
 
 // Keeps every activation it is told of.
-class RecordingListener : public UserNotificationListener
+class RecordingListener : public DesktopNotificationListener
 {
 public:
-    void didActivateNotification(const UserNotification &notification) override;
+    void didActivateNotification(const DesktopNotification &notification) override;
 
-    QList<UserNotification> activations;
+    QList<DesktopNotification> activations;
 };

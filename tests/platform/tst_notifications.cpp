@@ -1,4 +1,4 @@
-#include "FreedesktopNotificationCenter.h"
+#include "FreedesktopNotifications.h"
 #include "NotificationImageData.h"
 #include "NotificationReplyDialog.h"
 #include "RecordingListener.h"
@@ -19,9 +19,9 @@ const QStringList FullCapabilities{QStringLiteral("actions"), QStringLiteral("bo
                                    QStringLiteral("body-markup"), QStringLiteral("inline-reply")};
 const QStringList NoInlineReply{QStringLiteral("actions"), QStringLiteral("body")};
 
-UserNotification mirrorNotification()
+DesktopNotification mirrorNotification()
 {
-    UserNotification n;
+    DesktopNotification n;
     n.title = QStringLiteral("Anna");
     n.subtitle = QStringLiteral("Messages");
     n.informativeText = QStringLiteral("Dinner at eight?");
@@ -48,10 +48,10 @@ QImage twoColourImage(int width, int height)
     return image;
 }
 
-QStringList identifiers(const QList<UserNotification> &notifications)
+QStringList identifiers(const QList<DesktopNotification> &notifications)
 {
     QStringList result;
-    for (const UserNotification &n : notifications)
+    for (const DesktopNotification &n : notifications)
         result << n.identifier;
     return result;
 }
@@ -88,10 +88,10 @@ private:
     // A center that has heard the server's capabilities.
     void createCenter();
     // Delivers and waits for the server to give it an id; returns the server's id.
-    uint deliverAndWait(const UserNotification &notification);
+    uint deliverAndWait(const DesktopNotification &notification);
 
     std::unique_ptr<TestNotificationServer> m_server;
-    std::unique_ptr<FreedesktopNotificationCenter> m_center;
+    std::unique_ptr<FreedesktopNotifications> m_center;
     RecordingListener m_listener;
 };
 
@@ -110,15 +110,15 @@ void TestNotifications::startServer(const QStringList &capabilities)
 
 void TestNotifications::createCenter()
 {
-    m_center = std::make_unique<FreedesktopNotificationCenter>();
+    m_center = std::make_unique<FreedesktopNotifications>();
     m_center->setListener(&m_listener);
-    QSignalSpy probed(m_center.get(), &FreedesktopNotificationCenter::serverStateChanged);
+    QSignalSpy probed(m_center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
 }
 
-uint TestNotifications::deliverAndWait(const UserNotification &notification)
+uint TestNotifications::deliverAndWait(const DesktopNotification &notification)
 {
-    QSignalSpy shown(m_center.get(), &FreedesktopNotificationCenter::notificationShown);
+    QSignalSpy shown(m_center.get(), &FreedesktopNotifications::notificationShown);
     const qsizetype before = m_server->notifyCalls().size();
     if (!m_center->deliverNotification(notification))
         return 0;
@@ -130,17 +130,17 @@ uint TestNotifications::deliverAndWait(const UserNotification &notification)
 void TestNotifications::notifyArguments_data()
 {
     QTest::addColumn<QStringList>("capabilities");
-    QTest::addColumn<UserNotification>("notification");
+    QTest::addColumn<DesktopNotification>("notification");
     QTest::addColumn<QString>("body");
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QStringList>("hintKeys");
 
-    UserNotification withButton = mirrorNotification();
+    DesktopNotification withButton = mirrorNotification();
     withButton.alternateActionTitles.clear();
     withButton.actionButtonTitle = QStringLiteral("View");
     withButton.senderImage = twoColourImage(40, 40);
 
-    UserNotification plain;
+    DesktopNotification plain;
     plain.title = QStringLiteral("Link");
     plain.informativeText = QStringLiteral("https://example.org");
 
@@ -170,7 +170,7 @@ void TestNotifications::notifyArguments_data()
 void TestNotifications::notifyArguments()
 {
     QFETCH(QStringList, capabilities);
-    QFETCH(UserNotification, notification);
+    QFETCH(DesktopNotification, notification);
     QFETCH(QString, body);
     QFETCH(QStringList, actions);
     QFETCH(QStringList, hintKeys);
@@ -204,7 +204,7 @@ void TestNotifications::senderImageLayout()
 {
     startServer(FullCapabilities);
     createCenter();
-    UserNotification notification = mirrorNotification();
+    DesktopNotification notification = mirrorNotification();
     notification.senderImage = twoColourImage(300, 150);
     QVERIFY(deliverAndWait(notification) != 0);
 
@@ -249,7 +249,7 @@ void TestNotifications::markup()
 
     startServer(capabilities);
     createCenter();
-    UserNotification notification;
+    DesktopNotification notification;
     notification.title = QStringLiteral("<b>Bob</b> & co");
     notification.subtitle = QStringLiteral("R&D <team>");
     notification.informativeText = QStringLiteral("<a href=\"x\">win</a> &amp;");
@@ -283,7 +283,7 @@ void TestNotifications::activation()
 
     startServer(FullCapabilities);
     createCenter();
-    const UserNotification notification = mirrorNotification();
+    const DesktopNotification notification = mirrorNotification();
     const uint id = deliverAndWait(notification);
     QVERIFY(id != 0);
 
@@ -297,7 +297,7 @@ void TestNotifications::activation()
     }
 
     QTRY_COMPARE(m_listener.activations.size(), 1);
-    const UserNotification activated = m_listener.activations.constFirst();
+    const DesktopNotification activated = m_listener.activations.constFirst();
     QCOMPARE(int(activated.activationType), activationType);
     QCOMPARE(activated.alternateActionIndex, alternateIndex);
     QCOMPARE(activated.response, response);
@@ -311,11 +311,11 @@ void TestNotifications::replyWindowWhenServerCannotReplyInline()
     startServer(NoInlineReply);
     createCenter();
     QPointer<NotificationReplyDialog> dialog;
-    m_center->setReplyDialogFactory([&dialog](const UserNotification &notification) {
+    m_center->setReplyDialogFactory([&dialog](const DesktopNotification &notification) {
         dialog = new NotificationReplyDialog(notification);
         return dialog.data();
     });
-    const UserNotification notification = mirrorNotification();
+    const DesktopNotification notification = mirrorNotification();
     const uint id = deliverAndWait(notification);
     QVERIFY(id != 0);
 
@@ -334,8 +334,8 @@ void TestNotifications::replyWindowWhenServerCannotReplyInline()
     QTest::keyClicks(dialog->lineEdit(), QStringLiteral("on my way"));
     QTest::keyClick(dialog->lineEdit(), Qt::Key_Return);
     QCOMPARE(m_listener.activations.size(), 1);
-    const UserNotification activated = m_listener.activations.constFirst();
-    QCOMPARE(int(activated.activationType), int(UserNotification::Replied));
+    const DesktopNotification activated = m_listener.activations.constFirst();
+    QCOMPARE(int(activated.activationType), int(DesktopNotification::Replied));
     QCOMPARE(activated.response, QStringLiteral("on my way"));
     QCOMPARE(activated.userInfo, notification.userInfo);
     QTRY_VERIFY(!dialog);
@@ -345,9 +345,9 @@ void TestNotifications::registryForgetsClosedNotifications()
 {
     startServer(FullCapabilities);
     createCenter();
-    UserNotification first = mirrorNotification();
+    DesktopNotification first = mirrorNotification();
     first.identifier = QStringLiteral("first");
-    UserNotification second = mirrorNotification();
+    DesktopNotification second = mirrorNotification();
     second.identifier = QStringLiteral("second");
     const uint firstId = deliverAndWait(first);
     QVERIFY(firstId != 0);
@@ -381,7 +381,7 @@ void TestNotifications::removeDeliveredNotification()
 
     startServer(FullCapabilities);
     createCenter();
-    UserNotification notification = mirrorNotification();
+    DesktopNotification notification = mirrorNotification();
     notification.identifier = QStringLiteral("n1");
     if (afterServerAnswered)
         QVERIFY(deliverAndWait(notification) != 0);
@@ -399,7 +399,7 @@ void TestNotifications::deliveringSameIdentifierReplaces()
 {
     startServer(FullCapabilities);
     createCenter();
-    UserNotification notification = mirrorNotification();
+    DesktopNotification notification = mirrorNotification();
     notification.identifier = QStringLiteral("n1");
     const uint id = deliverAndWait(notification);
     QVERIFY(id != 0);
@@ -419,12 +419,12 @@ void TestNotifications::serverAbsentThenAppearsThenVanishes()
                          QRegularExpression(QStringLiteral("no notification server")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
-    m_center = std::make_unique<FreedesktopNotificationCenter>();
-    QSignalSpy probed(m_center.get(), &FreedesktopNotificationCenter::serverStateChanged);
-    QSignalSpy failed(m_center.get(), &FreedesktopNotificationCenter::deliveryFailed);
+    m_center = std::make_unique<FreedesktopNotifications>();
+    QSignalSpy probed(m_center.get(), &FreedesktopNotifications::serverStateChanged);
+    QSignalSpy failed(m_center.get(), &FreedesktopNotifications::deliveryFailed);
 
     // Before the center knows, a delivery is attempted and then dropped.
-    UserNotification notification = mirrorNotification();
+    DesktopNotification notification = mirrorNotification();
     notification.identifier = QStringLiteral("early");
     QVERIFY(m_center->deliverNotification(notification));
     QTRY_COMPARE(failed.size(), 1);
@@ -465,7 +465,7 @@ void TestNotifications::serverRefusesNotification()
     startServer(FullCapabilities);
     createCenter();
     m_server->setFailNotify(true);
-    QSignalSpy failed(m_center.get(), &FreedesktopNotificationCenter::deliveryFailed);
+    QSignalSpy failed(m_center.get(), &FreedesktopNotifications::deliveryFailed);
     QVERIFY(m_center->deliverNotification(mirrorNotification()));
     QVERIFY(m_center->deliverNotification(mirrorNotification()));
     QTRY_COMPARE(failed.size(), 2);

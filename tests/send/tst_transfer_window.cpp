@@ -261,7 +261,7 @@ void TransferWindowTest::doneViewAfterDownload()
                                           window->progressHandler(), [dir] { return dir; }));
 
     FileTransferWindow *view = window->window();
-    QTRY_VERIFY(view->showInFinder->isVisible());
+    QTRY_VERIFY(view->revealInFileManager->isVisible());
     QVERIFY(view->isVisible());
     QVERIFY(!view->fieldName->isVisible());
     QVERIFY(!view->fieldSize->isVisible());
@@ -272,7 +272,7 @@ void TransferWindowTest::doneViewAfterDownload()
     QVERIFY(alerts.isEmpty());
 
     QSignalSpy closed(window.get(), &FileTransferController::closed);
-    QTest::mouseClick(view->showInFinder, Qt::LeftButton);
+    QTest::mouseClick(view->revealInFileManager, Qt::LeftButton);
     QCOMPARE(revealed, QStringList{folder.filePath(QStringLiteral("a (1).txt"))});
     QCOMPARE(closed.size(), 1);
     QVERIFY(!view->isVisible());
@@ -343,11 +343,15 @@ void TransferWindowTest::transportErrorClosesThenAlerts()
 {
     auto window = makeWindow();
     window->showWindow();
-    window->pushErrorCallback(
-        ServiceError{QStringLiteral("QNetworkReply"), 1, QStringLiteral("Connection refused")});
+    ServiceError refused;
+    refused.kind = ServiceErrorKind::Refused;
+    refused.description = QStringLiteral("The server refused the connection.");
+    window->pushErrorCallback(refused);
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(visibleAtAlert, QList<int>{0});
-    QCOMPARE(alerts.first().messageText, QStringLiteral("Connection refused"));
+    QCOMPARE(alerts.first().messageText, refused.description);
+    QCOMPARE(alerts.first().informativeText,
+             QStringLiteral("Check your network connection and try again."));
 }
 
 void TransferWindowTest::cancelStopsTransfer()

@@ -1,10 +1,11 @@
-#include "CoreDataHelper.h"
-#include "NotificationCenter.h"
+#include "EventHub.h"
+#include "LocalStore.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Outcome.h"
 #include "ServiceConfig.h"
 #include "SimAccountGenerator.h"
+#include "StoreListingSink.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -43,7 +44,7 @@ class IteratorTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(sim.start(0)); }
     void init();
-    void cleanup() { CoreDataHelper::clearStores(); }
+    void cleanup() { store->clearStores(); }
 
     void pagesDevicesWithCursor();
     void modifiedAfterTravelsWithSixDecimals();
@@ -61,15 +62,18 @@ private:
 
     OrvendelSim sim;
     QTemporaryDir dir;
+    EventHub hub;
+    std::unique_ptr<LocalStore> store;
     std::unique_ptr<OrvendelAPI> client;
 };
 
 void IteratorTest::init()
 {
-    CoreDataHelper::setApplicationFilesDirectoryOverride(dir.path() + "/store");
+    store = std::make_unique<LocalStore>(dir.path() + "/store", &hub);
     QVERIFY(sim.loadAccount(SimAccountGenerator::minimalAccount()));
     sim.reset();
     client = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+    client->setListingSink(std::make_shared<StoreListingSink>(*store));
 }
 
 void IteratorTest::addDevices(int count)
@@ -81,17 +85,16 @@ void IteratorTest::addDevices(int count)
 void IteratorTest::pagesDevicesWithCursor()
 {
     addDevices(250);
-    QSignalSpy saved(NotificationCenter::instance(),
-                     &NotificationCenter::NotificationDevicesUpdated);
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
     Outcome outcome;
-    QPointer<DevicesIterator> iterator = api().getDevicesDoneSeletor(outcome.rc());
+    QPointer<RecordIterator> iterator = api().getDevicesListing(outcome.rc());
     QTRY_COMPARE(outcome.total(), 1);
     QTRY_VERIFY(iterator.isNull()); // released after the end
 
     const QJsonArray listed = outcome.replies.first().toObject().value("devices").toArray();
     QCOMPARE(listed.size(), 250);
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 250);
+    QCOMPARE(store->allDeviceRecords().size(), 250);
 
     const auto pages = sim.requestLog().matching("GET", "/devices");
     QCOMPARE(pages.size(), 3);
@@ -122,22 +125,22 @@ void IteratorTest::deletedAndUnnamedRecordsAreStoredNotListed()
     sim.account()->add(SimAccount::Devices, device(7, false));
     sim.account()->add(SimAccount::Contacts, QJsonObject{{"iden", "c1"}, {"email", "a@x.example"}});
     Outcome full;
-    api().getDevicesDoneSeletor(full.rc());
-    api().getContactsDoneSelector(full.rc());
+    api().getDevicesListing(full.rc());
+    api().getContactsListing(full.rc());
     QTRY_COMPARE(full.total(), 2);
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 5); // unnamed ones are stored
+    QCOMPARE(store->allDeviceRecords().size(), 5); // unnamed ones are stored
     QCOMPARE(idens(full.replies[0].toObject().value("devices").toArray()),
              QStringList({"dev000", "dev001", "dev002"}));
     QCOMPARE(full.replies[1].toObject(), QJsonObject({{"contacts", QJsonArray()}}));
 
-    const double after = CoreDataHelper::newestModifiedOfKind(0)->modified.value();
+    const double after = store->newestModifiedOfKind(0)->modified.value();
     QVERIFY(sim.account()->remove(SimAccount::Devices, "dev001"));
     Outcome incremental;
     api().getDevicesModifiedAfter(after, incremental.rc());
     QTRY_COMPARE(incremental.total(), 1);
     QCOMPARE(incremental.replies.first().toObject(), QJsonObject({{"devices", QJsonArray()}}));
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 4);
-    for (const DeviceModel &record : CoreDataHelper::allDeviceRecords())
+    QCOMPARE(store->allDeviceRecords().size(), 4);
+    for (const DeviceModel &record : store->allDeviceRecords())
         QVERIFY(record.iden != "dev001");
 }
 
@@ -145,15 +148,14 @@ void IteratorTest::envelopeOnSecondPageSavesFirstPage()
 {
     addDevices(250);
     sim.injectFault(SimFault::error("GET", "cursor=", 500, "page two broke"));
-    QSignalSpy saved(NotificationCenter::instance(),
-                     &NotificationCenter::NotificationDevicesUpdated);
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
     Outcome outcome;
-    api().getDevicesDoneSeletor(outcome.rc());
+    api().getDevicesListing(outcome.rc());
     QTRY_COMPARE(outcome.total(), 1);
     QCOMPARE(outcome.replies.size(), 1);
     QCOMPARE(outcome.replies.first()["error"]["message"].toString(), QString("page two broke"));
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 100);
+    QCOMPARE(store->allDeviceRecords().size(), 100);
     QCOMPARE(sim.requestLog().matching("GET", "/devices").size(), 2);
 }
 
@@ -162,29 +164,27 @@ void IteratorTest::failureOnSecondPageReachesErrback()
     for (int i = 0; i < 150; ++i)
         sim.account()->add(SimAccount::Pushes, QJsonObject{{"type", "note"}, {"body", "n"}});
     sim.injectFault(SimFault::make(SimFault::Kind::Html, "GET", "cursor="));
-    QSignalSpy saved(NotificationCenter::instance(),
-                     &NotificationCenter::NotificationPushesUpdated);
+    QSignalSpy saved(&hub, &EventHub::NotificationPushesUpdated);
     Outcome outcome;
     api().getPushes(QString(), false, 0, outcome.rc());
     QTRY_COMPARE(outcome.total(), 1);
     QCOMPARE(outcome.errors.size(), 1);
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(CoreDataHelper::filteredPushes(QString(), std::nullopt).size(), 100);
+    QCOMPARE(store->filteredPushes(QString(), std::nullopt).size(), 100);
 }
 
 void IteratorTest::cancelDuringSecondPage()
 {
     addDevices(150);
     sim.injectFault(SimFault::delay("GET", "cursor=", 300));
-    QSignalSpy saved(NotificationCenter::instance(),
-                     &NotificationCenter::NotificationDevicesUpdated);
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
     Outcome outcome;
-    QPointer<DevicesIterator> iterator = api().getDevicesDoneSeletor(outcome.rc());
+    QPointer<RecordIterator> iterator = api().getDevicesListing(outcome.rc());
     QTRY_COMPARE(sim.requestLog().matching("GET", "cursor=").size(), 1);
     QVERIFY(iterator);
     iterator->cancel();
     QCOMPARE(saved.size(), 1);
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 100);
+    QCOMPARE(store->allDeviceRecords().size(), 100);
     QTRY_VERIFY(iterator.isNull());
 
     // A later, equally delayed request outlives the cancelled page: still nothing reported.
@@ -218,7 +218,7 @@ void IteratorTest::pushFilters()
     QCOMPARE(idens(listing.value("pushes").toArray()), QStringList({"a"}));
     // The newest modification counts every push, listed or not.
     QCOMPARE(listing.value("modified").toDouble(), dismissed.value("modified").toDouble());
-    QCOMPARE(CoreDataHelper::filteredPushes(QString(), std::nullopt).size(), 4);
+    QCOMPARE(store->filteredPushes(QString(), std::nullopt).size(), 4);
     QCOMPARE(all.replies.first()["pushes"].toArray().size(), 4);
 }
 
@@ -235,11 +235,11 @@ void IteratorTest::listingWithoutCollectionArray()
 
     Outcome pushes, grants;
     api().getPushes(QString(), false, 0, pushes.rc());
-    api().getGrantsDoneSelector(grants.rc());
+    api().getGrantsListing(grants.rc());
     QTRY_COMPARE(pushes.total() + grants.total(), 2);
     QVERIFY(pushes.replies.first().isNull());
     QCOMPARE(grants.replies.first().toObject(), QJsonObject({{"grants", QJsonArray()}}));
-    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
+    QVERIFY(store->allDeviceRecords().isEmpty());
 }
 
 void IteratorTest::killedListingLeavesLastSave()
@@ -278,19 +278,20 @@ void IteratorTest::killedListingLeavesLastSave()
     sqlite3_finalize(check);
     sqlite3_close(db);
 
-    CoreDataHelper::setApplicationFilesDirectoryOverride(storeDir);
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 300);
-    QCOMPARE(CoreDataHelper::filteredPushes(QString(), std::nullopt).size(), 0);
+    store = std::make_unique<LocalStore>(storeDir, &hub);
+    QCOMPARE(store->allDeviceRecords().size(), 300);
+    QCOMPARE(store->filteredPushes(QString(), std::nullopt).size(), 0);
 }
 
 // The child of killedListingLeavesLastSave: devices, then pushes, until it is killed.
 static int runListingChild(const QString &storeDir)
 {
-    CoreDataHelper::setApplicationFilesDirectoryOverride(storeDir);
+    LocalStore store(storeDir, nullptr);
     OrvendelAPI api(qEnvironmentVariable("LUMRIK_TEST_CHILD_TOKEN"),
                     ServiceConfig::fromEnvironment().apiUrl);
+    api.setListingSink(std::make_shared<StoreListingSink>(store));
     QObject target;
-    api.getDevicesDoneSeletor(ResultCallback(&target, [&](const QJsonValue &) {
+    api.getDevicesListing(ResultCallback(&target, [&](const QJsonValue &) {
         api.getPushes(QString(), false, 0, ResultCallback(&target, [](const QJsonValue &) {
                           QCoreApplication::exit(0);
                       }));

@@ -1,8 +1,8 @@
 #include "AccountWindow.h"
 #include "AppFixture.h"
 #include "Autostart.h"
+#include "EventHub.h"
 #include "FolderPopup.h"
-#include "NotificationCenter.h"
 #include "PreferenceCheckBox.h"
 #include "SettingsWindowController.h"
 #include "TaskbarPresence.h"
@@ -36,7 +36,7 @@ struct SettingsFixture {
         Preferences::registerDefaults(Preferences::launchDefaults());
         AppDelegate &delegate = app.make();
         settings = std::make_unique<SettingsWindowController>(
-            [&delegate] { return delegate.getDownloadsFolder(); }, app.alerts);
+            [&delegate] { return delegate.getDownloadsFolder(); }, app.alerts, delegate.eventHub());
         settings->setAutostart(
             std::make_unique<Autostart>(QStringLiteral("/opt/lumrik/bin/lumrik")));
         settings->setFolderChooser([this](QWidget *) {
@@ -454,10 +454,10 @@ void TestSettings::signoutClosesThenPosts()
     f.settings->showWindow();
     f.settings->setSelectedItemTag(SettingsWindowController::AccountPane);
     bool visibleWhenPosted = true;
-    QSignalSpy posted(NotificationCenter::instance(), &NotificationCenter::NotificationUserSignout);
+    QSignalSpy posted(f.app.delegate->eventHub(), &EventHub::NotificationUserSignout);
     QObject guard;
-    QObject::connect(NotificationCenter::instance(), &NotificationCenter::NotificationUserSignout,
-                     &guard, [&] { visibleWhenPosted = f.settings->isVisible(); });
+    QObject::connect(f.app.delegate->eventHub(), &EventHub::NotificationUserSignout, &guard,
+                     [&] { visibleWhenPosted = f.settings->isVisible(); });
 
     auto *button = f.settings->findChild<QPushButton *>(QStringLiteral("signout"));
     QVERIFY(button);
@@ -480,7 +480,7 @@ void TestSettings::openedFromAccountWindowOnce()
     prefs.setValue(Preferences::BookmarkData, f.folder(QStringLiteral("Inbox")));
     prefs.setValue(Preferences::UseDownloadsFolder, false);
     prefs.sync();
-    AccountWindow account;
+    AccountWindow account(*f.app.delegate);
     account.show();
     auto *button = account.findChild<QPushButton *>(QStringLiteral("settings"));
     QVERIFY(button);

@@ -1,5 +1,5 @@
-#include "CoreDataHelper.h"
-#include "NotificationCenter.h"
+#include "EventHub.h"
+#include "LocalStore.h"
 #include "RecordKind.h"
 #include "StoreErrorPresenter.h"
 #include "UserPictureDataTransformer.h"
@@ -71,9 +71,9 @@ QStringList idens(const QList<DeviceModel> &records)
     return out;
 }
 
-DeviceModel storedRecord(const QString &iden)
+DeviceModel storedRecord(LocalStore &store, const QString &iden)
 {
-    for (const DeviceModel &r : CoreDataHelper::allDeviceRecords()) {
+    for (const DeviceModel &r : store.allDeviceRecords()) {
         if (r.iden == iden)
             return r;
     }
@@ -119,38 +119,46 @@ private slots:
     void userPicture();
 
 private:
+    LocalStore &store() { return *m_store; }
+    // A fresh store over the folder, reporting to the recording presenter.
+    void useFolder(const QString &folder);
+
     std::unique_ptr<QTemporaryDir> m_dir;
     RecordingPresenter m_presenter;
+    EventHub m_hub;
+    std::unique_ptr<LocalStore> m_store;
 };
+
+void TestStore::useFolder(const QString &folder)
+{
+    m_store = std::make_unique<LocalStore>(folder, &m_hub);
+    m_store->setErrorPresenter(&m_presenter);
+}
 
 void TestStore::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_presenter.errors.clear();
-    CoreDataHelper::setErrorPresenter(&m_presenter);
     // A folder that does not exist yet: opening creates it.
-    CoreDataHelper::setApplicationFilesDirectoryOverride(
-        m_dir->filePath(QStringLiteral("a/lumrik")));
+    useFolder(m_dir->filePath(QStringLiteral("a/lumrik")));
 }
 
 void TestStore::cleanup()
 {
-    CoreDataHelper::clearStores();
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
-    CoreDataHelper::setErrorPresenter(nullptr);
+    m_store->clearStores();
+    m_store.reset();
     m_dir.reset();
 }
 
 void TestStore::defaultFolderFollowsXdgDataHome()
 {
-    CoreDataHelper::setApplicationFilesDirectoryOverride(QString());
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->path()));
-    QCOMPARE(CoreDataHelper::applicationFilesDirectory(),
+    QCOMPARE(LocalStore::defaultApplicationFilesDirectory(),
              m_dir->filePath(QStringLiteral("lumrik")));
-    QCOMPARE(CoreDataHelper::storeFilePath(),
-             m_dir->filePath(QStringLiteral("lumrik/Lumrik.storedata")));
+    useFolder(LocalStore::defaultApplicationFilesDirectory());
+    QCOMPARE(store().storeFilePath(), m_dir->filePath(QStringLiteral("lumrik/Lumrik.storedata")));
     qputenv("XDG_DATA_HOME", old);
 }
 
@@ -183,18 +191,18 @@ void TestStore::grantClient()
     QFETCH(QString, clientIden);
     QFETCH(QString, imageUrl);
 
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("g1"), json(R"({"client":{"iden":"c1","name":"Old client"}})")),
         RecordKindGrant);
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
     QJsonObject update = record(QStringLiteral("g1"), json(R"({"name":"Top name"})"));
     if (!client.isUndefined())
         update.insert(QStringLiteral("client"), client);
-    CoreDataHelper::updateInsertOrDeleteDevice(update, RecordKindGrant);
-    CoreDataHelper::saveDevices();
+    store().updateInsertOrDeleteDevice(update, RecordKindGrant);
+    store().saveDevices();
 
-    const DeviceModel grant = storedRecord(QStringLiteral("g1"));
+    const DeviceModel grant = storedRecord(store(), QStringLiteral("g1"));
     QCOMPARE(grant.name, name);
     QCOMPARE(grant.client_iden, clientIden);
     QCOMPARE(grant.image_url, imageUrl);
@@ -203,15 +211,15 @@ void TestStore::grantClient()
 
 void TestStore::subscriptionChannelOverridesTopLevel()
 {
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("s1"), json(R"({"name":"top", "tag":"toptag", "description":"top d",
             "image_url":"http://i/top",
             "channel":{"iden":"ch1","name":"Weather","tag":"weather","description":"Daily",
                        "image_url":"http://i/w"}})")),
         RecordKindSubscription);
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
-    const DeviceModel s = storedRecord(QStringLiteral("s1"));
+    const DeviceModel s = storedRecord(store(), QStringLiteral("s1"));
     QCOMPARE(s.channel_iden, QStringLiteral("ch1"));
     QCOMPARE(s.name, QStringLiteral("Weather"));
     QCOMPARE(s.tag, QStringLiteral("weather"));
@@ -222,57 +230,55 @@ void TestStore::subscriptionChannelOverridesTopLevel()
 
 void TestStore::updateEmptiesMissingKeys()
 {
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("d1"), json(R"({"nickname":"Phone","model":"X","has_sms":true,
             "created":1.5,"modified":2.5})")),
         RecordKindDevice);
-    CoreDataHelper::updateInsertOrDeletePush(
+    store().updateInsertOrDeletePush(
         push(QStringLiteral("p1"), 10, json(R"({"title":"T","body":"B"})")));
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("d1"), json(R"({"model":"Y","nickname":null})")), RecordKindDevice);
-    CoreDataHelper::updateInsertOrDeletePush(
-        push(QStringLiteral("p1"), 10, json(R"({"body":"B2"})")));
-    CoreDataHelper::saveDevices();
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 10, json(R"({"body":"B2"})")));
+    store().saveDevices();
 
-    const DeviceModel d = storedRecord(QStringLiteral("d1"));
+    const DeviceModel d = storedRecord(store(), QStringLiteral("d1"));
     QVERIFY(d.nickname.isNull());
     QCOMPARE(d.model, QStringLiteral("Y"));
     QVERIFY(!d.has_sms);
     QVERIFY(!d.created);
     QVERIFY(d.displayName().isNull());
 
-    const auto p = CoreDataHelper::pushWithIden(QStringLiteral("p1"));
+    const auto p = store().pushWithIden(QStringLiteral("p1"));
     QVERIFY(p);
     QVERIFY(p->title.isNull());
     QCOMPARE(p->body, QStringLiteral("B2"));
-    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("T"), std::nullopt).size(), 0);
+    QCOMPARE(store().filteredPushes(QStringLiteral("T"), std::nullopt).size(), 0);
 }
 
 void TestStore::valuesKeepTheirReceivedForm()
 {
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("d1"),
                json(R"({"app_version":8123,"pushable":false,"nickname":""})")),
         RecordKindDevice);
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("d2"), json(R"({"app_version":1.25})")), RecordKindDevice);
     const QJsonObject list = json(R"({"type":"list","dismissed":false,"modified":1700000000.123456,
         "items":[{"text":"milk","checked":true},{"text":"Brot","checked":false,"extra":[1,2.5]}]})");
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1, list));
-    CoreDataHelper::updateInsertOrDeletePush(
-        record(QStringLiteral("p1"), list)); // "created" now absent
-    CoreDataHelper::savePushes();
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1, list));
+    store().updateInsertOrDeletePush(record(QStringLiteral("p1"), list)); // "created" now absent
+    store().savePushes();
 
-    const DeviceModel d1 = storedRecord(QStringLiteral("d1"));
+    const DeviceModel d1 = storedRecord(store(), QStringLiteral("d1"));
     QCOMPARE(d1.app_version, QJsonValue(qint64(8123)));
     QCOMPARE(d1.app_version.toVariant().typeId(), QMetaType::LongLong);
     QCOMPARE(d1.pushable, std::optional<bool>(false));
     QVERIFY(!d1.nickname.isNull() && d1.nickname.isEmpty());
-    QCOMPARE(storedRecord(QStringLiteral("d2")).app_version, QJsonValue(1.25));
+    QCOMPARE(storedRecord(store(), QStringLiteral("d2")).app_version, QJsonValue(1.25));
 
-    const auto p = CoreDataHelper::pushWithIden(QStringLiteral("p1"));
+    const auto p = store().pushWithIden(QStringLiteral("p1"));
     QVERIFY(p);
     QCOMPARE(p->items, std::optional<QJsonArray>(list.value(QStringLiteral("items")).toArray()));
     QCOMPARE(p->modified, std::optional<double>(1700000000.123456));
@@ -282,25 +288,25 @@ void TestStore::valuesKeepTheirReceivedForm()
 
 void TestStore::wrongTypedMembersStoreEmpty()
 {
-    CoreDataHelper::updateInsertOrDeletePush(
+    store().updateInsertOrDeletePush(
         record(QStringLiteral("bad"),
                json(R"({"title":5,"created":"x","modified":"y","dismissed":"yes","items":{"a":1},
                  "body":["b"],"type":"note","url":null})")));
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("good"), 2));
-    CoreDataHelper::updateInsertOrDeleteDevice(
+    store().updateInsertOrDeletePush(push(QStringLiteral("good"), 2));
+    store().updateInsertOrDeleteDevice(
         record(QStringLiteral("d1"), json(R"({"nickname":7,"app_version":"1.0","pushable":1,
             "client":{"iden":3,"name":"Client"}})")),
         RecordKindGrant);
-    CoreDataHelper::savePushes();
+    store().savePushes();
 
-    const auto bad = CoreDataHelper::pushWithIden(QStringLiteral("bad"));
+    const auto bad = store().pushWithIden(QStringLiteral("bad"));
     QVERIFY(bad);
     QVERIFY(bad->title.isNull() && bad->body.isNull() && bad->url.isNull());
     QVERIFY(!bad->created && !bad->modified && !bad->dismissed && !bad->items);
     QCOMPARE(bad->type, QStringLiteral("note"));
-    QVERIFY(CoreDataHelper::pushWithIden(QStringLiteral("good")));
+    QVERIFY(store().pushWithIden(QStringLiteral("good")));
 
-    const DeviceModel d = storedRecord(QStringLiteral("d1"));
+    const DeviceModel d = storedRecord(store(), QStringLiteral("d1"));
     QVERIFY(d.nickname.isNull());
     QVERIFY(d.app_version.isUndefined());
     QVERIFY(!d.pushable);
@@ -380,16 +386,16 @@ void TestStore::upsertDecision()
     QFETCH(bool, storedAfter);
     QFETCH(QString, nameAfter);
 
-    auto apply = [forPushes](const QJsonObject &o) {
+    auto apply = [this, forPushes](const QJsonObject &o) {
         if (forPushes)
-            CoreDataHelper::updateInsertOrDeletePush(o);
+            store().updateInsertOrDeletePush(o);
         else
-            CoreDataHelper::updateInsertOrDeleteDevice(o, RecordKindContact);
+            store().updateInsertOrDeleteDevice(o, RecordKindContact);
     };
     if (exists)
         apply(record(QStringLiteral("x1"), json(R"({"name":"old"})")));
     apply(record(QStringLiteral("other"), json(R"({"name":"other"})")));
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
     QJsonObject update = json(R"({"name":"new"})");
     if (!iden.isUndefined())
@@ -398,20 +404,19 @@ void TestStore::upsertDecision()
         update.insert(QStringLiteral("active"), active);
     apply(update);
     apply(update); // delivered twice: still at most one record
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
     QString name;
     int count = 0;
     if (forPushes) {
-        const QList<PushModel> all =
-            CoreDataHelper::filteredPushes(QString(), std::nullopt).toList();
+        const QList<PushModel> all = store().filteredPushes(QString(), std::nullopt).toList();
         count = all.size();
         for (const PushModel &p : all) {
             if (p.iden == QLatin1String("x1"))
                 name = p.name;
         }
     } else {
-        const QList<DeviceModel> all = CoreDataHelper::allDeviceRecords();
+        const QList<DeviceModel> all = store().allDeviceRecords();
         count = all.size();
         for (const DeviceModel &r : all) {
             if (r.iden == QLatin1String("x1"))
@@ -424,14 +429,15 @@ void TestStore::upsertDecision()
 
 void TestStore::recordChangesKind()
 {
-    CoreDataHelper::updateInsertOrDeleteDevice(
-        record(QStringLiteral("r1"), json(R"({"name":"A"})")), RecordKindContact);
-    CoreDataHelper::updateInsertOrDeleteDevice(
-        record(QStringLiteral("r1"), json(R"({"name":"A"})")), RecordKindChannel);
-    CoreDataHelper::saveDevices();
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
-    QCOMPARE(storedRecord(QStringLiteral("r1")).lumrikDType, std::optional<int>(RecordKindChannel));
-    QVERIFY(CoreDataHelper::listedRecords().isEmpty());
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("r1"), json(R"({"name":"A"})")),
+                                       RecordKindContact);
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("r1"), json(R"({"name":"A"})")),
+                                       RecordKindChannel);
+    store().saveDevices();
+    QCOMPARE(store().allDeviceRecords().size(), 1);
+    QCOMPARE(storedRecord(store(), QStringLiteral("r1")).lumrikDType,
+             std::optional<int>(RecordKindChannel));
+    QVERIFY(store().listedRecords().isEmpty());
 }
 
 void TestStore::recordQueriesOrderByKindThenName()
@@ -453,59 +459,58 @@ void TestStore::recordQueriesOrderByKindThenName()
         {"c-eve", RecordKindContact, R"({"name":"Eve"})"},
     };
     for (const auto &row : rows) {
-        CoreDataHelper::updateInsertOrDeleteDevice(record(QLatin1String(row.iden), json(row.json)),
-                                                   row.kind);
+        store().updateInsertOrDeleteDevice(record(QLatin1String(row.iden), json(row.json)),
+                                           row.kind);
     }
-    CoreDataHelper::saveDevices();
+    store().saveDevices();
 
     // Case-insensitive, by Unicode code point after case folding ("é" after "z").
     QCOMPARE(
-        idens(CoreDataHelper::pushTargets()),
+        idens(store().pushTargets()),
         QStringList({QStringLiteral("d-a"), QStringLiteral("d-b"), QStringLiteral("c-adam"),
                      QStringLiteral("c-eve"), QStringLiteral("c-zed"), QStringLiteral("c-emile"),
                      QStringLiteral("ch-a"), QStringLiteral("ch-b")}));
     QCOMPARE(
-        idens(CoreDataHelper::listedRecords()),
+        idens(store().listedRecords()),
         QStringList({QStringLiteral("d-a"), QStringLiteral("d-b"), QStringLiteral("c-adam"),
                      QStringLiteral("c-eve"), QStringLiteral("c-zed"), QStringLiteral("c-emile"),
                      QStringLiteral("g-x"), QStringLiteral("s-a")}));
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 10);
+    QCOMPARE(store().allDeviceRecords().size(), 10);
 }
 
 void TestStore::newestModifiedOfKind()
 {
-    QVERIFY(!CoreDataHelper::newestModifiedOfKind(RecordKindContact));
-    CoreDataHelper::updateInsertOrDeleteDevice(
-        record(QStringLiteral("c1"), json(R"({"modified":5})")), RecordKindContact);
-    CoreDataHelper::updateInsertOrDeleteDevice(
-        record(QStringLiteral("c2"), json(R"({"modified":9})")), RecordKindContact);
-    CoreDataHelper::updateInsertOrDeleteDevice(
-        record(QStringLiteral("d1"), json(R"({"modified":99})")), RecordKindDevice);
-    CoreDataHelper::saveDevices();
-    const auto newest = CoreDataHelper::newestModifiedOfKind(RecordKindContact);
+    QVERIFY(!store().newestModifiedOfKind(RecordKindContact));
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("c1"), json(R"({"modified":5})")),
+                                       RecordKindContact);
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("c2"), json(R"({"modified":9})")),
+                                       RecordKindContact);
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("d1"), json(R"({"modified":99})")),
+                                       RecordKindDevice);
+    store().saveDevices();
+    const auto newest = store().newestModifiedOfKind(RecordKindContact);
     QVERIFY(newest);
     QCOMPARE(newest->iden, QStringLiteral("c2"));
-    QVERIFY(!CoreDataHelper::newestModifiedOfKind(RecordKindChannel));
+    QVERIFY(!store().newestModifiedOfKind(RecordKindChannel));
 }
 
 void TestStore::pushesModifiedAfterIsStrictAndAscending()
 {
     for (double t : {3.5, 1.25, 2.0})
-        CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p%1").arg(t), t));
-    CoreDataHelper::savePushes();
-    QCOMPARE(idens(CoreDataHelper::pushesModifiedAfter(1.25)),
+        store().updateInsertOrDeletePush(push(QStringLiteral("p%1").arg(t), t));
+    store().savePushes();
+    QCOMPARE(idens(store().pushesModifiedAfter(1.25)),
              QStringList({QStringLiteral("p2"), QStringLiteral("p3.5")}));
-    QVERIFY(CoreDataHelper::pushesModifiedAfter(3.5).isEmpty());
-    QCOMPARE(CoreDataHelper::pushesModifiedAfter(0).size(), 3);
+    QVERIFY(store().pushesModifiedAfter(3.5).isEmpty());
+    QCOMPARE(store().pushesModifiedAfter(0).size(), 3);
 }
 
 void TestStore::pushWithIden()
 {
-    CoreDataHelper::updateInsertOrDeletePush(
-        push(QStringLiteral("p1"), 1, json(R"({"title":"Hello"})")));
-    CoreDataHelper::savePushes();
-    QCOMPARE(CoreDataHelper::pushWithIden(QStringLiteral("p1"))->title, QStringLiteral("Hello"));
-    QVERIFY(!CoreDataHelper::pushWithIden(QStringLiteral("P1")));
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1, json(R"({"title":"Hello"})")));
+    store().savePushes();
+    QCOMPARE(store().pushWithIden(QStringLiteral("p1"))->title, QStringLiteral("Hello"));
+    QVERIFY(!store().pushWithIden(QStringLiteral("P1")));
 }
 
 void TestStore::filteredPushes_data()
@@ -562,7 +567,7 @@ void TestStore::filteredPushes()
     const int kinds[] = {RecordKindContact, RecordKindContact,      RecordKindDevice,
                          RecordKindGrant,   RecordKindSubscription, RecordKindChannel};
     for (int i = 0; i < 6; ++i)
-        CoreDataHelper::updateInsertOrDeleteDevice(records[i], kinds[i]);
+        store().updateInsertOrDeleteDevice(records[i], kinds[i]);
 
     const char *pushes[] = {
         R"({"title":"Café au lait","target_device_iden":"device"})",
@@ -574,14 +579,14 @@ void TestStore::filteredPushes()
         R"({"title":"50% off","body":"ab"})",
     };
     for (int i = 0; i < 7; ++i)
-        CoreDataHelper::updateInsertOrDeletePush(
+        store().updateInsertOrDeletePush(
             push(QStringLiteral("p%1").arg(i + 1), 100 + i, json(pushes[i])));
-    CoreDataHelper::savePushes();
+    store().savePushes();
 
     std::optional<DeviceModel> selection;
     if (!selected.isEmpty())
-        selection = storedRecord(selected);
-    QCOMPARE(idens(CoreDataHelper::filteredPushes(search, selection)), expected);
+        selection = storedRecord(store(), selected);
+    QCOMPARE(idens(store().filteredPushes(search, selection)), expected);
 }
 
 void TestStore::searchFollowsUpdatesAndDeletes()
@@ -590,42 +595,41 @@ void TestStore::searchFollowsUpdatesAndDeletes()
         return push(QStringLiteral("p1"), 1,
                     QJsonObject{{QStringLiteral("title"), QString::fromUtf8(title)}});
     };
-    CoreDataHelper::updateInsertOrDeletePush(titled("Grüße aus Köln"));
-    CoreDataHelper::updateInsertOrDeletePush(
-        push(QStringLiteral("p2"), 2, json(R"({"body":"koln"})")));
-    CoreDataHelper::savePushes();
-    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("KÖLN"), std::nullopt).size(), 2);
+    store().updateInsertOrDeletePush(titled("Grüße aus Köln"));
+    store().updateInsertOrDeletePush(push(QStringLiteral("p2"), 2, json(R"({"body":"koln"})")));
+    store().savePushes();
+    QCOMPARE(store().filteredPushes(QStringLiteral("KÖLN"), std::nullopt).size(), 2);
     // Writes after the first search reach the search too.
-    CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin"));
-    CoreDataHelper::updateInsertOrDeletePush(titled("Ticket nach Berlin")); // unchanged text
+    store().updateInsertOrDeletePush(titled("Ticket nach Berlin"));
+    store().updateInsertOrDeletePush(titled("Ticket nach Berlin")); // unchanged text
     for (int i = 0; i < 200; ++i) { // enough rewrites to make the search copy compact itself
-        CoreDataHelper::updateInsertOrDeletePush(push(
+        store().updateInsertOrDeletePush(push(
             QStringLiteral("p3"), 3,
             QJsonObject{{QStringLiteral("body"), QStringLiteral("draft %1 ").arg(i).repeated(8)}}));
     }
-    CoreDataHelper::savePushes();
-    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("DRAFT 199"), std::nullopt)),
+    store().savePushes();
+    QCOMPARE(idens(store().filteredPushes(QStringLiteral("DRAFT 199"), std::nullopt)),
              QStringList({QStringLiteral("p3")}));
-    QVERIFY(CoreDataHelper::filteredPushes(QStringLiteral("draft 198"), std::nullopt).isEmpty());
-    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("KÖLN"), std::nullopt)),
+    QVERIFY(store().filteredPushes(QStringLiteral("draft 198"), std::nullopt).isEmpty());
+    QCOMPARE(idens(store().filteredPushes(QStringLiteral("KÖLN"), std::nullopt)),
              QStringList({QStringLiteral("p2")}));
-    QCOMPARE(idens(CoreDataHelper::filteredPushes(QStringLiteral("berlin"), std::nullopt)),
+    QCOMPARE(idens(store().filteredPushes(QStringLiteral("berlin"), std::nullopt)),
              QStringList({QStringLiteral("p1")}));
-    CoreDataHelper::updateInsertOrDeletePush(record(QStringLiteral("p1"), {}, false));
-    CoreDataHelper::savePushes();
-    QVERIFY(CoreDataHelper::filteredPushes(QStringLiteral("berlin"), std::nullopt).isEmpty());
-    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("koln"), std::nullopt).size(), 1);
+    store().updateInsertOrDeletePush(record(QStringLiteral("p1"), {}, false));
+    store().savePushes();
+    QVERIFY(store().filteredPushes(QStringLiteral("berlin"), std::nullopt).isEmpty());
+    QCOMPARE(store().filteredPushes(QStringLiteral("koln"), std::nullopt).size(), 1);
 }
 
 void TestStore::saveIsOneTransaction()
 {
-    QVERIFY(CoreDataHelper::ensureOpen());
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
-    CoreDataHelper::updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
+    QVERIFY(store().ensureOpen());
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
 
     // Another connection, as a later process would see the file.
     sqlite3 *other = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(CoreDataHelper::storeFilePath()).constData(), &other,
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(store().storeFilePath()).constData(), &other,
                              SQLITE_OPEN_READONLY, nullptr),
              SQLITE_OK);
     auto count = [other](const char *sql) {
@@ -637,33 +641,31 @@ void TestStore::saveIsOneTransaction()
     };
     QCOMPARE(count("SELECT count(*) FROM pushes") + count("SELECT count(*) FROM devices"), 0);
     // The own queries already see the pending changes.
-    QCOMPARE(CoreDataHelper::allDeviceRecords().size(), 1);
-    CoreDataHelper::saveDevices();
+    QCOMPARE(store().allDeviceRecords().size(), 1);
+    store().saveDevices();
     QCOMPARE(count("SELECT count(*) FROM pushes") + count("SELECT count(*) FROM devices"), 2);
     sqlite3_close(other);
 }
 
 void TestStore::savePostsItsNotificationOnly()
 {
-    QSignalSpy pushes(NotificationCenter::instance(),
-                      &NotificationCenter::NotificationPushesUpdated);
-    QSignalSpy devices(NotificationCenter::instance(),
-                       &NotificationCenter::NotificationDevicesUpdated);
-    CoreDataHelper::savePushes(); // nothing pending: still announced
+    QSignalSpy pushes(&m_hub, &EventHub::NotificationPushesUpdated);
+    QSignalSpy devices(&m_hub, &EventHub::NotificationDevicesUpdated);
+    store().savePushes(); // nothing pending: still announced
     QCOMPARE(pushes.size(), 1);
     QCOMPARE(devices.size(), 0);
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
-    CoreDataHelper::saveDevices(); // saves the push too
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    store().saveDevices(); // saves the push too
     QCOMPARE(pushes.size(), 1);
     QCOMPARE(devices.size(), 1);
-    QVERIFY(CoreDataHelper::pushWithIden(QStringLiteral("p1")));
+    QVERIFY(store().pushWithIden(QStringLiteral("p1")));
 }
 
 void TestStore::failedSaveOnAFullDisk()
 {
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("kept"), 1));
-    CoreDataHelper::savePushes();
-    const QString log = CoreDataHelper::storeFilePath() + QStringLiteral("-wal");
+    store().updateInsertOrDeletePush(push(QStringLiteral("kept"), 1));
+    store().savePushes();
+    const QString log = store().storeFilePath() + QStringLiteral("-wal");
     QVERIFY(QFileInfo::exists(log));
 
     // A file size limit just above the log stands in for a full disk: the commit of the next
@@ -676,55 +678,53 @@ void TestStore::failedSaveOnAFullDisk()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
     const QString body(2000, QLatin1Char('x'));
     for (int i = 0; i < 100; ++i)
-        CoreDataHelper::updateInsertOrDeletePush(
+        store().updateInsertOrDeletePush(
             push(QStringLiteral("new%1").arg(i), 10 + i, {{QStringLiteral("body"), body}}));
-    QSignalSpy announced(NotificationCenter::instance(),
-                         &NotificationCenter::NotificationPushesUpdated);
+    QSignalSpy announced(&m_hub, &EventHub::NotificationPushesUpdated);
     QTest::ignoreMessage(QtWarningMsg, "Couldn't save data to PushModel");
-    CoreDataHelper::savePushes();
+    store().savePushes();
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
     QCOMPARE(announced.size(), 0);
 
     // Nothing half-written: the last saved state, or the whole listing once there is room.
-    CoreDataHelper::savePushes();
-    const QStringList stored = idens(CoreDataHelper::pushesModifiedAfter(0));
+    store().savePushes();
+    const QStringList stored = idens(store().pushesModifiedAfter(0));
     QVERIFY2(stored.size() == 1 || stored.size() == 101, qPrintable(stored.join(u' ')));
     QCOMPARE(stored.first(), QStringLiteral("kept"));
     // The search sees what the file holds.
-    QCOMPARE(CoreDataHelper::filteredPushes(QStringLiteral("xxx"), std::nullopt).size(),
-             stored.size() - 1);
+    QCOMPARE(store().filteredPushes(QStringLiteral("xxx"), std::nullopt).size(), stored.size() - 1);
 
     // The store takes the next listing as usual.
     for (int i = 0; i < 100; ++i)
-        CoreDataHelper::updateInsertOrDeletePush(
+        store().updateInsertOrDeletePush(
             push(QStringLiteral("new%1").arg(i), 10 + i, {{QStringLiteral("body"), body}}));
-    CoreDataHelper::savePushes();
+    store().savePushes();
     QCOMPARE(announced.size(), 2);
-    QCOMPARE(CoreDataHelper::pushesModifiedAfter(0).size(), 101);
+    QCOMPARE(store().pushesModifiedAfter(0).size(), 101);
 }
 
 void TestStore::clearStoresEmptiesAndPostsBoth()
 {
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
-    CoreDataHelper::updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
-    CoreDataHelper::savePushes();
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p2"), 2)); // unsaved
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    store().updateInsertOrDeleteDevice(record(QStringLiteral("d1")), RecordKindDevice);
+    store().savePushes();
+    store().updateInsertOrDeletePush(push(QStringLiteral("p2"), 2)); // unsaved
 
     QStringList order;
-    auto *center = NotificationCenter::instance();
+    auto *center = &m_hub;
     QObject context;
-    connect(center, &NotificationCenter::NotificationDevicesUpdated, &context,
+    connect(center, &EventHub::NotificationDevicesUpdated, &context,
             [&] { order.append(QStringLiteral("devices")); });
-    connect(center, &NotificationCenter::NotificationPushesUpdated, &context,
+    connect(center, &EventHub::NotificationPushesUpdated, &context,
             [&] { order.append(QStringLiteral("pushes")); });
-    CoreDataHelper::clearStores();
+    store().clearStores();
     QCOMPARE(order, QStringList({QStringLiteral("devices"), QStringLiteral("pushes")}));
-    QVERIFY(!QFile::exists(CoreDataHelper::storeFilePath()));
+    QVERIFY(!QFile::exists(store().storeFilePath()));
 
-    QVERIFY(CoreDataHelper::filteredPushes(QString(), std::nullopt).isEmpty());
-    QVERIFY(CoreDataHelper::allDeviceRecords().isEmpty());
-    QVERIFY(CoreDataHelper::pushesModifiedAfter(0).isEmpty());
+    QVERIFY(store().filteredPushes(QString(), std::nullopt).isEmpty());
+    QVERIFY(store().allDeviceRecords().isEmpty());
+    QVERIFY(store().pushesModifiedAfter(0).isEmpty());
     QVERIFY(m_presenter.errors.isEmpty());
 }
 
@@ -734,13 +734,12 @@ void TestStore::folderBlockedByFile()
     QFile blocker(folder);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    CoreDataHelper::setApplicationFilesDirectoryOverride(folder);
+    useFolder(folder);
 
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
-    QVERIFY(CoreDataHelper::filteredPushes(QString(), std::nullopt).isEmpty());
-    QSignalSpy pushes(NotificationCenter::instance(),
-                      &NotificationCenter::NotificationPushesUpdated);
-    CoreDataHelper::savePushes();
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    QVERIFY(store().filteredPushes(QString(), std::nullopt).isEmpty());
+    QSignalSpy pushes(&m_hub, &EventHub::NotificationPushesUpdated);
+    store().savePushes();
     QCOMPARE(pushes.size(), 0);
 
     // Every request tries again and presents both errors.
@@ -759,39 +758,39 @@ void TestStore::folderBlockedByFile()
 
     // Nothing was cached: once the folder is free the store opens.
     QVERIFY(QFile::remove(folder));
-    QVERIFY(CoreDataHelper::ensureOpen());
+    QVERIFY(store().ensureOpen());
     QVERIFY(QFileInfo(folder).isDir());
 }
 
 void TestStore::storeFileCannotBeOpened()
 {
-    QVERIFY(QDir().mkpath(CoreDataHelper::storeFilePath())); // a folder where the file goes
-    QVERIFY(!CoreDataHelper::ensureOpen());
+    QVERIFY(QDir().mkpath(store().storeFilePath())); // a folder where the file goes
+    QVERIFY(!store().ensureOpen());
     QCOMPARE(m_presenter.errors.size(), 2);
     QVERIFY(m_presenter.errors.at(0).code != 9999);
-    QVERIFY(m_presenter.errors.at(0).description.contains(CoreDataHelper::storeFilePath()));
+    QVERIFY(m_presenter.errors.at(0).description.contains(store().storeFilePath()));
     QCOMPARE(m_presenter.errors.at(1).code, 9999);
-    QVERIFY(QDir(CoreDataHelper::storeFilePath()).removeRecursively());
+    QVERIFY(QDir(store().storeFilePath()).removeRecursively());
 }
 
 void TestStore::damagedFileIsMovedAside()
 {
     const QByteArray garbage(8192, 'x');
-    QVERIFY(QDir().mkpath(CoreDataHelper::applicationFilesDirectory()));
-    QFile file(CoreDataHelper::storeFilePath());
+    QVERIFY(QDir().mkpath(store().applicationFilesDirectory()));
+    QFile file(store().storeFilePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(garbage);
     file.close();
 
-    CoreDataHelper::updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
-    CoreDataHelper::savePushes();
-    QCOMPARE(idens(CoreDataHelper::pushesModifiedAfter(0)), QStringList({QStringLiteral("p1")}));
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    store().savePushes();
+    QCOMPARE(idens(store().pushesModifiedAfter(0)), QStringList({QStringLiteral("p1")}));
     QVERIFY(m_presenter.errors.isEmpty());
 
-    const QStringList aside = QDir(CoreDataHelper::applicationFilesDirectory())
+    const QStringList aside = QDir(store().applicationFilesDirectory())
                                   .entryList({QStringLiteral("Lumrik.storedata.corrupt-*")});
     QCOMPARE(aside.size(), 1);
-    QFile kept(QDir(CoreDataHelper::applicationFilesDirectory()).filePath(aside.first()));
+    QFile kept(QDir(store().applicationFilesDirectory()).filePath(aside.first()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), garbage);
 }

@@ -1,0 +1,83 @@
+#include "EventStream.h"
+
+#include "AppDelegate.h"
+#include "AppNotificationHost.h"
+#include "DownloadWindows.h"
+#include "FreedesktopNotifications.h"
+#include "NotificationController.h"
+#include "NotificationDuties.h"
+#include "PushRunner.h"
+#include "SystemClipboard.h"
+
+#include <QGuiApplication>
+
+EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<DesktopNotifications> c)
+    : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
+                                        static_cast<EventHandlerHost *>(this), center.get())),
+      runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
+{
+    runner->setDelegate(controller.get());
+    notificationHost = std::make_unique<AppNotificationHost>(app);
+    // The clipboard needs a GUI application; without one there is nothing to sync.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        clipboard = std::make_unique<SystemClipboard>();
+    downloads = std::make_unique<DownloadWindows>(notificationHost.get());
+    duties = std::make_unique<NotificationDuties>(notificationHost.get(), center.get(),
+                                                  clipboard.get(), downloads.get());
+    controller->setNotificationDuties(duties.get());
+}
+
+EventStream::~EventStream()
+{
+    // The runner goes first, so that no stream callback reaches a half-destroyed handler.
+    runner.reset();
+    controller.reset();
+}
+
+void EventStream::start()
+{
+    runner->start();
+}
+
+void EventStream::setAPIKey(const QString &key)
+{
+    runner->setAPIKey(key);
+}
+
+OrvendelAPI *EventStream::pushAPI() const
+{
+    return app.pushAPI();
+}
+
+bool EventStream::signedOut() const
+{
+    return app.signedOut();
+}
+
+LocalStore *EventStream::store() const
+{
+    return app.localStore();
+}
+
+EventHub *EventStream::hub() const
+{
+    return app.eventHub();
+}
+
+void EventStream::setConnected(bool connected)
+{
+    app.setConnected(connected);
+}
+
+int EventStream::watchdogFromEnvironment()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LUMRIK_STREAM_WATCHDOG_MS", &ok);
+    return ok && ms > 0 ? ms : PushRunner::DefaultWatchdogMs;
+}
+
+std::unique_ptr<StreamRunnerControl> EventStream::create(AppDelegate &app)
+{
+    return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
+                                         std::make_unique<FreedesktopNotifications>());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "DesktopNotifications.h"
+#include "EventHandlerHost.h"
+#include "StreamRunnerControl.h"
+
+#include <memory>
+
+class AppDelegate;
+class AppNotificationHost;
+class DownloadWindows;
+class NotificationDuties;
+class SystemClipboard;
+class NotificationController;
+class PushRunner;
+
+// The stream runner and the event handler, joined as the application delegate drives them:
+// the runner reports to the handler, and the handler reaches the account and the connection
+// state through the delegate.
+class EventStream : public StreamRunnerControl, private EventHandlerHost
+{
+public:
+    // The center may be null (no desktop notifications).
+    EventStream(AppDelegate &app, int watchdogMs, std::unique_ptr<DesktopNotifications> center);
+    ~EventStream() override;
+
+    void start() override;
+    void setAPIKey(const QString &key) override;
+
+    PushRunner *pushRunner() const { return runner.get(); }
+    NotificationController *notificationController() const { return controller.get(); }
+
+    // The watchdog period: LUMRIK_STREAM_WATCHDOG_MS when set to a positive number, else 35 s.
+    static int watchdogFromEnvironment();
+    // Creates the desktop notification center and both parts, for AppDelegate::Parts.
+    static std::unique_ptr<StreamRunnerControl> create(AppDelegate &app);
+
+private:
+    OrvendelAPI *pushAPI() const override;
+    bool signedOut() const override;
+    LocalStore *store() const override;
+    EventHub *hub() const override;
+    void setConnected(bool connected) override;
+
+    AppDelegate &app;
+    std::unique_ptr<DesktopNotifications> center;
+    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<PushRunner> runner;
+    std::unique_ptr<AppNotificationHost> notificationHost;
+    std::unique_ptr<SystemClipboard> clipboard;
+    std::unique_ptr<DownloadWindows> downloads;
+    std::unique_ptr<NotificationDuties> duties;
+};

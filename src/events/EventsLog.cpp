@@ -1,3 +1,0 @@
-#include "EventsLog.h"
-
-Q_LOGGING_CATEGORY(lcEvents, "lumrik.events")

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The tray icon showing the connection state. It keeps the image names it was given; the
+// tray shows the dark image, or the light alternate when the panel is dark. Without a tray
+// nothing is shown, and the icon appears once a tray host starts.
+class StatusIcon : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StatusIcon(QObject *parent = nullptr);
+    ~StatusIcon() override;
+
+    void setImage(const QString &name);
+    void setAlternateImage(const QString &name);
+    const QString &image() const { return imageName; }
+    const QString &alternateImage() const { return alternateName; }
+    bool isShown() const;
+    // Whether a tray host is there to show an icon now.
+    static bool isTrayAvailable();
+
+    // The menu of the icon; owned by the caller.
+    void setContextMenu(QMenu *menu);
+
+signals:
+    void activated();
+
+private:
+    void createWhenTrayAppears();
+    void refresh();
+    static bool panelIsDark();
+
+    QString imageName;
+    QString alternateName;
+    QPointer<QMenu> menu;
+    QSystemTrayIcon *tray = nullptr;
+    bool watching = false;
+};

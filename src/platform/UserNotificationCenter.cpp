@@ -1,3 +1,0 @@
-#include "UserNotificationCenter.h"
-
-UserNotificationCenter::~UserNotificationCenter() = default;

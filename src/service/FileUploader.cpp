@@ -1,0 +1,327 @@
+#include "FileUploader.h"
+
+#include "NetworkAccess.h"
+#include "OrvendelAPI.h"
+#include "Utility.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+bool isSuccessStatus(int status)
+{
+    return status >= 200 && status <= 208;
+}
+
+bool isRedirectStatus(int status)
+{
+    return status >= 300 && status <= 399;
+}
+
+// Header text from elsewhere must not end the header line it is written into.
+QByteArray withoutLineBreaks(QByteArray text)
+{
+    text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    return text;
+}
+
+} // namespace
+
+FileUploader::FileUploader(const QString &key, const QString &apiBase, const QString &pushto,
+                           int devicetype, const QString &filename, const QString &filetype,
+                           ResultCallback rc, ProgressHandler progress)
+    : key(key), apiBase(apiBase), device_iden(pushto), device_type(devicetype), file_name(filename),
+      file_type(filetype), progressback(std::move(progress)), result(std::move(rc))
+{}
+
+QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
+                                                 const QString &pushto, int devicetype,
+                                                 const QString &filename, const QString &filetype,
+                                                 const QUrl &fileurl, bool deleteWhenDone,
+                                                 ResultCallback rc, ProgressHandler progress)
+{
+    // Self-owned: deleted once its outcome has been reported or after cancel().
+    auto *uploader = new FileUploader(key, apiBase, pushto, devicetype, filename, filetype,
+                                      std::move(rc), std::move(progress));
+    uploader->file_url = fileurl;
+    uploader->shouldDelete = deleteWhenDone;
+    uploader->start();
+    return uploader;
+}
+
+QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
+                                                 const QString &pushto, int devicetype,
+                                                 const QString &filename, const QString &filetype,
+                                                 const QUrl &fileurl, ResultCallback rc,
+                                                 ProgressHandler progress)
+{
+    return initWithKey(key, apiBase, pushto, devicetype, filename, filetype, fileurl, false,
+                       std::move(rc), std::move(progress));
+}
+
+QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
+                                                 const QString &pushto, int devicetype,
+                                                 const QString &filename, const QString &filetype,
+                                                 const QByteArray &filedata, ResultCallback rc,
+                                                 ProgressHandler progress)
+{
+    auto *uploader = new FileUploader(key, apiBase, pushto, devicetype, filename, filetype,
+                                      std::move(rc), std::move(progress));
+    uploader->file_data = filedata;
+    uploader->start();
+    return uploader;
+}
+
+QByteArray FileUploader::headerSafeName(const QString &name)
+{
+    QByteArray safe = withoutLineBreaks(name.toUtf8());
+    safe.replace('"', "\\\"");
+    return safe;
+}
+
+QByteArray FileUploader::fieldText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().toUtf8();
+    case QJsonValue::Double:
+        // Plain decimal digits, never an exponent: 1700000000, 0.25.
+        return QByteArray::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool:
+        return value.toBool() ? "true" : "false";
+    case QJsonValue::Array:
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    case QJsonValue::Object:
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    default:
+        return QByteArray();
+    }
+}
+
+void FileUploader::start()
+{
+    const QJsonObject request{{s("file_name"), file_name}, {s("file_type"), file_type}};
+    pushWorker = OrvendelWorker::initWithURLString(
+        apiBase + s("/upload-request"), "POST", key,
+        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)),
+        ResultCallback(
+            this, [this](const QJsonValue &reply) { requestDone(reply); },
+            [this](const ServiceError &error) { requestError(error); }));
+}
+
+void FileUploader::requestDone(const QJsonValue &reply)
+{
+    pushWorker = nullptr;
+    const QJsonObject object = reply.toObject();
+    if (object.contains(s("error"))) {
+        removeFileIfAsked();
+        reportReply(reply);
+        return;
+    }
+    const QJsonValue data = object.value(s("data"));
+    const QJsonValue uploadUrl = object.value(s("upload_url"));
+    if (!data.isObject() || !uploadUrl.isString()) {
+        fail("Unexpected response from server.");
+        return;
+    }
+    QByteArray body = buildBody(data.toObject());
+    if (body.isNull()) {
+        fail("Could not read file.");
+        return;
+    }
+
+    const QUrl url(uploadUrl.toString());
+    if (!NetworkAccess::canStart(url)) {
+        fail("Could not start a connection.");
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + Boundary);
+    requestResult = object;
+    bodySize = body.size();
+    connection = NetworkAccess::manager()->post(request, body);
+    // The network stack holds the only copy of the body from here on.
+    body = QByteArray();
+    file_data = QByteArray();
+    connection->setParent(this);
+    connect(connection, &QNetworkReply::metaDataChanged, this, &FileUploader::storageMetaData);
+    connect(connection, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+        if (total > 0 && progressback && result.sender)
+            progressback(sent, bodySize, QString());
+    });
+    connect(connection, &QNetworkReply::finished, this, &FileUploader::storageFinished);
+}
+
+void FileUploader::requestError(const ServiceError &error)
+{
+    pushWorker = nullptr;
+    removeFileIfAsked();
+    reportError(error);
+}
+
+QByteArray FileUploader::buildBody(const QJsonObject &data) const
+{
+    const QByteArray boundary(Boundary);
+    QByteArray head = "--" + boundary + "\r\n";
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+        head += "Content-Disposition: form-data; name=\"" + headerSafeName(it.key()) +
+                "\"\r\n\r\n" + fieldText(it.value()) + "\r\n--" + boundary + "\r\n";
+    }
+    head += "Content-Disposition: form-data; name=\"file\"; filename=\"" +
+            headerSafeName(file_name) + "\"\r\n";
+    head +=
+        "Content-Type: " + withoutLineBreaks(data.value(s("content-type")).toString().toUtf8()) +
+        "\r\n\r\n";
+    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
+
+    if (file_url.isEmpty()) {
+        if (file_data.isNull())
+            return QByteArray();
+        return head + file_data + tail;
+    }
+    if (!file_url.isLocalFile())
+        return QByteArray();
+    QFile file(file_url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // The file is read straight into its place in the body: one buffer, no second copy.
+    const qint64 size = file.size();
+    QByteArray body;
+    body.reserve(head.size() + size + tail.size());
+    body.append(head);
+    body.resize(head.size() + size);
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(body.data() + head.size() + got, size - got);
+        if (n < 0)
+            return QByteArray();
+        if (n == 0)
+            break;
+        got += n;
+    }
+    body.resize(head.size() + got);
+    body += file.readAll(); // a file that grew, or one that reports no size
+    if (file.error() != QFileDevice::NoError)
+        return QByteArray();
+    body += tail;
+    return body;
+}
+
+void FileUploader::storageMetaData()
+{
+    if (!connection)
+        return;
+    const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isSuccessStatus(status.toInt()) && !isRedirectStatus(status.toInt()))
+        fail("Unexpected response from server.");
+}
+
+void FileUploader::storageFinished()
+{
+    QNetworkReply *reply = connection;
+    if (!reply)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !isSuccessStatus(status.toInt())) {
+        fail("Unexpected response from server.");
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        const ServiceError error = NetworkAccess::errorOf(reply);
+        dropConnection();
+        removeFileIfAsked();
+        reportError(error);
+        return;
+    }
+    pushFile();
+}
+
+void FileUploader::pushFile()
+{
+    QJsonObject push{{s("type"), s("file")},
+                     {OrvendelAPI::targetKeyForType(device_type), device_iden},
+                     {s("file_name"), file_name},
+                     {s("file_type"), file_type},
+                     {s("file_url"), requestResult.value(s("file_url"))},
+                     {s("body"), s("")}};
+    dropConnection();
+    removeFileIfAsked();
+    // The push's reply goes straight to the caller; the uploader lives on only so that it
+    // can still be cancelled.
+    pushWorker = OrvendelWorker::initWithURLString(
+        apiBase + s("/pushes"), "POST", key,
+        QString::fromUtf8(QJsonDocument(push).toJson(QJsonDocument::Compact)), result);
+    if (pushWorker)
+        connect(pushWorker, &QObject::destroyed, this, &FileUploader::end);
+    else
+        end();
+}
+
+void FileUploader::cancel()
+{
+    if (ended)
+        return;
+    removeFileIfAsked();
+    if (OrvendelWorker *worker = pushWorker) {
+        pushWorker = nullptr;
+        disconnect(worker, nullptr, this, nullptr);
+        worker->cancel();
+    }
+    dropConnection();
+    end();
+}
+
+void FileUploader::removeFileIfAsked()
+{
+    // Failures are ignored: a file that is already gone is no error.
+    if (shouldDelete && file_url.isLocalFile())
+        QFile::remove(file_url.toLocalFile());
+}
+
+void FileUploader::fail(const char *message)
+{
+    removeFileIfAsked();
+    reportReply(QJsonObject{{s("error"), QJsonObject{{s("message"), s(message)}}}});
+}
+
+void FileUploader::reportReply(const QJsonValue &reply)
+{
+    if (ended)
+        return;
+    dropConnection();
+    end();
+    Utility::callIfAlive(result.callback, result.sender, reply);
+}
+
+void FileUploader::reportError(const ServiceError &error)
+{
+    if (ended)
+        return;
+    dropConnection();
+    end();
+    Utility::callIfAlive(result.errback, result.sender, error);
+}
+
+void FileUploader::dropConnection()
+{
+    NetworkAccess::drop(connection, this);
+    connection = nullptr;
+}
+
+void FileUploader::end()
+{
+    if (ended)
+        return;
+    ended = true;
+    deleteLater();
+}

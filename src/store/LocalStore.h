@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DeviceModel.h"
+#include "PushList.h"
+#include "PushModel.h"
+#include "StoreError.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class EventHub;
+class StoreDatabase;
+class StoreErrorPresenter;
+
+// The local store of pushes and records, in one SQLite file opened on first use. Upserts
+// collect in one transaction until the next save; saves and clears are announced on the hub.
+// Main thread only. The application owns one; tests make their own in a temporary folder. A
+// QObject so that work that may outlive it (a listing in flight) can hold it weakly.
+class LocalStore : public QObject
+{
+public:
+    static inline const QString ErrorDomain = QStringLiteral("LumrikErrDomain");
+    static constexpr int ErrorFolderIsFile = 101;
+    static constexpr int ErrorStoreInit = 9999;
+
+    // The per-user folder of the store file (XDG data folder + "/lumrik").
+    static QString defaultApplicationFilesDirectory();
+
+    // folder: where the store file lives; hub (not owned, may be null) hears of saves.
+    LocalStore(const QString &folder, EventHub *hub);
+    ~LocalStore() override;
+    LocalStore(const LocalStore &) = delete;
+    LocalStore &operator=(const LocalStore &) = delete;
+
+    QString applicationFilesDirectory() const { return folder; }
+    QString storeFilePath() const;
+
+    // Not owned; nullptr restores the default, which logs.
+    void setErrorPresenter(StoreErrorPresenter *presenter) { errorPresenter = presenter; }
+
+    // Opens the store when needed; false when it cannot be opened (the errors were presented).
+    bool ensureOpen();
+
+    void updateInsertOrDeletePush(const QJsonObject &push);
+    void updateInsertOrDeleteDevice(const QJsonObject &object, int kind);
+    void savePushes();
+    void saveDevices();
+    void clearStores();
+
+    std::optional<DeviceModel> newestModifiedOfKind(int kind);
+    QList<PushModel> pushesModifiedAfter(double time);
+    std::optional<PushModel> pushWithIden(const QString &iden);
+    QList<DeviceModel> pushTargets();
+    QList<DeviceModel> listedRecords();
+    QList<DeviceModel> allDeviceRecords();
+    // Newest first; the pushes load when read from the list.
+    PushList filteredPushes(const QString &searchText, const std::optional<DeviceModel> &selected);
+    // The push of a row id from a PushList.
+    std::optional<PushModel> pushWithRowId(qint64 rowId);
+
+private:
+    bool save(const char *entityName);
+    StoreDatabase *database();
+    std::unique_ptr<StoreDatabase> openStore();
+    void present(const StoreError &error);
+    QList<DeviceModel> sortedRecords(bool (*keep)(int kind));
+
+    const QString folder;
+    EventHub *const hub;
+    StoreErrorPresenter *errorPresenter = nullptr;
+    std::unique_ptr<StoreDatabase> db;
+};

@@ -1,7 +1,0 @@
-#include "NotificationCenter.h"
-
-NotificationCenter *NotificationCenter::instance()
-{
-    static NotificationCenter center;
-    return &center;
-}

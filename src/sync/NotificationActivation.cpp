@@ -1,0 +1,208 @@
+#include "NotificationActivation.h"
+
+#include "Alert.h"
+#include "DesktopNotifications.h"
+#include "DownloadStarter.h"
+#include "LocalStore.h"
+#include "NotificationHost.h"
+#include "OrvendelAPI.h"
+#include "Preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Reserved characters of an address, kept as they are (with '%' of escapes already made).
+const QByteArray KeptCharacters = QByteArrayLiteral(":/?#[]@!$&'()*+,;=%");
+
+} // namespace
+
+NotificationActivation::NotificationActivation(NotificationHost *h, DesktopNotifications *c,
+                                               DownloadStarter *d)
+    : host(h), center(c), downloads(d)
+{}
+
+int NotificationActivation::alternateIndex(const DesktopNotification &notification, bool supported)
+{
+    const int index = notification.alternateActionIndex;
+    if (!supported || index < 0 || index > 10)
+        return 0;
+    return index;
+}
+
+QUrl NotificationActivation::escapedUrl(const QString &value)
+{
+    const QByteArray escaped = QUrl::toPercentEncoding(value, KeptCharacters);
+    const QUrl url = QUrl::fromEncoded(escaped, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return QUrl();
+    return url;
+}
+
+NotificationActivation::Payload
+NotificationActivation::readPayload(const DesktopNotification &notification)
+{
+    const QVariant payload = notification.userInfo.value(s("payload"));
+    if (!payload.isValid() || payload.toByteArray().isEmpty())
+        return {std::nullopt, QStringLiteral("The notification carries no data to answer with.")};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray());
+    if (!doc.isObject())
+        return {std::nullopt, QString()};
+    return {doc.object(), QString()};
+}
+
+void NotificationActivation::didActivateNotification(const DesktopNotification &notification)
+{
+    const QVariantMap pushdata = notification.userInfo.value(s("pushdata")).toMap();
+    const QString type = pushdata.value(s("type")).toString();
+    const bool rich = center && center->supportsRichNotifications();
+    const int index = alternateIndex(notification, rich);
+    if (!host || host->signedOut())
+        return;
+
+    // The reply or action request the closing dismissal must wait for.
+    OrvendelAPI::Worker answer;
+    if (rich) {
+        if (notification.activationType == DesktopNotification::Replied) {
+            const Payload payload = readPayload(notification);
+            if (!payload.failure.isEmpty()) {
+                showError(QStringLiteral("Quick Reply"), payload.failure);
+                return;
+            }
+            if (payload.object) {
+                const QJsonObject &mirror = *payload.object;
+                Preferences prefs;
+                if (OrvendelAPI *api = host->pushAPI())
+                    answer = api->replyText(
+                        notification.response, mirror.value(s("package_name")).toString(),
+                        mirror.value(s("source_device_iden")).toString(),
+                        prefs.string(Preferences::UserIden), prefs.string(Preferences::ThisDevice),
+                        mirror.value(s("conversation_iden")).toString(), ResultCallback());
+            }
+        }
+        if (index != 0) {
+            const Payload payload = readPayload(notification);
+            if (!payload.failure.isEmpty()) {
+                showError(QStringLiteral("Quick Actions"), payload.failure);
+                return;
+            }
+            if (payload.object) {
+                if (OrvendelAPI::Worker action = quickAction(*payload.object, index))
+                    answer = action;
+            }
+        }
+    }
+
+    if (type == QLatin1String("standard")) {
+        activatePush(notification, pushdata);
+        return;
+    }
+    if (type == QLatin1String("mirror"))
+        dismissMirror(notification, answer);
+}
+
+OrvendelAPI::Worker NotificationActivation::quickAction(const QJsonObject &mirror, int index)
+{
+    const QJsonValue actions = mirror.value(s("actions"));
+    if (!actions.isArray() || actions.toArray().size() <= index - 1)
+        return {};
+    const QJsonValue trigger = actions.toArray().at(index - 1).toObject().value(s("trigger_key"));
+    if (!trigger.isString())
+        return {};
+    OrvendelAPI *api = host->pushAPI();
+    if (!api)
+        return {};
+    Preferences prefs;
+    return api->sendDismissal(
+        mirror.value(s("notification_id")), mirror.value(s("package_name")).toString(),
+        mirror.value(s("notification_tag")).toString(), prefs.string(Preferences::ThisDevice),
+        prefs.string(Preferences::UserIden), mirror.value(s("conversation_iden")).toString(),
+        trigger.toString(), ResultCallback());
+}
+
+void NotificationActivation::activatePush(const DesktopNotification &notification,
+                                          const QVariantMap &pushdata)
+{
+    const QVariant idenValue = pushdata.value(s("iden"));
+    if (!idenValue.isValid())
+        return;
+    const QString iden = idenValue.toString();
+    const QString action = pushdata.value(s("action")).toString();
+    const QString value = pushdata.value(s("value")).toString();
+    OrvendelAPI *api = host->pushAPI();
+
+    if (notification.activationType == DesktopNotification::ContentsClicked) {
+        if (center)
+            center->removeDeliveredNotification(notification.identifier);
+        if (api)
+            api->dismissPush(iden, ResultCallback());
+        return;
+    }
+    if (action == QLatin1String("open_url"))
+        openPushTarget(iden, value);
+    if (action == QLatin1String("download") && downloads)
+        downloads->startDownload(value, pushdata.value(s("name")).toString());
+    if (api)
+        api->dismissPush(iden, ResultCallback());
+}
+
+void NotificationActivation::openPushTarget(const QString &iden, const QString &value)
+{
+    LocalStore *store = host ? host->store() : nullptr;
+    const std::optional<PushModel> push = store ? store->pushWithIden(iden) : std::nullopt;
+    if (push && (push->type == QLatin1String("link") || push->type == QLatin1String("address"))) {
+        const QUrl url = escapedUrl(value);
+        if (!url.isValid() || !host->openUrl(url))
+            host->showAlert(Alert::make(Alert::Style::Critical,
+                                        QStringLiteral("Could not open link"),
+                                        QStringLiteral("The received URL was invalid.")));
+        return;
+    }
+    host->viewPush(push);
+    host->openMainWindow();
+}
+
+void NotificationActivation::dismissMirror(const DesktopNotification &notification,
+                                           const OrvendelAPI::Worker &after)
+{
+    const Payload payload = readPayload(notification);
+    if (!payload.object || !payload.object->value(s("dismissable")).toBool(false))
+        return;
+    OrvendelAPI *api = host->pushAPI();
+    if (!api)
+        return;
+    const QJsonObject mirror = *payload.object;
+    Preferences prefs;
+    const QString thisDevice = prefs.string(Preferences::ThisDevice);
+    const QString userIden = prefs.string(Preferences::UserIden);
+    const auto send = [api, mirror, thisDevice, userIden] {
+        api->sendDismissal(mirror.value(s("notification_id")),
+                           mirror.value(s("package_name")).toString(),
+                           mirror.value(s("notification_tag")).toString(), thisDevice, userIden,
+                           mirror.value(s("conversation_iden")).toString(), ResultCallback());
+    };
+    // The phone drops a notification once it is dismissed, so a reply or action still on its
+    // way would come too late: the dismissal leaves only when that request has ended.
+    if (after)
+        QObject::connect(after.data(), &QObject::destroyed, api, send, Qt::QueuedConnection);
+    else
+        send();
+}
+
+void NotificationActivation::showError(const QString &subtitle, const QString &reason)
+{
+    if (!center)
+        return;
+    DesktopNotification error;
+    error.title = QStringLiteral("Error");
+    error.subtitle = subtitle;
+    error.informativeText = reason;
+    error.soundName = QStringLiteral("default");
+    center->deliverNotification(error);
+}

@@ -1,0 +1,244 @@
+#include "NotificationController.h"
+
+#include "AccountPicture.h"
+#include "DesktopNotifications.h"
+#include "EventHandlerHost.h"
+#include "EventHub.h"
+#include "ImageDownloader.h"
+#include "LocalStore.h"
+#include "NotificationDuties.h"
+#include "OrvendelAPI.h"
+#include "Preferences.h"
+#include "RecordKind.h"
+
+#include <QJsonObject>
+#include <array>
+
+namespace {
+
+struct KindCursor {
+    int kind;
+    const QString &key;
+};
+
+// Collection kinds with their cursor keys, in the order the full refresh reads them.
+const std::array<KindCursor, 5> &collectionCursors()
+{
+    static const std::array<KindCursor, 5> cursors = {{
+        {RecordKindDevice, Preferences::LastModifiedDevices},
+        {RecordKindContact, Preferences::LastModifiedContacts},
+        {RecordKindGrant, Preferences::LastModifiedGrants},
+        {RecordKindSubscription, Preferences::LastModifiedSubscriptions},
+        {RecordKindChannel, Preferences::LastModifiedChannels},
+    }};
+    return cursors;
+}
+
+const QString &cursorKeyOf(int kind)
+{
+    for (const KindCursor &c : collectionCursors()) {
+        if (c.kind == kind)
+            return c.key;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+NotificationController::NotificationController(EventHandlerHost *h, DesktopNotifications *c,
+                                               QObject *parent)
+    : QObject(parent), host(h), center(c)
+{
+    if (center)
+        center->setListener(this);
+    EventHub *notifications = host ? host->hub() : nullptr;
+    if (!notifications)
+        return;
+    connect(notifications, &EventHub::NotificationDevicesUpdated, this,
+            &NotificationController::updateLastModifiedDevice);
+    connect(notifications, &EventHub::NotificationPushesUpdated, this,
+            &NotificationController::updatePushes);
+}
+
+NotificationController::~NotificationController()
+{
+    if (center && center->listener() == this)
+        center->setListener(nullptr);
+}
+
+OrvendelAPI *NotificationController::pushAPI() const
+{
+    return host ? host->pushAPI() : nullptr;
+}
+
+void NotificationController::setNotificationDuties(NotificationDuties *d)
+{
+    duties = d;
+}
+
+void NotificationController::handleConnectedMessage()
+{
+    Preferences prefs;
+    std::array<double, 5> cursors{};
+    for (size_t i = 0; i < cursors.size(); ++i)
+        cursors[i] = prefs.doubleValue(collectionCursors()[i].key);
+
+    if (host)
+        host->setConnected(true);
+    OrvendelAPI *api = pushAPI();
+    if (!api)
+        return;
+    api->getUserInfo(
+        ResultCallback(this, [this](const QJsonValue &user) { updateUserInfo(user); }));
+    getPushes();
+    for (size_t i = 0; i < cursors.size(); ++i)
+        fetchKind(collectionCursors()[i].kind, cursors[i]);
+}
+
+void NotificationController::handleDisconnectedMessage()
+{
+    if (host)
+        host->setConnected(false);
+}
+
+void NotificationController::fetchKind(int kind, double cursor)
+{
+    OrvendelAPI *api = pushAPI();
+    if (!api)
+        return;
+    // No result callback: the listing reaches us through the store's save notifications.
+    switch (kind) {
+    case RecordKindDevice:
+        api->getDevicesModifiedAfter(cursor, ResultCallback());
+        break;
+    case RecordKindContact:
+        api->getContactsModifiedAfter(cursor, ResultCallback());
+        break;
+    case RecordKindGrant:
+        api->getGrantsModifiedAfter(cursor, ResultCallback());
+        break;
+    case RecordKindSubscription:
+        api->getSubscriptionsModifiedAfter(cursor, ResultCallback());
+        break;
+    case RecordKindChannel:
+        api->getChannelsModifiedAfter(cursor, ResultCallback());
+        break;
+    }
+}
+
+void NotificationController::handleDeviceUpdatedMessage()
+{
+    fetchKind(RecordKindDevice, Preferences().doubleValue(cursorKeyOf(RecordKindDevice)));
+}
+
+void NotificationController::handleContactUpdatedMessage()
+{
+    fetchKind(RecordKindContact, Preferences().doubleValue(cursorKeyOf(RecordKindContact)));
+}
+
+void NotificationController::handleGrantUpdatedMessage()
+{
+    fetchKind(RecordKindGrant, Preferences().doubleValue(cursorKeyOf(RecordKindGrant)));
+}
+
+void NotificationController::handleSubscriptionUpdatedMessage()
+{
+    fetchKind(RecordKindSubscription,
+              Preferences().doubleValue(cursorKeyOf(RecordKindSubscription)));
+}
+
+void NotificationController::handleChannelUpdatedMessage()
+{
+    fetchKind(RecordKindChannel, Preferences().doubleValue(cursorKeyOf(RecordKindChannel)));
+}
+
+void NotificationController::handlePushUpdatedMessage()
+{
+    getPushes();
+}
+
+void NotificationController::getPushes()
+{
+    OrvendelAPI *api = pushAPI();
+    if (!api)
+        return;
+    api->getPushes(QString(), false, Preferences().doubleValue(Preferences::LastModified),
+                   ResultCallback());
+}
+
+void NotificationController::handlePushReceivedMessage(const QJsonValue &push)
+{
+    if (duties)
+        duties->handlePushReceivedMessage(push);
+}
+
+void NotificationController::didActivateNotification(const DesktopNotification &notification)
+{
+    if (duties)
+        duties->didActivateNotification(notification);
+}
+
+void NotificationController::updateLastModifiedDevice()
+{
+    Preferences prefs;
+    // Contacts first, as the store reports them; the order does not change the outcome.
+    for (const int kind : {RecordKindContact, RecordKindDevice, RecordKindGrant,
+                           RecordKindSubscription, RecordKindChannel}) {
+        LocalStore *store = host ? host->store() : nullptr;
+        const std::optional<DeviceModel> newest =
+            store ? store->newestModifiedOfKind(kind) : std::nullopt;
+        prefs.setValue(cursorKeyOf(kind), newest ? newest->modified.value_or(0.0) : 0.0);
+    }
+    prefs.sync();
+}
+
+void NotificationController::updatePushes()
+{
+    if (Preferences().boolValue(Preferences::ShowPushes))
+        processNewPushes();
+}
+
+void NotificationController::processNewPushes()
+{
+    if (duties)
+        duties->processNewPushes();
+}
+
+void NotificationController::updateUserInfo(const QJsonValue &reply)
+{
+    OrvendelAPI *api = pushAPI();
+    if (!api || !api->userData().isObject())
+        return; // an error envelope: the stored details stay
+    const QJsonObject user = reply.isObject() ? reply.toObject() : api->userData().toObject();
+
+    Preferences prefs;
+    const auto copy = [&prefs, &user](const char *member, const QString &key) {
+        const QJsonValue value = user.value(QLatin1String(member));
+        if (value.isUndefined() || value.isNull())
+            prefs.remove(key);
+        else
+            prefs.setValue(key, value.toVariant());
+    };
+    copy("email", Preferences::UserEmail);
+    copy("email_normalized", Preferences::UserEmailNormalized);
+    copy("iden", Preferences::UserIden);
+    const QJsonValue name = user.value(QLatin1String("name"));
+    if (!name.isUndefined() && !name.isNull())
+        prefs.setValue(Preferences::UserName, name.toVariant());
+    prefs.sync();
+
+    const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
+    if (imageUrl.isString() && !imageUrl.toString().isEmpty())
+        ImageDownloader::initWithURLString(imageUrl.toString(), this,
+                                           [this](const QImage &image) { updatePicture(image); });
+}
+
+void NotificationController::updatePicture(const QImage &image)
+{
+    const QByteArray png = AccountPicture::circularPng(image);
+    if (png.isEmpty())
+        return;
+    Preferences prefs;
+    prefs.setValue(Preferences::UserPicture, png);
+    prefs.sync();
+}

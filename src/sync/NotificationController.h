@@ -1,0 +1,67 @@
+#pragma once
+
+#include "DesktopNotificationListener.h"
+#include "PushRunnerListener.h"
+
+#include <QImage>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class EventHandlerHost;
+class NotificationDuties;
+class OrvendelAPI;
+class DesktopNotifications;
+
+// The event handler: listens to the stream runner and keeps the local store in step with the
+// service (a full refresh when the stream opens, one collection per announced change), keeps
+// the modification cursors equal to the newest stored times, and keeps the account's details
+// and picture. It is also the listener of the desktop notification center.
+class NotificationController : public QObject,
+                               public PushRunnerListener,
+                               public DesktopNotificationListener
+{
+    Q_OBJECT
+public:
+    // Neither is owned; both must outlive the controller. The center may be null.
+    NotificationController(EventHandlerHost *host, DesktopNotifications *center,
+                           QObject *parent = nullptr);
+    ~NotificationController() override;
+
+    OrvendelAPI *pushAPI() const;
+    // Raises and answers desktop notifications and syncs the clipboard; not owned, may be null.
+    void setNotificationDuties(NotificationDuties *duties);
+
+    // Stream events.
+    void handleConnectedMessage() override;
+    void handleDisconnectedMessage() override;
+    void handleDeviceUpdatedMessage() override;
+    void handlePushUpdatedMessage() override;
+    void handleContactUpdatedMessage() override;
+    void handleGrantUpdatedMessage() override;
+    void handleSubscriptionUpdatedMessage() override;
+    void handleChannelUpdatedMessage() override;
+    void handlePushReceivedMessage(const QJsonValue &push) override;
+
+    // Desktop notification activations.
+    void didActivateNotification(const DesktopNotification &notification) override;
+
+    void getPushes();
+    // On every device save and after a wipe: the five collection cursors from the store.
+    void updateLastModifiedDevice();
+    // On every push save and after a wipe.
+    void updatePushes();
+    // Raises notifications for pushes newer than "lastModified" and advances it.
+    void processNewPushes();
+
+    void updateUserInfo(const QJsonValue &user);
+    void updatePicture(const QImage &image);
+
+private:
+    void fetchKind(int kind, double cursor);
+
+    EventHandlerHost *host;
+    DesktopNotifications *center;
+    QPointer<NotificationDuties> duties;
+};

@@ -1,0 +1,43 @@
+#include "NotificationDuties.h"
+
+#include "ClipboardSync.h"
+#include "MirrorNotifier.h"
+#include "NotificationActivation.h"
+#include "Preferences.h"
+#include "PushNotifier.h"
+
+#include <QJsonObject>
+
+NotificationDuties::NotificationDuties(NotificationHost *host, DesktopNotifications *center,
+                                       Clipboard *board, DownloadStarter *downloads,
+                                       QObject *parent)
+    : QObject(parent), pushes(std::make_unique<PushNotifier>(host, center, downloads)),
+      mirrors(std::make_unique<MirrorNotifier>(center)),
+      activation(std::make_unique<NotificationActivation>(host, center, downloads)),
+      clipboard(std::make_unique<ClipboardSync>(host, board))
+{}
+
+NotificationDuties::~NotificationDuties() = default;
+
+void NotificationDuties::processNewPushes()
+{
+    pushes->processNewPushes();
+}
+
+void NotificationDuties::handlePushReceivedMessage(const QJsonValue &push)
+{
+    const QJsonObject object = push.toObject();
+    const QString type = object.value(QLatin1String("type")).toString();
+    Preferences prefs;
+    if (type == QLatin1String("mirror") && prefs.boolValue(Preferences::ShowMirrored))
+        mirrors->showMirror(object);
+    else if (type == QLatin1String("clip") && prefs.boolValue(Preferences::UniversalCopyPaste))
+        clipboard->receiveClip(object);
+    else if (type == QLatin1String("dismissal"))
+        mirrors->dismiss(object);
+}
+
+void NotificationDuties::didActivateNotification(const DesktopNotification &notification)
+{
+    activation->didActivateNotification(notification);
+}

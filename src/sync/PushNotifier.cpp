@@ -1,0 +1,192 @@
+#include "PushNotifier.h"
+
+#include "DesktopNotifications.h"
+#include "DownloadStarter.h"
+#include "LocalStore.h"
+#include "NotificationHost.h"
+#include "OrvendelAPI.h"
+#include "Preferences.h"
+#include "PushModel.h"
+#include "ServiceConfig.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+const QString DefaultSound = QStringLiteral("default");
+
+DesktopNotification newNotification()
+{
+    DesktopNotification n;
+    n.soundName = DefaultSound;
+    n.hasActionButton = true;
+    return n;
+}
+
+QVariantMap openUrlData(const QString &value, const QString &iden)
+{
+    return {{QStringLiteral("type"), QStringLiteral("standard")},
+            {QStringLiteral("action"), QStringLiteral("open_url")},
+            {QStringLiteral("value"), value},
+            {QStringLiteral("iden"), iden}};
+}
+
+QString listBody(const std::optional<QJsonArray> &items)
+{
+    QString body;
+    if (!items)
+        return body;
+    for (const QJsonValue &item : *items) {
+        const QJsonValue text = item.toObject().value(QLatin1String("text"));
+        if (text.isString())
+            body += text.toString() + QLatin1Char('\n');
+    }
+    return body;
+}
+
+bool isFileWithSource(const PushModel &push)
+{
+    return push.type == QLatin1String("file") && !push.file_name.isNull() &&
+           !push.file_url.isNull();
+}
+
+} // namespace
+
+PushNotifier::PushNotifier(NotificationHost *h, DesktopNotifications *c, DownloadStarter *d)
+    : host(h), center(c), downloads(d)
+{}
+
+QString PushNotifier::webLink(const ServiceConfig &config, const QString &iden)
+{
+    QUrl url(config.webUrl);
+    QString path = url.path();
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/pushes"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("push_iden"), iden);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString PushNotifier::mapLink(const ServiceConfig &config, const QString &address)
+{
+    const QString base = config.mapSearchUrl;
+    const QLatin1Char separator(base.contains(QLatin1Char('?')) ? '&' : '?');
+    return base + separator + QStringLiteral("q=") + address;
+}
+
+DesktopNotification PushNotifier::notificationFor(const ServiceConfig &config,
+                                                  const PushModel &push)
+{
+    DesktopNotification n = newNotification();
+    const QString &type = push.type;
+    if (type == QLatin1String("note") || type == QLatin1String("list")) {
+        n.title = push.title;
+        n.informativeText = type == QLatin1String("note") ? push.body : listBody(push.items);
+        n.actionButtonTitle = QStringLiteral("View");
+        n.userInfo.insert(QStringLiteral("pushdata"),
+                          openUrlData(webLink(config, push.iden), push.iden));
+    } else if (type == QLatin1String("link")) {
+        const QString target = push.url.isNull() ? webLink(config, push.iden) : push.url;
+        n.title = push.title;
+        n.informativeText = target;
+        n.actionButtonTitle = QStringLiteral("View");
+        n.userInfo.insert(QStringLiteral("pushdata"), openUrlData(target, push.iden));
+    } else if (type == QLatin1String("address")) {
+        n.title = push.name;
+        n.informativeText = push.address;
+        n.actionButtonTitle = QStringLiteral("View");
+        const QString target =
+            push.address.isNull() ? webLink(config, push.iden) : mapLink(config, push.address);
+        n.userInfo.insert(QStringLiteral("pushdata"), openUrlData(target, push.iden));
+    } else if (isFileWithSource(push)) {
+        n.title = push.file_name;
+        n.informativeText = QStringLiteral("Click to download ...");
+        n.actionButtonTitle = QStringLiteral("Download");
+        n.userInfo.insert(QStringLiteral("pushdata"),
+                          QVariantMap{{QStringLiteral("type"), QStringLiteral("standard")},
+                                      {QStringLiteral("action"), QStringLiteral("download")},
+                                      {QStringLiteral("value"), push.file_url},
+                                      {QStringLiteral("name"), push.file_name},
+                                      {QStringLiteral("iden"), push.iden}});
+    }
+    // Titles and bodies that are not text stay empty; other types show neither.
+    return n;
+}
+
+void PushNotifier::processNewPushes()
+{
+    if (!host || host->signedOut())
+        return;
+    Preferences prefs;
+    const QString thisDevice = prefs.string(Preferences::ThisDevice);
+    const double lastModified = prefs.doubleValue(Preferences::LastModified);
+    const QString userIden = prefs.string(Preferences::UserIden);
+    const bool autoDownloadOn = prefs.boolValue(Preferences::AutoDownload);
+    OrvendelAPI *api = host->pushAPI();
+
+    LocalStore *store = host->store();
+    if (!store)
+        return;
+    const ServiceConfig config = host->serviceConfig();
+    const QList<PushModel> pushes = store->pushesModifiedAfter(lastModified);
+    for (const PushModel &push : pushes) {
+        if (push.type.isNull() || push.iden.isNull())
+            continue;
+        if (!push.target_device_iden.isEmpty() && push.target_device_iden != thisDevice)
+            continue; // addressed to another device
+        if (!push.receiver_iden.isEmpty() && push.receiver_iden != userIden)
+            continue; // sent by the user to someone else
+        if (push.dismissed.value_or(false)) {
+            if (push.target_device_iden.isEmpty())
+                withdrawNotificationsOf(push.iden);
+            continue;
+        }
+        if (autoDownloadOn && isFileWithSource(push)) {
+            autoDownload(push);
+            continue;
+        }
+        if (center)
+            center->deliverNotification(notificationFor(config, push));
+        if (!push.target_device_iden.isEmpty() && api)
+            api->dismissPush(push.iden, ResultCallback());
+    }
+
+    if (!pushes.isEmpty()) {
+        const double newest = pushes.last().modified.value_or(0.0);
+        if (newest > lastModified) {
+            prefs.setValue(Preferences::LastModified, newest);
+            prefs.sync();
+        }
+    }
+}
+
+void PushNotifier::withdrawNotificationsOf(const QString &iden)
+{
+    if (!center)
+        return;
+    for (const DesktopNotification &shown : center->deliveredNotifications()) {
+        const QVariantMap pushdata = shown.userInfo.value(QStringLiteral("pushdata")).toMap();
+        if (pushdata.value(QStringLiteral("iden")).toString() == iden)
+            center->removeDeliveredNotification(shown.identifier);
+    }
+}
+
+void PushNotifier::autoDownload(const PushModel &push)
+{
+    if (center) {
+        DesktopNotification n;
+        n.soundName = DefaultSound;
+        n.title = push.file_name;
+        n.informativeText = QStringLiteral("Starting download ...");
+        center->deliverNotification(n);
+    }
+    if (OrvendelAPI *api = host->pushAPI())
+        api->dismissPush(push.iden, ResultCallback());
+    if (downloads)
+        downloads->startDownload(push.file_url, push.file_name);
+}

@@ -1,0 +1,186 @@
+#include "PushRunner.h"
+
+#include "PushRunnerListener.h"
+#include "ServiceConfig.h"
+#include "SyncLog.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace {
+
+// A connection may be dropped from inside one of its own signals; it goes on the next turn.
+void deleteSocketLater(QWebSocket *socket)
+{
+    if (socket)
+        socket->deleteLater();
+}
+
+} // namespace
+
+PushRunner::PushRunner(const QString &stream, int watchdogMs, QObject *parent)
+    : QObject(parent), streamUrl(stream), interval(watchdogMs),
+      webSocket(nullptr, &deleteSocketLater)
+{}
+
+PushRunner::~PushRunner()
+{
+    // Nobody hears about a connection that ends with the runner.
+    if (webSocket) {
+        QObject::disconnect(webSocket.get(), nullptr, this, nullptr);
+        webSocket->abort();
+    }
+}
+
+bool PushRunner::isWatchdogArmed() const
+{
+    return timer && timer->isActive();
+}
+
+int PushRunner::watchdogRemaining() const
+{
+    return timer ? timer->remainingTime() : -1;
+}
+
+void PushRunner::armNewTimer()
+{
+    // One QTimer serves every "new" timer: restarting it is the same as replacing it.
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setInterval(interval);
+        // Long coarse timers are kept to whole seconds; a re-arm must move the deadline.
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, this, &PushRunner::connect);
+    }
+    timer->start();
+}
+
+void PushRunner::start()
+{
+    if (!timer)
+        armNewTimer();
+}
+
+void PushRunner::stop()
+{
+    disconnect();
+    if (timer)
+        timer->stop(); // cancelled, but kept: start() now does nothing, reset() re-arms
+}
+
+void PushRunner::reset()
+{
+    if (timer)
+        armNewTimer();
+}
+
+void PushRunner::disconnect()
+{
+    if (!webSocket)
+        return;
+    std::unique_ptr<QWebSocket, void (*)(QWebSocket *)> old = std::move(webSocket);
+    webSocket = decltype(webSocket)(nullptr, &deleteSocketLater);
+    // Detach first, so nothing from the old connection reaches the listener afterwards.
+    QObject::disconnect(old.get(), nullptr, this, nullptr);
+    if (delegate)
+        delegate->handleDisconnectedMessage();
+    if (old->state() == QAbstractSocket::ConnectedState)
+        old->close();
+    else
+        old->abort();
+}
+
+void PushRunner::connect()
+{
+    disconnect();
+    if (key.isEmpty())
+        return;
+    const QUrl address = ServiceConfig::streamAddress(streamUrl, key);
+    webSocket.reset(new QWebSocket());
+    downReported = false;
+    attach(webSocket.get());
+    webSocket->open(QNetworkRequest(address));
+}
+
+void PushRunner::setAPIKey(const QString &newKey)
+{
+    if (newKey.isEmpty()) {
+        stop();
+        key.clear();
+        return;
+    }
+    if (newKey == key)
+        return;
+    key = newKey;
+    reset();
+    connect();
+}
+
+void PushRunner::attach(QWebSocket *socket)
+{
+    QObject::connect(socket, &QWebSocket::connected, this, &PushRunner::opened);
+    QObject::connect(socket, &QWebSocket::disconnected, this, &PushRunner::wentDown);
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     &PushRunner::wentDown);
+    QObject::connect(socket, &QWebSocket::textMessageReceived, this, &PushRunner::textReceived);
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray &) {
+        reset(); // binary frames carry nothing for us, but they show the stream is alive
+    });
+}
+
+void PushRunner::opened()
+{
+    qCInfo(lcSync) << "stream connected";
+    if (delegate)
+        delegate->handleConnectedMessage();
+}
+
+void PushRunner::wentDown()
+{
+    // Qt reports a dropped connection as an error and as a close; the listener hears it once.
+    // The connection stays held until the next connect() or disconnect().
+    if (downReported)
+        return;
+    downReported = true;
+    qCInfo(lcSync) << "stream down; next attempt when the watchdog fires";
+    if (delegate)
+        delegate->handleDisconnectedMessage();
+}
+
+void PushRunner::textReceived(const QString &text)
+{
+    reset();
+    dispatch(text.toUtf8());
+}
+
+void PushRunner::dispatch(const QByteArray &utf8)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(utf8);
+    if (!document.isObject() || !delegate)
+        return;
+    const QJsonObject message = document.object();
+    const QString type = message.value(QLatin1String("type")).toString();
+    const QString subtype = message.value(QLatin1String("subtype")).toString();
+
+    if (type == QLatin1String("tickle")) {
+        if (subtype == QLatin1String("device"))
+            delegate->handleDeviceUpdatedMessage();
+        else if (subtype == QLatin1String("push"))
+            delegate->handlePushUpdatedMessage();
+        else if (subtype == QLatin1String("contact"))
+            delegate->handleContactUpdatedMessage();
+        else if (subtype == QLatin1String("grant"))
+            delegate->handleGrantUpdatedMessage();
+        else if (subtype == QLatin1String("subscription"))
+            delegate->handleSubscriptionUpdatedMessage();
+        else if (subtype == QLatin1String("channel"))
+            delegate->handleChannelUpdatedMessage();
+    }
+    // An ephemeral is an object; a message without one carries nothing to hand over.
+    const QJsonValue push = message.value(QLatin1String("push"));
+    if (type == QLatin1String("push") && push.isObject())
+        delegate->handlePushReceivedMessage(push);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class PushRunnerListener;
+class QTimer;
+class QWebSocket;
+
+// Keeps one connection to the service's event stream open while a token is set, rebuilds it
+// when it has been silent for one watchdog period, and turns each message into a call on the
+// listener. Main thread only.
+class PushRunner : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultWatchdogMs = 35000;
+
+    // streamUrl: the service's stream address, to which "/websocket/" and the token are added.
+    explicit PushRunner(const QString &streamUrl, int watchdogMs = DefaultWatchdogMs,
+                        QObject *parent = nullptr);
+    ~PushRunner() override;
+
+    // Not owned; must outlive the runner or be replaced by nullptr.
+    void setDelegate(PushRunnerListener *listener) { delegate = listener; }
+    PushRunnerListener *listener() const { return delegate; }
+
+    void start();
+    void stop();
+    void reset();
+    void connect();
+    void disconnect();
+    void setAPIKey(const QString &key);
+
+    const QString &apiKey() const { return key; }
+    int watchdogInterval() const { return interval; }
+    // True once a watchdog timer exists, also a cancelled one.
+    bool hasTimer() const { return timer != nullptr; }
+    bool isWatchdogArmed() const;
+    // Milliseconds until the watchdog fires; -1 when it is not armed.
+    int watchdogRemaining() const;
+    // Whether a connection is held (open, opening, or failed and not yet dropped).
+    bool holdsConnection() const { return webSocket != nullptr; }
+
+private:
+    void armNewTimer();
+    void attach(QWebSocket *socket);
+    void opened();
+    void wentDown();
+    void textReceived(const QString &text);
+    void dispatch(const QByteArray &utf8);
+
+    const QString streamUrl;
+    const int interval;
+    QTimer *timer = nullptr; // owned through QObject parentage
+    QString key;
+    std::unique_ptr<QWebSocket, void (*)(QWebSocket *)> webSocket;
+    bool downReported = false; // the held connection already reported its failure or close
+    PushRunnerListener *delegate = nullptr;
+};

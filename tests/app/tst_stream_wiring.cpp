@@ -1,0 +1,133 @@
+#include "AppDelegate.h"
+#include "EventHub.h"
+#include "EventStream.h"
+#include "FakeCredentialStore.h"
+#include "LocalStore.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "PushRunner.h"
+#include "RecordingAlertPresenter.h"
+#include "RecordingUrlOpener.h"
+#include "ServiceConfig.h"
+#include "SimStreamServer.h"
+#include "StatusIcon.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// The application delegate with the real stream runner and event handler against the local
+// service: the tray icon follows the stream, sign-out closes it, sign-in opens it again.
+class TestStreamWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void iconFollowsTheStreamThroughSignOutAndSignIn();
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<OrvendelSim> sim;
+    std::unique_ptr<AppDelegate> delegate;
+    EventStream *events = nullptr;
+    FakeCredentialStore *credentials = nullptr;
+};
+
+void TestStreamWiring::init()
+{
+    QVERIFY(dir.isValid());
+    Preferences::setDefaultFilePath(dir.filePath(s("config/lumrik.ini")));
+    Preferences::clearRegisteredDefaults();
+    sim = std::make_unique<OrvendelSim>();
+    QVERIFY(sim->start());
+    ServiceConfig config = ServiceConfig::defaults();
+    config.apiUrl = sim->apiUrl();
+    config.streamUrl = sim->streamUrl();
+
+    AppDelegate::Parts parts;
+    auto store = std::make_unique<FakeCredentialStore>();
+    credentials = store.get();
+    credentials->token = sim->accessToken();
+    parts.credentials = std::move(store);
+    parts.alerts = std::make_unique<RecordingAlertPresenter>();
+    parts.opener = std::make_unique<RecordingUrlOpener>();
+    parts.runnerFactory = [this](AppDelegate &app) {
+        auto stream = std::make_unique<EventStream>(app, 500, nullptr);
+        events = stream.get();
+        return stream;
+    };
+    parts.config = config;
+    parts.storeFolder = dir.filePath(s("data"));
+    delegate = std::make_unique<AppDelegate>(std::move(parts));
+    // A profile already signed in by this build.
+    Preferences prefs;
+    prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
+    prefs.sync();
+}
+
+void TestStreamWiring::cleanup()
+{
+    if (delegate)
+        delegate->localStore()->clearStores();
+    delegate.reset();
+    sim.reset();
+    Preferences::setDefaultFilePath(QString());
+    Preferences::clearRegisteredDefaults();
+}
+
+void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
+{
+    QSignalSpy launched(delegate.get(), &AppDelegate::launchFinished);
+    delegate->applicationDidFinishLaunching();
+    QTRY_COMPARE(launched.count(), 1);
+    QVERIFY(events);
+    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
+
+    // Launch with a stored token: the stream opens, the icon shows it, the store fills.
+    QTRY_VERIFY(delegate->isConnected());
+    QCOMPARE(delegate->statusIcon()->image(), s("mb_on"));
+    QCOMPARE(delegate->statusIcon()->alternateImage(), s("mb_on_white"));
+    QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
+    QTRY_VERIFY(Preferences().doubleValue(Preferences::LastModifiedDevices) > 0);
+
+    // The service drops the stream: not connected until the watchdog has reopened it.
+    sim->stream()->dropAll();
+    QTRY_VERIFY(!delegate->isConnected());
+    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
+    QCOMPARE(delegate->statusIcon()->alternateImage(), s("mb_off_white"));
+    QTRY_VERIFY(delegate->isConnected());
+
+    // Sign-out: stream closed, watchdog stopped, cursors recomputed from the wiped store.
+    emit delegate->eventHub()->NotificationUserSignout();
+    QVERIFY(!delegate->isConnected());
+    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
+    QVERIFY(!events->pushRunner()->holdsConnection());
+    QVERIFY(!events->pushRunner()->isWatchdogArmed());
+    QTRY_COMPARE(sim->stream()->connectionCount(), 0);
+    QCOMPARE(Preferences().doubleValue(Preferences::LastModifiedDevices), 0.0);
+
+    // Sign-in with a new token: the watchdog runs again and the stream reopens at once.
+    const QString second = sim->account()->mintToken();
+    delegate->setPushAPI(delegate->newPushAPI(second));
+    emit delegate->eventHub()->NotificationUserSignin();
+    QVERIFY(events->pushRunner()->isWatchdogArmed());
+    QCOMPARE(events->pushRunner()->apiKey(), second);
+    QTRY_VERIFY(delegate->isConnected());
+    QCOMPARE(delegate->statusIcon()->image(), s("mb_on"));
+    QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
+}
+
+QTEST_MAIN(TestStreamWiring)
+#include "tst_stream_wiring.moc"

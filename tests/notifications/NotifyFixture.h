@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DownloadWindows.h"
+#include "EventHub.h"
+#include "FakeDesktopNotifications.h"
+#include "FakeNotificationHost.h"
+#include "LocalStore.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class OrvendelAPI;
+class OrvendelSim;
+struct SimHttpRequest;
+
+// A local service, a store file and preferences in a temporary folder, an API client signed in
+// to the service, a fake center and host. "thisDevice" and "userIden" are set,
+// automatic download is off.
+class NotifyFixture
+{
+public:
+    NotifyFixture();
+    ~NotifyFixture();
+    bool start();
+
+    static QString s(const char *text) { return QString::fromUtf8(text); }
+
+    // Ephemerals this computer sent (source_device_iden is "thisDevice"), oldest first.
+    QList<QJsonObject> sentEphemerals() const;
+    // Stores a push as a listing would, with a fresh "modified" time; answers its iden.
+    QString storePush(QJsonObject push);
+    double lastStoredModified() const { return modified; }
+
+    // Pushes dismissed through POST /v2/pushes/<iden>.
+    QStringList dismissedPushes() const;
+
+    QString thisDevice = QStringLiteral("thisdevice0001");
+    QString userIden;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<OrvendelSim> sim;
+    std::unique_ptr<OrvendelAPI> api;
+    FakeDesktopNotifications center;
+    FakeNotificationHost host;
+    std::unique_ptr<DownloadWindows> downloads;
+    EventHub hub;
+    std::unique_ptr<LocalStore> store;
+
+private:
+    double modified = 1000.0;
+};

@@ -1,0 +1,337 @@
+#include "OrvendelSim.h"
+#include "PushRunner.h"
+#include "RecordingRunnerListener.h"
+#include "ServiceConfig.h"
+#include "SimPhone.h"
+#include "SimStreamServer.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int LongWatchdog = 60000;
+
+} // namespace
+
+// The stream runner against the local service's event stream.
+class TestPushRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dispatchesMessages_data();
+    void dispatchesMessages();
+    void binaryFrameOnlyRearmsWatchdog();
+    void relaysPhoneEphemerals();
+    void controlRoutesActAsPhoneAndOnStreams();
+    void sameTokenTwiceKeepsConnection();
+    void newTokenReconnectsAtOnce();
+    void signOutAndSignInRearmWatchdog();
+    void droppedStreamReportedOnceAndReopenedByWatchdog();
+    void silentStreamRebuiltAfterWatchdog();
+    void refusedConnectionRetriedEveryPeriod();
+    void noTokenConnectsNothing();
+
+private:
+    void pointClientAt(const QString &streamUrl);
+    // Connects a runner with the given watchdog and waits for the stream to open.
+    void openRunner(int watchdogMs = LongWatchdog);
+    // Waits until the watchdog has visibly run down, so that a re-arm can be seen.
+    void letWatchdogRunDown();
+
+    std::unique_ptr<OrvendelSim> sim;
+    std::unique_ptr<PushRunner> runner;
+    std::unique_ptr<RecordingRunnerListener> listener;
+    QString streamUrl;
+};
+
+void TestPushRunner::init()
+{
+    sim = std::make_unique<OrvendelSim>();
+    QVERIFY(sim->start());
+    pointClientAt(sim->streamUrl());
+    listener = std::make_unique<RecordingRunnerListener>();
+}
+
+void TestPushRunner::cleanup()
+{
+    runner.reset();
+    listener.reset();
+    sim.reset();
+}
+
+void TestPushRunner::pointClientAt(const QString &url)
+{
+    streamUrl = url;
+}
+
+void TestPushRunner::openRunner(int watchdogMs)
+{
+    runner = std::make_unique<PushRunner>(streamUrl, watchdogMs);
+    runner->setDelegate(listener.get());
+    runner->start();
+    runner->setAPIKey(sim->accessToken());
+    QTRY_COMPARE(listener->calls, QStringList{s("connected")});
+    QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+}
+
+void TestPushRunner::letWatchdogRunDown()
+{
+    QTRY_VERIFY(runner->watchdogRemaining() >= 0 &&
+                runner->watchdogRemaining() < runner->watchdogInterval() - 300);
+}
+
+void TestPushRunner::dispatchesMessages_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList none;
+    QTest::newRow("device") << s(R"({"type":"tickle","subtype":"device"})")
+                            << QStringList{s("device")};
+    QTest::newRow("push") << s(R"({"type":"tickle","subtype":"push"})") << QStringList{s("push")};
+    QTest::newRow("contact") << s(R"({"type":"tickle","subtype":"contact"})")
+                             << QStringList{s("contact")};
+    QTest::newRow("grant") << s(R"({"type":"tickle","subtype":"grant"})")
+                           << QStringList{s("grant")};
+    QTest::newRow("subscription") << s(R"({"type":"tickle","subtype":"subscription"})")
+                                  << QStringList{s("subscription")};
+    QTest::newRow("channel") << s(R"({"type":"tickle","subtype":"channel"})")
+                             << QStringList{s("channel")};
+    QTest::newRow("ephemeral") << s(R"({"type":"push","push":{"type":"clip","body":"x"}})")
+                               << QStringList{s(R"(ephemeral:{"body":"x","type":"clip"})")};
+    QTest::newRow("unknown subtype") << s(R"({"type":"tickle","subtype":"account"})") << none;
+    QTest::newRow("subtype of another case")
+        << s(R"({"type":"tickle","subtype":"Device"})") << none;
+    QTest::newRow("tickle without subtype") << s(R"({"type":"tickle"})") << none;
+    QTest::newRow("ephemeral without push") << s(R"({"type":"push"})") << none;
+    QTest::newRow("ephemeral not an object") << s(R"({"type":"push","push":"clip"})") << none;
+    QTest::newRow("nop") << s(R"({"type":"nop"})") << none;
+    QTest::newRow("no type") << s(R"({"subtype":"device"})") << none;
+    QTest::newRow("type not a string") << s(R"({"type":7,"subtype":"device"})") << none;
+    QTest::newRow("not json") << s("tickle device") << none;
+    QTest::newRow("truncated json") << s(R"({"type":"tickle","subtype":"dev)") << none;
+    QTest::newRow("json array") << s(R"([{"type":"tickle","subtype":"device"}])") << none;
+    QTest::newRow("json string") << s(R"("tickle")") << none;
+    QTest::newRow("empty") << QString() << none;
+}
+
+void TestPushRunner::dispatchesMessages()
+{
+    QFETCH(QString, frame);
+    QFETCH(QStringList, expected);
+    openRunner();
+    listener->calls.clear();
+
+    letWatchdogRunDown();
+    sim->stream()->sendText(frame);
+    // Every message re-arms the watchdog, whatever it holds.
+    QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
+    // A marker behind it shows that the frame itself has been handled.
+    const QString marker = s(R"(ephemeral:{"marker":1})");
+    sim->stream()->sendText(s(R"({"type":"push","push":{"marker":1}})"));
+    QTRY_COMPARE(listener->calls.value(listener->calls.size() - 1), marker);
+    QCOMPARE(listener->calls, expected + QStringList{marker});
+}
+
+void TestPushRunner::binaryFrameOnlyRearmsWatchdog()
+{
+    openRunner();
+    listener->calls.clear();
+    letWatchdogRunDown();
+    sim->stream()->sendBinary(QByteArrayLiteral(R"({"type":"tickle","subtype":"device"})"));
+    QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
+    QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+}
+
+void TestPushRunner::relaysPhoneEphemerals()
+{
+    // The service relays what a phone posts, and announces changes to collections.
+    openRunner();
+    listener->calls.clear();
+    SimPhone phone(sim->account());
+    const QJsonObject clip = phone.sendClip(s("copied on the phone"));
+    QTRY_COMPARE(listener->calls.size(), 1);
+    QCOMPARE(listener->calls.first(),
+             s("ephemeral:") +
+                 QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Compact)));
+
+    sim->createPushAs(s("amelie.laurent@example.org"),
+                      QJsonObject{{s("type"), s("note")}, {s("title"), s("Hello")}});
+    QTRY_COMPARE(listener->calls.size(), 2);
+    QCOMPARE(listener->calls.last(), s("push"));
+}
+
+void TestPushRunner::controlRoutesActAsPhoneAndOnStreams()
+{
+    openRunner(1000);
+    listener->calls.clear();
+    QNetworkAccessManager network;
+    const auto post = [&](const QString &path, const QJsonObject &body) {
+        QNetworkRequest request(QUrl(sim->webUrl() + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        finished.wait(5000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    };
+
+    // A mirror and a dismissal as one of the account's phones reach every open stream.
+    const QJsonObject mirror =
+        post(s("/_sim/phone/mirror"), QJsonObject{{s("title"), s("Missed call")}})
+            .value(s("push"))
+            .toObject();
+    QCOMPARE(mirror.value(s("type")).toString(), s("mirror"));
+    QCOMPARE(mirror.value(s("title")).toString(), s("Missed call"));
+    QVERIFY(!mirror.value(s("source_device_iden")).toString().isEmpty());
+    post(s("/_sim/phone/dismissal"), QJsonObject{{s("notification_id"), s("7")}});
+    post(s("/_sim/phone/clip"), QJsonObject{{s("body"), s("copied")}});
+    QTRY_COMPARE(listener->calls.size(), 3);
+    QVERIFY(listener->calls.at(0).contains(s(R"("type":"mirror")")));
+    QVERIFY(listener->calls.at(1).contains(s(R"("notification_id":"7")")));
+    QVERIFY(listener->calls.at(2).contains(s(R"("body":"copied")")));
+
+    // A stalled stream stays open but says nothing, so the watchdog rebuilds it.
+    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), true}});
+    QVERIFY(sim->stream()->isStalled());
+    QTRY_VERIFY(listener->count(s("disconnected")) >= 1);
+    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), false}});
+
+    // A drop closes the streams at once (a runner whose watchdog stays out of the way).
+    runner.reset();
+    listener->calls.clear();
+    openRunner();
+    post(s("/_sim/stream/drop"), QJsonObject());
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+}
+
+void TestPushRunner::sameTokenTwiceKeepsConnection()
+{
+    openRunner();
+    QSignalSpy opened(sim->stream(), &SimStreamServer::clientConnected);
+    runner->setAPIKey(sim->accessToken());
+    // Anything still on its way arrives before the marker.
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"grant"})"));
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("grant")}));
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(sim->stream()->connectionCount(), 1);
+}
+
+void TestPushRunner::newTokenReconnectsAtOnce()
+{
+    openRunner();
+    letWatchdogRunDown();
+    const QString second = sim->account()->mintToken();
+    runner->setAPIKey(second);
+    QCOMPARE(runner->apiKey(), second);
+    // Re-armed by the new token, and reconnected without waiting for the watchdog.
+    QVERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
+    QCOMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("connected")}));
+    QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+}
+
+void TestPushRunner::signOutAndSignInRearmWatchdog()
+{
+    openRunner();
+    runner->setAPIKey(QString());
+    QCOMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    QVERIFY(runner->apiKey().isEmpty());
+    QVERIFY(!runner->holdsConnection());
+    QVERIFY(runner->hasTimer());
+    QVERIFY(!runner->isWatchdogArmed());
+    QTRY_COMPARE(sim->stream()->connectionCount(), 0);
+
+    // The cancelled timer stays: start() does not bring it back.
+    runner->start();
+    QVERIFY(!runner->isWatchdogArmed());
+
+    runner->setAPIKey(sim->accessToken());
+    QVERIFY(runner->isWatchdogArmed());
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("connected")}));
+
+    // Nothing from the closed connection arrived after the sign-out.
+    QCOMPARE(listener->count(s("disconnected")), 1);
+}
+
+void TestPushRunner::droppedStreamReportedOnceAndReopenedByWatchdog()
+{
+    openRunner(1500);
+    sim->stream()->dropAll();
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    // Not reopened at once; the watchdog's connect() drops the dead connection (reported
+    // again) and opens a new one.
+    QVERIFY(runner->holdsConnection());
+    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("disconnected"),
+                                               s("connected")}));
+    QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+}
+
+void TestPushRunner::silentStreamRebuiltAfterWatchdog()
+{
+    openRunner(400);
+    sim->stream()->setStalled(true);
+    // Silent for one period: dropped (reported) and opened again, without any failure.
+    QTRY_VERIFY(listener->calls.size() >= 3);
+    QCOMPARE(listener->calls.mid(0, 3),
+             (QStringList{s("connected"), s("disconnected"), s("connected")}));
+    QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+}
+
+void TestPushRunner::refusedConnectionRetriedEveryPeriod()
+{
+    // A port that nothing listens on.
+    QTcpServer placeholder;
+    QVERIFY(placeholder.listen(QHostAddress::LocalHost));
+    const quint16 port = placeholder.serverPort();
+    placeholder.close();
+    pointClientAt(QStringLiteral("ws://127.0.0.1:%1").arg(port));
+
+    runner = std::make_unique<PushRunner>(streamUrl, 300);
+    runner->setDelegate(listener.get());
+    runner->start();
+    runner->setAPIKey(sim->accessToken());
+    // Each attempt fails; the next firing drops it (reported again) and tries anew.
+    QTRY_VERIFY(listener->count(s("disconnected")) >= 4);
+    QCOMPARE(listener->count(s("connected")), 0);
+
+    // Once the service listens there, the next attempt gets through.
+    OrvendelSim late;
+    QVERIFY(late.loadAccount(sim->account()->toJson()));
+    QVERIFY(late.start(0, port));
+    QTRY_COMPARE(listener->count(s("connected")), 1);
+    QTRY_COMPARE(late.stream()->connectionCount(), 1);
+    runner.reset();
+}
+
+void TestPushRunner::noTokenConnectsNothing()
+{
+    runner = std::make_unique<PushRunner>(streamUrl, 100);
+    runner->setDelegate(listener.get());
+    runner->start();
+    QVERIFY(runner->isWatchdogArmed());
+    QTest::qWait(350); // several firings
+    QVERIFY(listener->calls.isEmpty());
+    QVERIFY(!runner->holdsConnection());
+    QCOMPARE(sim->stream()->connectionCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestPushRunner)
+#include "tst_pushrunner.moc"

@@ -1,0 +1,475 @@
+#include "EventHandlerHost.h"
+#include "EventHub.h"
+#include "ImageDownloader.h"
+#include "LocalStore.h"
+#include "NotificationController.h"
+#include "OrvendelAPI.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "RecordKind.h"
+#include "StoreListingSink.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+class FakeHost : public EventHandlerHost
+{
+public:
+    OrvendelAPI *pushAPI() const override { return api; }
+    bool signedOut() const override { return false; }
+    LocalStore *store() const override { return localStore; }
+    EventHub *hub() const override { return eventHub; }
+    void setConnected(bool value) override { connected.append(value); }
+
+    OrvendelAPI *api = nullptr;
+    LocalStore *localStore = nullptr;
+    EventHub *eventHub = nullptr;
+    QList<bool> connected;
+};
+
+// The newest "modified" among the active and deleted objects of a service collection.
+double newestOnService(const SimAccount *account, SimAccount::Kind kind)
+{
+    double newest = 0;
+    for (const QJsonValue &value : account->collection(kind).all())
+        newest = qMax(newest, value.toObject().value(QLatin1String("modified")).toDouble());
+    return newest;
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+// The event handler's synchronisation against the local service and a real store file.
+class TestSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectFetchesEverythingFromStoredCursors_data();
+    void connectFetchesEverythingFromStoredCursors();
+    void disconnectShowsNotConnected();
+    void ticklesFetchTheirCollection_data();
+    void ticklesFetchTheirCollection();
+    void twoDeviceTicklesFetchWithSameCursor();
+    void cursorsFollowTheStore();
+    void lastContactDeletedResetsCursor();
+    void userInfoCopiesAccountFields_data();
+    void userInfoCopiesAccountFields();
+    void userInfoErrorKeepsStoredFields();
+    void pictureStoredAsCircularPng();
+    void imageDownloaderCallsOnlyForImages_data();
+    void imageDownloaderCallsOnlyForImages();
+
+private:
+    QList<SimHttpRequest> requestsTo(const QString &path) const;
+    void runFullSync();
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<OrvendelSim> sim;
+    std::unique_ptr<OrvendelAPI> api;
+    FakeHost host;
+    EventHub hub;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<NotificationController> controller;
+};
+
+void TestSync::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    Preferences::setDefaultFilePath(dir->filePath(s("lumrik.ini")));
+    Preferences::clearRegisteredDefaults();
+    Preferences::registerDefaults(Preferences::launchDefaults());
+    store = std::make_unique<LocalStore>(dir->filePath(s("data")), &hub);
+
+    sim = std::make_unique<OrvendelSim>();
+    QVERIFY(sim->start());
+    api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+    api->setListingSink(std::make_shared<StoreListingSink>(*store));
+    host = FakeHost();
+    host.api = api.get();
+    host.localStore = store.get();
+    host.eventHub = &hub;
+    controller = std::make_unique<NotificationController>(&host, nullptr);
+}
+
+void TestSync::cleanup()
+{
+    controller.reset();
+    api.reset();
+    sim.reset();
+    store->clearStores();
+    store.reset();
+    Preferences::setDefaultFilePath(QString());
+    dir.reset();
+}
+
+QList<SimHttpRequest> TestSync::requestsTo(const QString &path) const
+{
+    QList<SimHttpRequest> found;
+    for (const SimHttpRequest &request : sim->requests()) {
+        if (request.path() == path)
+            found.append(request);
+    }
+    return found;
+}
+
+void TestSync::runFullSync()
+{
+    controller->handleConnectedMessage();
+    // Every collection's cursor ends at the newest time on the service.
+    QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModifiedChannels),
+                 newestOnService(sim->account(), SimAccount::Channels));
+    QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModifiedDevices),
+                 newestOnService(sim->account(), SimAccount::Devices));
+    QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModifiedContacts),
+                 newestOnService(sim->account(), SimAccount::Contacts));
+    QTRY_VERIFY(!store->pushesModifiedAfter(0).isEmpty());
+}
+
+void TestSync::connectFetchesEverythingFromStoredCursors_data()
+{
+    QTest::addColumn<bool>("storeCursors");
+    QTest::newRow("cursors absent") << false;
+    QTest::newRow("cursors stored") << true;
+}
+
+void TestSync::connectFetchesEverythingFromStoredCursors()
+{
+    QFETCH(bool, storeCursors);
+    const QStringList keys = {
+        Preferences::LastModifiedDevices,  Preferences::LastModifiedContacts,
+        Preferences::LastModifiedGrants,   Preferences::LastModifiedSubscriptions,
+        Preferences::LastModifiedChannels, Preferences::LastModified};
+    const QStringList paths = {s("/v2/devices"),       s("/v2/contacts"), s("/v2/grants"),
+                               s("/v2/subscriptions"), s("/v2/channels"), s("/v2/pushes")};
+    if (storeCursors) {
+        Preferences prefs;
+        for (int i = 0; i < keys.size(); ++i)
+            prefs.setValue(keys.at(i), 1000.0 + i + 0.25);
+        prefs.sync();
+    }
+
+    controller->handleConnectedMessage();
+    QCOMPARE(host.connected, QList<bool>{true});
+    QTRY_COMPARE(requestsTo(s("/v2/users/me")).size(), 1);
+    for (int i = 0; i < paths.size(); ++i) {
+        QTRY_VERIFY2(!requestsTo(paths.at(i)).isEmpty(), qPrintable(paths.at(i)));
+        const QString expected =
+            storeCursors ? QString::number(1000.0 + i + 0.25, 'f', 6) : s("0.000000");
+        QCOMPARE(requestsTo(paths.at(i)).first().queryValue(s("modified_after")), expected);
+    }
+}
+
+void TestSync::disconnectShowsNotConnected()
+{
+    controller->handleConnectedMessage();
+    controller->handleDisconnectedMessage();
+    QCOMPARE(host.connected, (QList<bool>{true, false}));
+}
+
+void TestSync::ticklesFetchTheirCollection_data()
+{
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<QString>("cursorKey");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("device") << 0 << Preferences::LastModifiedDevices << s("/v2/devices");
+    QTest::newRow("contact") << 1 << Preferences::LastModifiedContacts << s("/v2/contacts");
+    QTest::newRow("grant") << 2 << Preferences::LastModifiedGrants << s("/v2/grants");
+    QTest::newRow("subscription") << 3 << Preferences::LastModifiedSubscriptions
+                                  << s("/v2/subscriptions");
+    QTest::newRow("channel") << 4 << Preferences::LastModifiedChannels << s("/v2/channels");
+    QTest::newRow("push") << 5 << Preferences::LastModified << s("/v2/pushes");
+}
+
+void TestSync::ticklesFetchTheirCollection()
+{
+    QFETCH(int, subtype);
+    QFETCH(QString, cursorKey);
+    QFETCH(QString, path);
+    Preferences prefs;
+    prefs.setValue(cursorKey, 1234.5);
+    prefs.sync();
+
+    PushRunnerListener *listener = controller.get();
+    switch (subtype) {
+    case 0:
+        listener->handleDeviceUpdatedMessage();
+        break;
+    case 1:
+        listener->handleContactUpdatedMessage();
+        break;
+    case 2:
+        listener->handleGrantUpdatedMessage();
+        break;
+    case 3:
+        listener->handleSubscriptionUpdatedMessage();
+        break;
+    case 4:
+        listener->handleChannelUpdatedMessage();
+        break;
+    case 5:
+        listener->handlePushUpdatedMessage();
+        break;
+    }
+    QTRY_VERIFY(!requestsTo(path).isEmpty());
+    QCOMPARE(requestsTo(path).first().queryValue(s("modified_after")), s("1234.500000"));
+    // Only that collection (a listing may take several pages).
+    QCOMPARE(requestsTo(path).size(), sim->requests().size());
+    QVERIFY(host.connected.isEmpty());
+}
+
+void TestSync::twoDeviceTicklesFetchWithSameCursor()
+{
+    Preferences prefs;
+    prefs.setValue(Preferences::LastModifiedDevices, 77.125);
+    prefs.sync();
+    controller->handleDeviceUpdatedMessage();
+    controller->handleDeviceUpdatedMessage();
+    // Two listings, each starting with a first page (no paging cursor).
+    const auto firstPages = [this] {
+        QList<SimHttpRequest> found;
+        for (const SimHttpRequest &request : requestsTo(s("/v2/devices"))) {
+            if (!request.hasQueryValue(s("cursor")))
+                found.append(request);
+        }
+        return found;
+    };
+    QTRY_COMPARE(firstPages().size(), 2);
+    for (const SimHttpRequest &request : requestsTo(s("/v2/devices")))
+        QCOMPARE(request.queryValue(s("modified_after")), s("77.125000"));
+}
+
+void TestSync::cursorsFollowTheStore()
+{
+    runFullSync();
+    // A device changed on the service comes in with the next tickle and moves the cursor to
+    // its own time, not to a time taken from the reply.
+    const QString iden = sim->account()
+                             ->collection(SimAccount::Devices)
+                             .allActive()
+                             .first()
+                             .toObject()
+                             .value(s("iden"))
+                             .toString();
+    const QJsonObject renamed = sim->account()->update(SimAccount::Devices, iden,
+                                                       QJsonObject{{s("nickname"), s("Renamed")}});
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
+    controller->handleDeviceUpdatedMessage();
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(Preferences().doubleValue(Preferences::LastModifiedDevices),
+             renamed.value(s("modified")).toDouble());
+
+    // A wipe brings every collection cursor back to 0; "lastModified" is not a store cursor.
+    Preferences prefs;
+    prefs.setValue(Preferences::LastModified, 5.0);
+    prefs.sync();
+    store->clearStores();
+    for (const QString &key :
+         {Preferences::LastModifiedDevices, Preferences::LastModifiedContacts,
+          Preferences::LastModifiedGrants, Preferences::LastModifiedSubscriptions,
+          Preferences::LastModifiedChannels}) {
+        QVERIFY2(Preferences().contains(key), qPrintable(key));
+        QCOMPARE(Preferences().doubleValue(key), 0.0);
+    }
+    QCOMPARE(Preferences().doubleValue(Preferences::LastModified), 5.0);
+}
+
+void TestSync::lastContactDeletedResetsCursor()
+{
+    runFullSync();
+    QVERIFY(Preferences().doubleValue(Preferences::LastModifiedContacts) > 0);
+    for (const QJsonValue &contact : sim->account()->collection(SimAccount::Contacts).allActive())
+        QVERIFY(sim->account()->remove(SimAccount::Contacts,
+                                       contact.toObject().value(s("iden")).toString()));
+
+    controller->handleContactUpdatedMessage();
+    QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModifiedContacts), 0.0);
+    QVERIFY(!store->newestModifiedOfKind(RecordKindContact));
+    // The other collections keep theirs.
+    QVERIFY(Preferences().doubleValue(Preferences::LastModifiedDevices) > 0);
+}
+
+void TestSync::userInfoCopiesAccountFields_data()
+{
+    QTest::addColumn<QJsonObject>("changes");  // members replaced in the service's user
+    QTest::addColumn<QStringList>("removed");  // members dropped from it
+    QTest::addColumn<QVariantMap>("expected"); // stored values afterwards (invalid: absent)
+
+    const QVariant absent;
+    QTest::newRow("all members") << QJsonObject{{s("name"), s("Camille Roy")},
+                                                {s("email"), s("camille@example.org")}}
+                                 << QStringList{}
+                                 << QVariantMap{{s("userName"), s("Camille Roy")},
+                                                {s("userEmail"), s("camille@example.org")}};
+    QTest::newRow("no name keeps the stored name")
+        << QJsonObject{{s("email"), s("camille@example.org")}} << QStringList{s("name")}
+        << QVariantMap{{s("userName"), s("Stored Name")},
+                       {s("userEmail"), s("camille@example.org")}};
+    QTest::newRow("null name keeps the stored name")
+        << QJsonObject{{s("name"), QJsonValue::Null}} << QStringList{}
+        << QVariantMap{{s("userName"), s("Stored Name")}};
+    QTest::newRow("no email removes the stored one")
+        << QJsonObject{} << QStringList{s("email"), s("email_normalized")}
+        << QVariantMap{{s("userEmail"), absent}, {s("userEmailNormalized"), absent}};
+}
+
+void TestSync::userInfoCopiesAccountFields()
+{
+    QFETCH(QJsonObject, changes);
+    QFETCH(QStringList, removed);
+    QFETCH(QVariantMap, expected);
+
+    QJsonObject file = sim->account()->toJson();
+    QJsonObject user = file.value(s("user")).toObject();
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        user.insert(it.key(), it.value());
+    for (const QString &key : removed)
+        user.remove(key);
+    user.remove(s("image_url")); // no download here
+    file.insert(s("user"), user);
+    QVERIFY(sim->loadAccount(file));
+
+    Preferences prefs;
+    prefs.setValue(Preferences::UserName, s("Stored Name"));
+    prefs.setValue(Preferences::UserEmail, s("old@example.org"));
+    prefs.setValue(Preferences::UserEmailNormalized, s("old@example.org"));
+    prefs.sync();
+
+    api->getUserInfo(ResultCallback(
+        controller.get(), [this](const QJsonValue &reply) { controller->updateUserInfo(reply); }));
+    QTRY_COMPARE(Preferences().string(Preferences::UserIden), user.value(s("iden")).toString());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(Preferences().value(it.key()), it.value());
+    // Without "image_url" nothing is downloaded.
+    QCOMPARE(sim->requests().size(), 1);
+}
+
+void TestSync::userInfoErrorKeepsStoredFields()
+{
+    sim->injectFault(SimFault::error("GET", s("/v2/users/me"), 401, s("Access token is invalid")));
+    Preferences prefs;
+    prefs.setValue(Preferences::UserName, s("Stored Name"));
+    prefs.setValue(Preferences::UserIden, s("u1"));
+    prefs.sync();
+    bool answered = false;
+    api->getUserInfo(ResultCallback(controller.get(), [this, &answered](const QJsonValue &reply) {
+        controller->updateUserInfo(reply);
+        answered = true;
+    }));
+    QTRY_VERIFY(answered);
+    QCOMPARE(Preferences().string(Preferences::UserName), s("Stored Name"));
+    QCOMPARE(Preferences().string(Preferences::UserIden), s("u1"));
+}
+
+void TestSync::pictureStoredAsCircularPng()
+{
+    // A square red picture served by the service.
+    QImage source(64, 64, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    const QByteArray served = pngOf(source);
+    sim->router()->addRoute("GET", s("/pictures/me.png"),
+                            [served](const SimHttpRequest &, const QStringList &) {
+                                SimHttpResponse response;
+                                response.contentType = "image/png";
+                                response.body = served;
+                                return response;
+                            });
+    QJsonObject file = sim->account()->toJson();
+    QJsonObject user = file.value(s("user")).toObject();
+    user.insert(s("image_url"), sim->webUrl() + s("/pictures/me.png"));
+    file.insert(s("user"), user);
+    QVERIFY(sim->loadAccount(file));
+
+    controller->handleConnectedMessage();
+    QTRY_VERIFY(!Preferences().data(Preferences::UserPicture).isEmpty());
+
+    const QList<SimHttpRequest> fetched = requestsTo(s("/pictures/me.png"));
+    QCOMPARE(fetched.size(), 1);
+    QCOMPARE(fetched.first().header("Accept"), QByteArray("application/octet-stream"));
+    QCOMPARE(fetched.first().header("User-Agent"), QByteArray("Lumrik for Orvendel"));
+    QVERIFY(!fetched.first().hasHeader("Authorization"));
+
+    const QByteArray stored = Preferences().data(Preferences::UserPicture);
+    QVERIFY(stored.startsWith("\x89PNG"));
+    const QImage picture = QImage::fromData(stored, "PNG");
+    QCOMPARE(picture.size(), source.size());
+    // Outside the circle: transparent corners.
+    for (const QPoint corner : {QPoint(0, 0), QPoint(63, 0), QPoint(0, 63), QPoint(63, 63)})
+        QCOMPARE(qAlpha(picture.pixel(corner)), 0);
+    // Inside: the picture itself.
+    QCOMPARE(picture.pixelColor(32, 32), QColor(Qt::red));
+    // On the rim: the gray ring.
+    const QColor rim = picture.pixelColor(32, 0);
+    QVERIFY2(qAbs(rim.red() - rim.green()) < 40 && rim.alpha() > 0,
+             qPrintable(rim.name(QColor::HexArgb)));
+}
+
+void TestSync::imageDownloaderCallsOnlyForImages_data()
+{
+    QImage image(8, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("called");
+    QTest::newRow("png") << 200 << pngOf(image) << true;
+    QTest::newRow("not an image") << 200 << QByteArray("not an image") << false;
+    QTest::newRow("missing") << 404 << pngOf(image) << false;
+}
+
+void TestSync::imageDownloaderCallsOnlyForImages()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, called);
+    sim->router()->addRoute("GET", s("/pictures/map.png"),
+                            [status, body](const SimHttpRequest &, const QStringList &) {
+                                SimHttpResponse response;
+                                response.status = status;
+                                response.contentType = "image/png";
+                                response.body = body;
+                                return response;
+                            });
+    QString seenIdentifier;
+    QSize seenSize;
+    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
+        sim->webUrl() + s("/pictures/map.png"), controller.get(),
+        [&](ImageDownloader *done) {
+            seenIdentifier = done->identifier();
+            seenSize = done->image().size();
+        },
+        s("map-1"));
+    QVERIFY(downloader);
+    QCOMPARE(downloader->identifier(), s("map-1"));
+    // It ends by itself, whatever the outcome.
+    QTRY_VERIFY(downloader.isNull());
+    QCOMPARE(seenIdentifier, called ? s("map-1") : QString());
+    QCOMPARE(seenSize, called ? QSize(8, 4) : QSize());
+}
+
+QTEST_MAIN(TestSync)
+#include "tst_sync.moc"
