@@ -171,7 +171,7 @@ QJsonObject SimAccountGenerator::minimalAccount()
 QJsonObject SimAccountGenerator::demoAccount()
 {
     Options options;
-    options.seed = 7;
+    options.randomState = 7;
     options.pushes = 300;
     options.devices = 4;
     options.friends = 3;
@@ -181,10 +181,10 @@ QJsonObject SimAccountGenerator::demoAccount()
     return generate(options);
 }
 
-bool SimAccountGenerator::parseSpec(const QString &spec, Options *options)
+bool SimAccountGenerator::parseProfile(const QString &profile, Options *options)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (parts.size() < 2 || parts.size() > 7)
+    const QStringList parts = profile.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 6)
         return false;
     int *const fields[] = {&options->pushes, &options->devices,       &options->friends,
                            &options->grants, &options->subscriptions, &options->channels};
@@ -193,17 +193,14 @@ bool SimAccountGenerator::parseSpec(const QString &spec, Options *options)
         const qint64 value = parts.at(i).toLongLong(&ok);
         if (!ok || value < 0 || value > 10000000)
             return false;
-        if (i < 6)
-            *fields[i] = int(value);
-        else
-            options->seed = quint32(value);
+        *fields[i] = int(value);
     }
     return true;
 }
 
 QJsonObject SimAccountGenerator::generate(const Options &options)
 {
-    QRandomGenerator random(options.seed);
+    QRandomGenerator random(options.randomState);
     const double now =
         options.now > 0 ? options.now : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const int total = options.pushes + options.devices + options.friends + options.grants +

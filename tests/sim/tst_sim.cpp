@@ -792,7 +792,7 @@ void TestSim::streamAnnouncesChanges()
 void TestSim::accountFilesAndGenerator()
 {
     SimAccountGenerator::Options options;
-    options.seed = 42;
+    options.randomState = 42;
     options.pushes = 400;
     options.devices = 12;
     options.friends = 10;
@@ -802,7 +802,7 @@ void TestSim::accountFilesAndGenerator()
     options.now = 1800000000;
     const QJsonObject account = SimAccountGenerator::generate(options);
     QCOMPARE(SimAccountGenerator::generate(options), account);
-    options.seed = 43;
+    options.randomState = 43;
     QVERIFY(SimAccountGenerator::generate(options) != account);
 
     const QStringList counts{s("pushes:400"), s("devices:12"),      s("contacts:10"),
