@@ -23,8 +23,8 @@ public:
 
     static QJsonObject generate(const Options &options);
     // The account used when no file is given: an Android phone that sends text messages, a
-    // laptop, a tablet and a browser, three friends, a grant, a subscription, a channel and a
-    // few hundred pushes.
+    // laptop, a tablet and a browser, three friends, a grant, a subscription, a channel, a few
+    // hundred pushes and, newest, one push of each kind (SimDemoPushes).
     static QJsonObject demoAccount();
     // Just the user and an access token.
     static QJsonObject minimalAccount();
