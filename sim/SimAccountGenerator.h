@@ -5,8 +5,9 @@
 
 // Makes account files (the shape SimAccount::load reads) with plausible content: devices of
 // several kinds, friends, grants, subscriptions, channels and pushes of every type with varied
-// text. The same options and random state give the same account; times end shortly before
-// `now`.
+// text. Files and pictures are named by their path on the service (sample files and pictures
+// it serves itself); link targets are on reserved example domains. The same options and
+// random state give the same account; times end shortly before `now`.
 class SimAccountGenerator
 {
 public:
