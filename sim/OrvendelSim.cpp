@@ -5,6 +5,8 @@
 #include "SimControlApi.h"
 #include "SimEphemeralLog.h"
 #include "SimHttpServer.h"
+#include "SimMaps.h"
+#include "SimPictures.h"
 #include "SimStreamControl.h"
 #include "SimStreamServer.h"
 
@@ -26,8 +28,9 @@ OrvendelSim::OrvendelSim(QObject *parent)
     : QObject(parent), m_account(new SimAccount(this)), m_http(new SimHttpServer(this)),
       m_stream(new SimStreamServer(
           [this](const QString &token) { return m_account->isValidToken(token); }, this)),
-      m_pushes(m_account), m_rest(m_account, &m_pushes),
-      m_control(std::make_unique<SimControlApi>(this)), m_storage([this] { return webUrl(); })
+      m_pushes(m_account), m_urls([this] { return webUrl(); }),
+      m_rest(m_account, &m_pushes, &m_urls), m_control(std::make_unique<SimControlApi>(this)),
+      m_storage([this] { return webUrl(); })
 {
     loadAccount(SimAccountGenerator::demoAccount());
     m_rest.install(&m_router);
@@ -36,6 +39,8 @@ OrvendelSim::OrvendelSim(QObject *parent)
     SimEphemeralLog::install(&m_router, this);
     m_storage.install(&m_router);
     SimAuthorizePage::install(&m_router, m_account, clientId());
+    SimMaps::install(&m_router);
+    SimPictures::install(&m_router);
     m_router.addRoute("GET", s("/"), [](const SimHttpRequest &, const QStringList &) {
         SimHttpResponse page;
         page.contentType = "text/html; charset=utf-8";
@@ -102,12 +107,12 @@ QString OrvendelSim::clientId() const
 
 QString OrvendelSim::mapSearchUrl() const
 {
-    return webUrl() + s("/maps/search");
+    return webUrl() + SimMaps::searchPath();
 }
 
 QString OrvendelSim::staticMapUrl() const
 {
-    return webUrl() + s("/maps/static");
+    return webUrl() + SimMaps::staticMapPrefix();
 }
 
 QStringList OrvendelSim::environmentLines() const
@@ -151,7 +156,7 @@ QJsonObject OrvendelSim::createPushAs(const QString &sender, const QJsonObject &
     const SimPushFactory::Result result = m_pushes.createAs(sender, push);
     if (result.error)
         return QJsonDocument::fromJson(result.error->body).object();
-    return result.push;
+    return m_urls.resolve(result.push);
 }
 
 int OrvendelSim::injectFault(const SimFault &fault)

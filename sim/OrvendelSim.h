@@ -9,6 +9,7 @@
 #include "SimRequestLog.h"
 #include "SimRestApi.h"
 #include "SimRouter.h"
+#include "SimServiceUrls.h"
 #include "SimStorage.h"
 
 #include <QJsonObject>
@@ -22,7 +23,8 @@ class SimControlApi;
 
 // The local Orvendel service: REST under "/v2" on 127.0.0.1, the event stream on its own
 // port, and a control interface for tests and the demo (act as a friend or another device,
-// inject faults, read the request log). Starts with the demo account; load another before or
+// inject faults, read the request log). The files of pushes, pictures and the two map
+// services are served on the same port. Starts with the demo account; load another before or
 // after start().
 class OrvendelSim : public QObject
 {
@@ -58,6 +60,8 @@ public:
     // error envelope.
     QJsonObject createPushAs(const QString &sender, const QJsonObject &push);
     SimPushFactory *pushFactory() { return &m_pushes; }
+    // Makes the service paths of an object full addresses, as replies carry them.
+    const SimServiceUrls &serviceUrls() const { return m_urls; }
 
     int injectFault(const SimFault &fault);
     void removeFault(int id);
@@ -88,6 +92,7 @@ private:
     SimStreamServer *m_stream;
     QJsonObject m_initialAccount;
     SimPushFactory m_pushes;
+    SimServiceUrls m_urls;
     SimRestApi m_rest;
     std::unique_ptr<SimControlApi> m_control;
     SimRouter m_router;

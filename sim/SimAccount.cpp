@@ -1,5 +1,7 @@
 #include "SimAccount.h"
 
+#include "SimPictures.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -32,7 +34,7 @@ QJsonObject publicChannel(const char *iden, const char *tag, const char *name,
         {QStringLiteral("name"), QString::fromUtf8(name)},
         {QStringLiteral("description"), QString::fromUtf8(description)},
         {QStringLiteral("image_url"),
-         QStringLiteral("https://static.orvendel.example/channels/%1.png").arg(QLatin1String(tag))},
+         SimPictures::path(QStringLiteral("channels"), QLatin1String(tag))},
         {QStringLiteral("website_url"),
          QStringLiteral("https://www.orvendel.example/channel/%1").arg(QLatin1String(tag))},
     };
@@ -275,12 +277,12 @@ QJsonArray SimAccount::phonebook(const QString &deviceIden) const
         "Kenji Watanabe",   "Léa Martin",     "Mum",          "Noah Williams",   "Olga Nowak",
         "Pizzeria Da Nino",
     };
+    // Always there: an accented first letter and a lower-case one, which sorting must place.
+    static const char *const kAlwaysNames[] = {"Élodie Fabre", "Ömer Çelik", "mamie"};
     static const char *const kTypes[] = {"mobile", "home", "work", "other"};
     QRandomGenerator random(stableHash(deviceIden));
     QJsonArray entries;
-    for (const char *name : kNames) {
-        if (random.bounded(4) == 0)
-            continue;
+    const auto add = [&](const char *name) {
         entries.append(QJsonObject{
             {QStringLiteral("name"), QString::fromUtf8(name)},
             {QStringLiteral("phone"), QStringLiteral("+33 6 %1 %2 %3 %4")
@@ -290,7 +292,13 @@ QJsonArray SimAccount::phonebook(const QString &deviceIden) const
                                           .arg(random.bounded(10, 100))},
             {QStringLiteral("phone_type"), QLatin1String(kTypes[random.bounded(4)])},
         });
+    };
+    for (const char *name : kNames) {
+        if (random.bounded(4) != 0)
+            add(name);
     }
+    for (const char *name : kAlwaysNames)
+        add(name);
     return entries;
 }
 

@@ -23,7 +23,8 @@ public:
     explicit SimAccount(QObject *parent = nullptr);
 
     // The account file: {"access_token", "user", "devices", "contacts", "grants",
-    // "subscriptions", "channels", "pushes"}. Replaces the whole state; emits nothing.
+    // "subscriptions", "channels", "pushes"}. Replaces the whole state; emits nothing. Files
+    // and pictures may be named by their path on the service (SimServiceUrls).
     bool load(const QJsonObject &file, QString *error = nullptr);
     bool loadFile(const QString &path, QString *error = nullptr);
     QJsonObject toJson() const;

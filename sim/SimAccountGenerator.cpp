@@ -1,12 +1,15 @@
 #include "SimAccountGenerator.h"
 
 #include "SimAccount.h"
+#include "SimDemoPushes.h"
+#include "SimPictures.h"
+#include "SimSampleFiles.h"
+#include "SimStorage.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QStringList>
-#include <QUrl>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -102,14 +105,19 @@ const char *const kPlaces[][2] = {
     {"", "Praça do Comércio, 1100-148 Lisboa"},
 };
 
-const char *const kFiles[][2] = {
-    {"photo-%1.jpg", "image/jpeg"},
-    {"Rapport trimestriel %1.pdf", "application/pdf"},
-    {"notes-%1.txt", "text/plain"},
-    {"screenshot %1.png", "image/png"},
-    {"Präsentation_%1.pptx",
-     "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
-    {"voice memo %1.m4a", "audio/mp4"},
+struct FileTemplate {
+    const char *name; // "%1": the push's number
+    SimSampleFiles::Kind kind;
+};
+
+// Every kind is served by the service itself (SimSampleFiles).
+const FileTemplate kFiles[] = {
+    {"photo-%1.jpg", SimSampleFiles::Kind::Jpeg},
+    {"Rapport trimestriel %1.pdf", SimSampleFiles::Kind::Pdf},
+    {"notes-%1.txt", SimSampleFiles::Kind::Text},
+    {"screenshot %1.png", SimSampleFiles::Kind::Png},
+    {"Präsentation_%1.pdf", SimSampleFiles::Kind::Pdf},
+    {"voice memo %1.wav", SimSampleFiles::Kind::Wav},
 };
 
 QString sentence(QRandomGenerator &random, int minWords, int maxWords)
@@ -171,20 +179,29 @@ QJsonObject SimAccountGenerator::minimalAccount()
 QJsonObject SimAccountGenerator::demoAccount()
 {
     Options options;
-    options.seed = 7;
+    options.randomState = 7;
     options.pushes = 300;
     options.devices = 4;
     options.friends = 3;
     options.grants = 1;
     options.subscriptions = 1;
     options.channels = 1;
-    return generate(options);
+    options.now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    QJsonObject account = generate(options);
+    QJsonArray pushes = account.value(s("pushes")).toArray();
+    double newest = 0;
+    for (const QJsonValue &v : std::as_const(pushes))
+        newest = qMax(newest, v.toObject().value(s("modified")).toDouble());
+    for (const QJsonValue &v : SimDemoPushes::make(account, newest, options.now - 60))
+        pushes.append(v);
+    account.insert(s("pushes"), pushes);
+    return account;
 }
 
-bool SimAccountGenerator::parseSpec(const QString &spec, Options *options)
+bool SimAccountGenerator::parseProfile(const QString &profile, Options *options)
 {
-    const QStringList parts = spec.split(QLatin1Char(':'));
-    if (parts.size() < 2 || parts.size() > 7)
+    const QStringList parts = profile.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 6)
         return false;
     int *const fields[] = {&options->pushes, &options->devices,       &options->friends,
                            &options->grants, &options->subscriptions, &options->channels};
@@ -193,17 +210,14 @@ bool SimAccountGenerator::parseSpec(const QString &spec, Options *options)
         const qint64 value = parts.at(i).toLongLong(&ok);
         if (!ok || value < 0 || value > 10000000)
             return false;
-        if (i < 6)
-            *fields[i] = int(value);
-        else
-            options->seed = quint32(value);
+        *fields[i] = int(value);
     }
     return true;
 }
 
 QJsonObject SimAccountGenerator::generate(const Options &options)
 {
-    QRandomGenerator random(options.seed);
+    QRandomGenerator random(options.randomState);
     const double now =
         options.now > 0 ? options.now : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     const int total = options.pushes + options.devices + options.friends + options.grants +
@@ -256,8 +270,7 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
             {s("email"), email},
             {s("email_normalized"), email.toLower()},
             {s("status"), s("user")},
-            {s("image_url"),
-             QStringLiteral("https://static.orvendel.example/avatars/%1.png").arg(i + 1)},
+            {s("image_url"), SimPictures::path(s("avatars"), QString::number(i + 1))},
         }));
     }
 
@@ -271,8 +284,7 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
              QJsonObject{
                  {s("iden"), s("ujC7wZ") + alnum(random, 14)},
                  {s("name"), s(g[0]) + (suffix.isEmpty() ? QString() : QLatin1Char(' ') + suffix)},
-                 {s("image_url"),
-                  QStringLiteral("https://static.orvendel.example/clients/%1.png").arg(s(g[1]))},
+                 {s("image_url"), SimPictures::path(s("clients"), s(g[1]))},
                  {s("website_url"), QStringLiteral("https://%1.example.com").arg(s(g[1]))},
              }},
         }));
@@ -287,8 +299,7 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
             {s("name"), i == 0 ? s("Famille Durand") : QStringLiteral("Build bot %1").arg(i)},
             {s("description"),
              i == 0 ? s("Nouvelles de la famille, photos et rendez-vous.") : s("Build results.")},
-            {s("image_url"),
-             QStringLiteral("https://static.orvendel.example/channels/%1.png").arg(tag)},
+            {s("image_url"), SimPictures::path(s("channels"), tag)},
             {s("website_url"), QStringLiteral("https://www.orvendel.example/channel/%1").arg(tag)},
         }));
     }
@@ -309,8 +320,7 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
                                   {s("description"), s("A channel somebody else runs.")}};
         }
         channel.insert(s("image_url"),
-                       QStringLiteral("https://static.orvendel.example/channels/%1.png")
-                           .arg(channel.value(s("tag")).toString()));
+                       SimPictures::path(s("channels"), channel.value(s("tag")).toString()));
         subscriptions.append(stamp(QJsonObject{
             {s("iden"), s("ujB1s2t3u4v") + alnum(random, 9) + QString::number(i)},
             {s("channel"), channel},
@@ -408,14 +418,19 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
                                          {s("checked"), random.bounded(3) == 0}});
             push.insert(s("items"), items);
         } else {
-            const auto &file = pick(random, kFiles);
-            const QString name = s(file[0]).arg(i);
+            const FileTemplate &file = pick(random, kFiles);
+            const QString name = s(file.name).arg(i);
+            const QString path = SimStorage::filePath(
+                SimSampleFiles::id(file.kind, random.bounded(SimSampleFiles::Variants)), name);
             push.insert(s("file_name"), name);
-            push.insert(s("file_type"), s(file[1]));
-            push.insert(
-                s("file_url"),
-                QStringLiteral("https://dl.orvendel.example/%1/%2")
-                    .arg(alnum(random, 24), QString::fromLatin1(QUrl::toPercentEncoding(name))));
+            push.insert(s("file_type"), SimSampleFiles::fileType(file.kind));
+            push.insert(s("file_url"), path);
+            const QSize size = SimSampleFiles::imageSize(file.kind);
+            if (!size.isEmpty()) {
+                push.insert(s("image_url"), path);
+                push.insert(s("image_width"), size.width());
+                push.insert(s("image_height"), size.height());
+            }
             if (random.bounded(2) == 0)
                 push.insert(s("body"), sentence(random, 2, 8));
         }

@@ -5,12 +5,14 @@
 
 // Makes account files (the shape SimAccount::load reads) with plausible content: devices of
 // several kinds, friends, grants, subscriptions, channels and pushes of every type with varied
-// text. The same options and seed give the same account; times end shortly before `now`.
+// text. Files and pictures are named by their path on the service (sample files and pictures
+// it serves itself); link targets are on reserved example domains. The same options and
+// random state give the same account; times end shortly before `now`.
 class SimAccountGenerator
 {
 public:
     struct Options {
-        quint32 seed = 1;
+        quint32 randomState = 1; // starts the generator's random sequence
         int pushes = 300;
         int devices = 4;
         int friends = 3;
@@ -22,11 +24,12 @@ public:
 
     static QJsonObject generate(const Options &options);
     // The account used when no file is given: an Android phone that sends text messages, a
-    // laptop, a tablet and a browser, three friends, a grant, a subscription, a channel and a
-    // few hundred pushes.
+    // laptop, a tablet and a browser, three friends, a grant, a subscription, a channel, a few
+    // hundred pushes and, newest, one push of each kind (SimDemoPushes).
     static QJsonObject demoAccount();
     // Just the user and an access token.
     static QJsonObject minimalAccount();
-    // "N:M[:FRIENDS[:GRANTS[:SUBSCRIPTIONS[:CHANNELS[:SEED]]]]]", N pushes and M devices.
-    static bool parseSpec(const QString &spec, Options *options);
+    // The account's profile "N:M[:FRIENDS[:GRANTS[:SUBSCRIPTIONS[:CHANNELS]]]]": N pushes and M
+    // devices, then the other counts. Leaves the fields not named as they were.
+    static bool parseProfile(const QString &profile, Options *options);
 };

@@ -33,7 +33,8 @@ void SimControlApi::install(SimRouter *router)
             if (!body.ok())
                 return body.error();
             const SimPushFactory::Result result = m_sim->pushFactory()->createAs(sender, *push);
-            return result.error ? *result.error : SimHttpResponse::json(result.push);
+            return result.error ? *result.error
+                                : SimHttpResponse::json(m_sim->serviceUrls().resolve(result.push));
         });
 
     router->addRoute("GET", s("/_sim/faults"), [this](const SimHttpRequest &, const QStringList &) {

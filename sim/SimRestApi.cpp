@@ -4,6 +4,7 @@
 #include "SimJsonBody.h"
 #include "SimPushFactory.h"
 #include "SimRouter.h"
+#include "SimServiceUrls.h"
 
 #include <QJsonArray>
 
@@ -21,9 +22,14 @@ SimHttpResponse notFound(const QString &what)
 
 } // namespace
 
-SimRestApi::SimRestApi(SimAccount *account, SimPushFactory *pushes)
-    : m_account(account), m_pushes(pushes)
+SimRestApi::SimRestApi(SimAccount *account, SimPushFactory *pushes, const SimServiceUrls *urls)
+    : m_account(account), m_pushes(pushes), m_urls(urls)
 {}
+
+SimHttpResponse SimRestApi::reply(const QJsonObject &object) const
+{
+    return SimHttpResponse::json(m_urls->resolve(object));
+}
 
 void SimRestApi::install(SimRouter *router)
 {
@@ -107,22 +113,22 @@ SimHttpResponse SimRestApi::list(SimAccount::Kind kind, const SimHttpRequest &re
         m_account->collection(kind).page(limit, request.queryValue(s("cursor")), after);
     if (!page)
         return SimHttpResponse::error(400, QStringLiteral("Invalid cursor"));
-    QJsonObject reply{{SimAccount::collectionName(kind), page->items}};
+    QJsonObject listing{{SimAccount::collectionName(kind), page->items}};
     if (!page->cursor.isEmpty())
-        reply.insert(s("cursor"), page->cursor);
-    return SimHttpResponse::json(reply);
+        listing.insert(s("cursor"), page->cursor);
+    return reply(listing);
 }
 
 SimHttpResponse SimRestApi::remove(SimAccount::Kind kind, const QString &iden)
 {
     if (!m_account->remove(kind, iden))
         return notFound(QStringLiteral("Object"));
-    return SimHttpResponse::json(QJsonObject());
+    return reply(QJsonObject());
 }
 
 SimHttpResponse SimRestApi::userInfo() const
 {
-    return SimHttpResponse::json(m_account->user());
+    return reply(m_account->user());
 }
 
 SimHttpResponse SimRestApi::createDevice(const SimHttpRequest &request)
@@ -145,7 +151,7 @@ SimHttpResponse SimRestApi::createDevice(const SimHttpRequest &request)
     device.insert(s("app_version"), version.value_or(0));
     device.insert(s("pushable"), pushable.value_or(true));
     device.insert(s("has_sms"), hasSms.value_or(false));
-    return SimHttpResponse::json(m_account->add(SimAccount::Devices, device));
+    return reply(m_account->add(SimAccount::Devices, device));
 }
 
 SimHttpResponse SimRestApi::updateDevice(const QString &iden, const SimHttpRequest &request)
@@ -167,7 +173,7 @@ SimHttpResponse SimRestApi::updateDevice(const QString &iden, const SimHttpReque
     const QJsonObject device = m_account->update(SimAccount::Devices, iden, changes);
     if (device.isEmpty())
         return notFound(QStringLiteral("Device"));
-    return SimHttpResponse::json(device);
+    return reply(device);
 }
 
 SimHttpResponse SimRestApi::createContact(const SimHttpRequest &request)
@@ -184,13 +190,12 @@ SimHttpResponse SimRestApi::createContact(const SimHttpRequest &request)
         if (v.toObject().value(s("email_normalized")).toString() == normalized)
             return SimHttpResponse::error(400, QStringLiteral("Contact already exists"));
     }
-    return SimHttpResponse::json(
-        m_account->add(SimAccount::Contacts, QJsonObject{
-                                                 {s("name"), name},
-                                                 {s("email"), email.trimmed()},
-                                                 {s("email_normalized"), normalized},
-                                                 {s("status"), s("user")},
-                                             }));
+    return reply(m_account->add(SimAccount::Contacts, QJsonObject{
+                                                          {s("name"), name},
+                                                          {s("email"), email.trimmed()},
+                                                          {s("email_normalized"), normalized},
+                                                          {s("status"), s("user")},
+                                                      }));
 }
 
 SimHttpResponse SimRestApi::updateContact(const QString &iden, const SimHttpRequest &request)
@@ -203,7 +208,7 @@ SimHttpResponse SimRestApi::updateContact(const QString &iden, const SimHttpRequ
         m_account->update(SimAccount::Contacts, iden, QJsonObject{{s("name"), name}});
     if (contact.isEmpty())
         return notFound(QStringLiteral("Contact"));
-    return SimHttpResponse::json(contact);
+    return reply(contact);
 }
 
 SimHttpResponse SimRestApi::channelInfo(const SimHttpRequest &request) const
@@ -220,7 +225,7 @@ SimHttpResponse SimRestApi::channelInfo(const SimHttpRequest &request) const
             info.insert(s(key), channel.value(s(key)));
     }
     info.insert(s("subscriber_count"), 12 + int(tag.size()) * 131);
-    return SimHttpResponse::json(info);
+    return reply(info);
 }
 
 SimHttpResponse SimRestApi::subscribe(const SimHttpRequest &request)
@@ -242,8 +247,8 @@ SimHttpResponse SimRestApi::subscribe(const SimHttpRequest &request)
         if (channel.contains(s(key)))
             summary.insert(s(key), channel.value(s(key)));
     }
-    return SimHttpResponse::json(m_account->add(
-        SimAccount::Subscriptions, QJsonObject{{s("channel"), summary}, {s("muted"), false}}));
+    return reply(m_account->add(SimAccount::Subscriptions,
+                                QJsonObject{{s("channel"), summary}, {s("muted"), false}}));
 }
 
 SimHttpResponse SimRestApi::createPush(const SimHttpRequest &request)
@@ -254,7 +259,7 @@ SimHttpResponse SimRestApi::createPush(const SimHttpRequest &request)
     const SimPushFactory::Result result = m_pushes->createFromUser(body.object());
     if (result.error)
         return *result.error;
-    return SimHttpResponse::json(result.push);
+    return reply(result.push);
 }
 
 SimHttpResponse SimRestApi::updatePush(const QString &iden, const SimHttpRequest &request)
@@ -272,7 +277,7 @@ SimHttpResponse SimRestApi::updatePush(const QString &iden, const SimHttpRequest
     const QJsonObject push = m_account->update(SimAccount::Pushes, iden, changes);
     if (push.isEmpty())
         return notFound(QStringLiteral("Push"));
-    return SimHttpResponse::json(push);
+    return reply(push);
 }
 
 SimHttpResponse SimRestApi::ephemeral(const SimHttpRequest &request)
@@ -284,7 +289,7 @@ SimHttpResponse SimRestApi::ephemeral(const SimHttpRequest &request)
     if (!body.ok())
         return body.error();
     m_account->recordEphemeral(body.object());
-    return SimHttpResponse::json(QJsonObject());
+    return reply(QJsonObject());
 }
 
 SimHttpResponse SimRestApi::phonebook(const QString &deviceIden) const
@@ -293,5 +298,5 @@ SimHttpResponse SimRestApi::phonebook(const QString &deviceIden) const
         m_account->collection(SimAccount::Devices).active(deviceIden);
     if (!device || !device->value(s("has_sms")).toBool())
         return notFound(QStringLiteral("Phonebook"));
-    return SimHttpResponse::json(QJsonObject{{s("phonebook"), m_account->phonebook(deviceIden)}});
+    return reply(QJsonObject{{s("phonebook"), m_account->phonebook(deviceIden)}});
 }

@@ -56,10 +56,14 @@ void SimStorage::reset()
     m_customFields = false;
 }
 
+QString SimStorage::filePath(const QString &id, const QString &fileName)
+{
+    return s("/files/") + id + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+}
+
 QString SimStorage::fileUrlFor(const QString &id, const QString &fileName) const
 {
-    return m_webUrl() + s("/files/") + id + u'/' +
-           QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    return m_webUrl() + filePath(id, fileName);
 }
 
 QString SimStorage::putFile(const QString &fileName, const QByteArray &content,
@@ -153,12 +157,17 @@ SimHttpResponse SimStorage::upload(const SimHttpRequest &request, const QString 
 
 SimHttpResponse SimStorage::download(const QString &id)
 {
-    const auto it = m_files.constFind(id);
-    if (it == m_files.constEnd())
-        return SimHttpResponse::error(404, s("No such file."));
     SimHttpResponse response;
-    response.contentType = it->contentType;
-    response.body = it->content;
+    const auto it = m_files.constFind(id);
+    if (it != m_files.constEnd()) {
+        response.contentType = it->contentType;
+        response.body = it->content;
+    } else if (const std::optional<SimSampleFiles::Sample> sample = m_samples.sample(id)) {
+        response.contentType = sample->contentType;
+        response.body = sample->content;
+    } else {
+        return SimHttpResponse::error(404, s("No such file."));
+    }
     response.omitContentLength = m_withoutLength;
     return response;
 }

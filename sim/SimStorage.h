@@ -2,6 +2,7 @@
 
 #include "SimHttpRequest.h"
 #include "SimHttpResponse.h"
+#include "SimSampleFiles.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,7 +14,8 @@ class SimRouter;
 
 // The upload slots and file storage of the local service: "/v2/upload-request" grants a slot,
 // a multipart POST to "/storage/<slot>" stores the file (checked strictly against the slot's
-// form fields), and a GET of the granted "file_url" serves it back.
+// form fields), and a GET of the granted "file_url" serves it back. The sample files that
+// generated accounts name (SimSampleFiles) are served from the same addresses.
 class SimStorage
 {
 public:
@@ -27,6 +29,9 @@ public:
         QByteArray contentType; // empty: served without a Content-Type
         QString fileName;
     };
+
+    // The path of a stored file: "/files/<id>/<file name, percent-encoded>".
+    static QString filePath(const QString &id, const QString &fileName);
 
     // Puts a file into storage directly; returns its address.
     QString putFile(const QString &fileName, const QByteArray &content,
@@ -62,6 +67,7 @@ private:
     std::function<QString()> m_webUrl;
     QHash<QString, Slot> m_slots;
     QHash<QString, StoredFile> m_files; // by file id
+    SimSampleFiles m_samples;
     int m_nextId = 1;
     int m_uploadStatus = 204;
     bool m_withoutLength = false;

@@ -30,13 +30,18 @@ int main(int argc, char *argv[])
     const QCommandLineOption generateOption(
         QStringLiteral("generate"),
         QStringLiteral("Serve a generated account: N pushes, M devices, then optionally "
-                       "friends, grants, subscriptions, channels and a seed."),
-        QStringLiteral("N:M[:F:G:S:C:SEED]"));
+                       "friends, grants, subscriptions and channels."),
+        QStringLiteral("N:M[:F:G:S:C]"));
+    const QCommandLineOption randomStateOption(
+        QStringLiteral("random-state"),
+        QStringLiteral("Random state of --generate: the same state gives the same account."),
+        QStringLiteral("R"), QStringLiteral("1"));
     const QCommandLineOption writeOption(
         QStringLiteral("write-account"),
         QStringLiteral("Write the account that would be served to FILE and exit."),
         QStringLiteral("FILE"));
-    parser.addOptions({portOption, streamPortOption, accountOption, generateOption, writeOption});
+    parser.addOptions({portOption, streamPortOption, accountOption, generateOption,
+                       randomStateOption, writeOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -56,8 +61,14 @@ int main(int argc, char *argv[])
         }
     } else if (parser.isSet(generateOption)) {
         SimAccountGenerator::Options options;
-        if (!SimAccountGenerator::parseSpec(parser.value(generateOption), &options)) {
-            err << "orvendel-sim: --generate expects N:M[:F:G:S:C:SEED]\n";
+        if (!SimAccountGenerator::parseProfile(parser.value(generateOption), &options)) {
+            err << "orvendel-sim: --generate expects N:M[:F:G:S:C]\n";
+            return 2;
+        }
+        bool stateOk = false;
+        options.randomState = parser.value(randomStateOption).toUInt(&stateOk);
+        if (!stateOk) {
+            err << "orvendel-sim: --random-state expects a number from 0 to 4294967295\n";
             return 2;
         }
         sim.loadAccount(SimAccountGenerator::generate(options));

@@ -36,6 +36,7 @@ SimTestReply SimTestClient::collect(QNetworkReply *reply)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply->error();
     result.contentType = reply->rawHeader("Content-Type");
+    result.contentLength = reply->rawHeader("Content-Length");
     if (reply->isOpen())
         result.body = reply->readAll();
     result.json = QJsonDocument::fromJson(result.body).object();

@@ -12,6 +12,7 @@ struct SimTestReply {
     int status = 0;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
+    QByteArray contentLength; // the header as sent; empty when absent
     QByteArray body;
     QJsonObject json; // empty unless the body is a JSON object
 

@@ -4,15 +4,19 @@
 #include "SimStreamServer.h"
 #include "SimTestClient.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStringDecoder>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
+#include <QtEndian>
 #include <memory>
 
 namespace {
@@ -30,6 +34,100 @@ QString sixDecimals(double time)
 QJsonArray listed(const SimTestReply &reply, const char *collection)
 {
     return reply.json.value(s(collection)).toArray();
+}
+
+// Every object of a collection, page after page.
+QJsonArray listAll(SimTestClient &client, const char *collection)
+{
+    QJsonArray all;
+    QString cursor;
+    for (int page = 0; page < 100; ++page) {
+        const SimTestReply reply = client.get(
+            s("/") + s(collection) + s("?limit=500") +
+            (cursor.isEmpty()
+                 ? QString()
+                 : s("&cursor=") + QString::fromLatin1(QUrl::toPercentEncoding(cursor))));
+        for (const QJsonValue &v : listed(reply, collection))
+            all.append(v);
+        cursor = reply.json.value(s("cursor")).toString();
+        if (cursor.isEmpty())
+            break;
+    }
+    return all;
+}
+
+// A GET sent as raw bytes, so that the target reaches the service exactly as written.
+struct RawReply {
+    int status = 0;
+    QByteArray head;
+    QByteArray body;
+};
+
+RawReply rawGet(quint16 port, const QByteArray &target)
+{
+    QTcpSocket socket;
+    QSignalSpy closed(&socket, &QTcpSocket::disconnected);
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        closed.wait(10000);
+    const QByteArray all = socket.readAll();
+    const qsizetype end = all.indexOf("\r\n\r\n");
+    RawReply reply;
+    reply.head = all.left(end);
+    reply.body = end < 0 ? QByteArray() : all.mid(end + 4);
+    reply.status = all.split(' ').value(1).toInt();
+    return reply;
+}
+
+// What is wrong with a PDF file's structure: the cross-reference offsets must land on their
+// objects and the content stream must be as long as it says. Empty when all holds.
+QString pdfProblem(const QByteArray &pdf)
+{
+    if (!pdf.startsWith("%PDF-1.") || !pdf.endsWith("%%EOF\n"))
+        return s("no PDF header or end marker");
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    const qsizetype xref = pdf.mid(start + 10).split('\n').value(0).toLongLong();
+    if (start < 0 || pdf.mid(xref, 5) != "xref\n")
+        return s("startxref does not point at the cross-reference table");
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    if (count < 2)
+        return s("no objects");
+    for (int i = 1; i < count; ++i) {
+        const QByteArray entry = lines.value(2 + i);
+        if (entry.size() != 19) // 20 bytes with the line end
+            return QStringLiteral("entry %1 is not 20 bytes long").arg(i);
+        if (!pdf.mid(entry.left(10).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj"))
+            return QStringLiteral("entry %1 does not point at its object").arg(i);
+    }
+    const QRegularExpressionMatch stream =
+        QRegularExpression(s("/Length (\\d+) >>\nstream\n")).match(QString::fromLatin1(pdf));
+    if (!stream.hasMatch())
+        return s("no content stream");
+    const qsizetype data = stream.capturedEnd();
+    if (pdf.mid(data + stream.captured(1).toLongLong(), 9) != "endstream")
+        return s("the content stream's length is wrong");
+    return QString();
+}
+
+// Empty when the bytes are a RIFF WAVE file of 16-bit PCM whose sizes add up.
+QString wavProblem(const QByteArray &wav)
+{
+    const auto u32 = [&wav](int at) {
+        return qFromLittleEndian<quint32>(wav.constData() + at);
+    };
+    const auto u16 = [&wav](int at) {
+        return qFromLittleEndian<quint16>(wav.constData() + at);
+    };
+    if (wav.size() < 46 || !wav.startsWith("RIFF") || wav.mid(8, 8) != "WAVEfmt " ||
+        wav.mid(36, 4) != "data")
+        return s("not a RIFF WAVE file with fmt and data");
+    if (u32(4) != quint32(wav.size() - 8) || u32(40) != quint32(wav.size() - 44))
+        return s("the chunk sizes do not add up");
+    if (u16(20) != 1 || u16(34) != 16 || u32(28) != u32(24) * u16(22) * 2)
+        return s("not 16-bit PCM");
+    return QString();
 }
 
 } // namespace
@@ -52,6 +150,16 @@ private slots:
     void pushTargets();
     void pushUpdates();
     void ephemeralsAndPhonebook();
+    void channelInfo_data();
+    void channelInfo();
+    void demoAccountHoldsEveryKind();
+    void demoFilesAreServed_data();
+    void demoFilesAreServed();
+    void accountsNameOnlyServedAddresses_data();
+    void accountsNameOnlyServedAddresses();
+    void staticMap_data();
+    void staticMap();
+    void mapSearchPage();
     void percentEncodedPathsAndQueries();
     void badInputGetsEnvelopes_data();
     void badInputGetsEnvelopes();
@@ -64,10 +172,15 @@ private slots:
     void controlRoutes();
     void streamAnnouncesChanges();
     void accountFilesAndGenerator();
+    void generatorProfiles_data();
+    void generatorProfiles();
     void executablePrintsEnvironment();
+    void executableGeneratesByRandomState();
 
 private:
     QJsonObject addDevice(const QString &nickname);
+    // Serves the demo account and points the client at it.
+    void useDemoAccount();
 
     std::unique_ptr<OrvendelSim> m_sim;
     std::unique_ptr<SimTestClient> m_client;
@@ -108,6 +221,12 @@ void TestSim::cleanup()
 {
     m_client.reset();
     m_sim.reset();
+}
+
+void TestSim::useDemoAccount()
+{
+    QVERIFY(m_sim->loadAccount(SimAccountGenerator::demoAccount()));
+    m_client = std::make_unique<SimTestClient>(m_sim->apiUrl(), m_sim->accessToken());
 }
 
 QJsonObject TestSim::addDevice(const QString &nickname)
@@ -459,6 +578,321 @@ void TestSim::ephemeralsAndPhonebook()
     QCOMPARE(m_client->get(s("/permanents/phonebook_") + m_phone).json, book.json);
     QCOMPARE(m_client->get(s("/permanents/phonebook_") + m_laptop).status, 404);
     QCOMPARE(m_client->get(s("/permanents/phonebook_nope")).status, 404);
+
+    // A text message sent through the phone is a reply ephemeral; the control route lists the
+    // sent ones apart from everything else relayed.
+    const QJsonObject sms{{s("type"), s("messaging_extension_reply")},
+                          {s("package_name"), s("com.orvendel.android")},
+                          {s("target_device_iden"), m_phone},
+                          {s("source_user_iden"), s("ujpah72o0sjAoRtnM0jc")},
+                          {s("message"), s("À ce soir")},
+                          {s("source_device_iden"), m_laptop},
+                          {s("conversation_iden"), s("+33 6 12 34 56 78")}};
+    QCOMPARE(m_client
+                 ->post(s("/ephemerals"),
+                        QJsonObject{{s("type"), s("push")},
+                                    {s("targets"), QJsonArray{s("stream"), s("android"), s("ios")}},
+                                    {s("push"), sms}})
+                 .status,
+             200);
+    SimTestClient control(m_sim->webUrl(), QString());
+    const SimTestReply sent = control.get(s("/_sim/ephemerals?type=messaging_extension_reply"));
+    QCOMPARE(sent.json.value(s("ephemerals")).toArray(), QJsonArray{sms});
+    QCOMPARE(control.get(s("/_sim/ephemerals")).json.value(s("ephemerals")).toArray().size(), 2);
+}
+
+void TestSim::channelInfo_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name"); // expected "name", or the error message
+
+    QTest::newRow("owned") << s("durand-family") << 200 << s("Famille");
+    QTest::newRow("subscribed") << s("rail-status") << 200 << s("Rail status");
+    QTest::newRow("public catalogue") << s("cafe-creme") << 200 << s("Café crème");
+    QTest::newRow("unknown") << s("no-such-channel") << 404 << s("Channel not found");
+    QTest::newRow("case matters") << s("Rail-Status") << 404 << s("Channel not found");
+    QTest::newRow("empty") << QString() << 400 << s("Missing required parameter \"tag\"");
+}
+
+void TestSim::channelInfo()
+{
+    QFETCH(QString, tag);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    const SimTestReply reply =
+        m_client->get(s("/channel-info?tag=") + QString::fromLatin1(QUrl::toPercentEncoding(tag)));
+    QCOMPARE(reply.status, status);
+    if (status != 200) {
+        QCOMPARE(reply.json.keys(), QStringList{s("error")});
+        QCOMPARE(reply.errorMessage(), name);
+        return;
+    }
+    QCOMPARE(reply.json.value(s("tag")).toString(), tag);
+    QCOMPARE(reply.json.value(s("name")).toString(), name);
+    QVERIFY(!reply.json.value(s("iden")).toString().isEmpty());
+}
+
+void TestSim::demoAccountHoldsEveryKind()
+{
+    useDemoAccount();
+    QSet<QString> kinds; // push type, and the MIME type for files
+    bool someTicked = false;
+    bool someOpen = false;
+    for (const QJsonValue &v : listAll(*m_client, "pushes")) {
+        const QJsonObject push = v.toObject();
+        if (!push.value(s("active")).toBool() || push.value(s("dismissed")).toBool())
+            continue;
+        const QString type = push.value(s("type")).toString();
+        kinds << (type == s("file") ? push.value(s("file_type")).toString() : type);
+        if (type == s("list") && push.value(s("title")).toString() == s("Courses du week-end")) {
+            for (const QJsonValue &item : push.value(s("items")).toArray()) {
+                someTicked = someTicked || item.toObject().value(s("checked")).toBool();
+                someOpen = someOpen || !item.toObject().value(s("checked")).toBool();
+            }
+        }
+    }
+    const QStringList expected{
+        s("note"),       s("link"),      s("address"),         s("list"),
+        s("image/jpeg"), s("image/png"), s("application/pdf"), s("text/plain"),
+        s("audio/wav")};
+    for (const QString &kind : expected)
+        QVERIFY2(kinds.contains(kind), qPrintable(kind));
+    QVERIFY(someTicked && someOpen);
+
+    // Its phone sends text messages and has a phone book of named numbers, with the cases a
+    // sort by name has to place: accented and lower-case first letters.
+    QString phone;
+    for (const QJsonValue &v : listAll(*m_client, "devices")) {
+        const QJsonObject device = v.toObject();
+        if (device.value(s("kind")).toString() == s("android") &&
+            device.value(s("has_sms")).toBool())
+            phone = device.value(s("iden")).toString();
+    }
+    QVERIFY(!phone.isEmpty());
+    const SimTestReply book = m_client->get(s("/permanents/phonebook_") + phone);
+    QCOMPARE(book.status, 200);
+    const QJsonArray entries = book.json.value(s("phonebook")).toArray();
+    QVERIFY(entries.size() >= 5);
+    QStringList names;
+    for (const QJsonValue &e : entries) {
+        names << e.toObject().value(s("name")).toString();
+        QVERIFY(QRegularExpression(s("^\\+[0-9 ]{8,}$"))
+                    .match(e.toObject().value(s("phone")).toString())
+                    .hasMatch());
+        QVERIFY(!e.toObject().value(s("phone_type")).toString().isEmpty());
+    }
+    QVERIFY2(names.contains(s("Élodie Fabre")), qPrintable(names.join(s(", "))));
+    QVERIFY(names.contains(s("mamie")));
+}
+
+void TestSim::demoFilesAreServed_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("check"); // "image", "pdf", "text" or "wav"
+
+    QTest::newRow("photo") << s("Marché du samedi.jpg") << s("image");
+    QTest::newRow("screenshot") << s("Capture d'écran 2024-05-17.png") << s("image");
+    QTest::newRow("PDF") << s("Billet de train.pdf") << s("pdf");
+    QTest::newRow("text") << s("Liste d'invités.txt") << s("text");
+    QTest::newRow("voice memo") << s("Mémo vocal.wav") << s("wav");
+}
+
+void TestSim::demoFilesAreServed()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, check);
+    useDemoAccount();
+    QJsonObject push;
+    for (const QJsonValue &v : listAll(*m_client, "pushes")) {
+        if (v.toObject().value(s("file_name")).toString() == fileName)
+            push = v.toObject();
+    }
+    QVERIFY(!push.isEmpty());
+
+    SimTestClient download{QString(), QString()};
+    download.setAuthorization(QByteArray());
+    const QString fileUrl = push.value(s("file_url")).toString();
+    QVERIFY2(fileUrl.startsWith(m_sim->webUrl() + s("/")), qPrintable(fileUrl));
+    const SimTestReply file = download.get(fileUrl);
+    QCOMPARE(file.status, 200);
+    const QString fileType = push.value(s("file_type")).toString();
+    QCOMPARE(QString::fromLatin1(file.contentType).section(QLatin1Char(';'), 0, 0), fileType);
+    QCOMPARE(file.contentLength, QByteArray::number(file.body.size()));
+    QVERIFY(!file.body.isEmpty());
+
+    if (check == s("image")) {
+        const QImage image =
+            QImage::fromData(file.body, fileType.section(QLatin1Char('/'), 1).toUpper().toLatin1());
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), QSize(push.value(s("image_width")).toInt(),
+                                     push.value(s("image_height")).toInt()));
+        const SimTestReply picture = download.get(push.value(s("image_url")).toString());
+        QCOMPARE(picture.status, 200);
+        QVERIFY(!QImage::fromData(picture.body).isNull());
+    } else if (check == s("pdf")) {
+        const QString problem = pdfProblem(file.body);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    } else if (check == s("wav")) {
+        const QString problem = wavProblem(file.body);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(file.body);
+        QVERIFY(!utf8.hasError());
+        QVERIFY(text.contains(QRegularExpression(s("[éèêœæ]"))));
+    }
+}
+
+void TestSim::accountsNameOnlyServedAddresses_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("demo") << true;
+    QTest::newRow("generated") << false;
+}
+
+void TestSim::accountsNameOnlyServedAddresses()
+{
+    QFETCH(bool, demo);
+    if (demo) {
+        useDemoAccount();
+    } else {
+        SimAccountGenerator::Options options;
+        options.randomState = 11;
+        options.pushes = 400;
+        options.friends = 8;
+        options.grants = 4;
+        options.subscriptions = 5;
+        options.channels = 2;
+        QVERIFY(m_sim->loadAccount(SimAccountGenerator::generate(options)));
+        m_client = std::make_unique<SimTestClient>(m_sim->apiUrl(), m_sim->accessToken());
+    }
+    const QUrl own(m_sim->webUrl());
+
+    // Addresses that the client fetches by itself must all be served here and answer.
+    QSet<QString> fetched;
+    int links = 0;
+    const std::function<void(const QJsonObject &, const QString &)> visit =
+        [&](const QJsonObject &object, const QString &where) {
+            for (auto it = object.begin(); it != object.end(); ++it) {
+                if (it.value().isObject())
+                    visit(it.value().toObject(), where);
+                if (!it.key().endsWith(s("url")))
+                    continue;
+                const QUrl url(it.value().toString());
+                const bool served = url.scheme() == own.scheme() && url.host() == own.host() &&
+                                    url.port() == own.port();
+                if (it.key() == s("url") || it.key() == s("website_url")) {
+                    // The user's own web links, opened only on request, on reserved domains.
+                    QVERIFY2(served || url.host().endsWith(s("example.org")) ||
+                                 url.host().endsWith(s("orvendel.example")) ||
+                                 url.host().endsWith(s(".example.com")),
+                             qPrintable(where + s(": ") + url.toString()));
+                    ++links;
+                    continue;
+                }
+                QVERIFY2(served, qPrintable(where + s(" ") + it.key() + s(": ") + url.toString()));
+                fetched << it.value().toString();
+            }
+        };
+    for (const char *collection : {"pushes", "contacts", "grants", "subscriptions", "channels"}) {
+        for (const QJsonValue &v : listAll(*m_client, collection)) {
+            visit(v.toObject(), s(collection));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QVERIFY(links > 0);
+    QVERIFY(fetched.size() > 20);
+
+    SimTestClient download{QString(), QString()};
+    download.setAuthorization(QByteArray());
+    for (const QString &url : std::as_const(fetched)) {
+        const SimTestReply reply = download.get(url);
+        QVERIFY2(reply.status == 200 && !reply.body.isEmpty(), qPrintable(url));
+    }
+}
+
+void TestSim::staticMap_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QSize>("size"); // of the picture
+
+    const QByteArray place = "Nyhavn%2017%2C%201051%20K%C3%B8benhavn";
+    const QByteArray clientQuery = "?center=" + place +
+                                   "&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C" +
+                                   place + "&sensor=false&scale=2";
+    QTest::newRow("as the client asks")
+        << "/maps/static/maps/api/staticmap" + clientQuery << 200 << QSize(1200, 600);
+    QTest::newRow("at the host's root")
+        << "/maps/api/staticmap" + clientQuery << 200 << QSize(1200, 600);
+    QTest::newRow("scale 1 by default")
+        << QByteArray("/maps/static/maps/api/staticmap?center=x&size=320x200&markers=color:green")
+        << 200 << QSize(320, 200);
+    QTest::newRow("size not a number")
+        << QByteArray("/maps/static/maps/api/staticmap?center=x&size=axb") << 400 << QSize();
+    QTest::newRow("empty side") << QByteArray("/maps/static/maps/api/staticmap?center=x&size=0x100")
+                                << 400 << QSize();
+    QTest::newRow("scale out of range")
+        << QByteArray("/maps/static/maps/api/staticmap?center=x&size=600x300&scale=9") << 400
+        << QSize();
+    QTest::newRow("too large once scaled")
+        << QByteArray("/maps/static/maps/api/staticmap?center=x&size=1500x300&scale=2") << 400
+        << QSize();
+}
+
+void TestSim::staticMap()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(int, status);
+    QFETCH(QSize, size);
+    QVERIFY(m_sim->staticMapUrl().startsWith(m_sim->webUrl()));
+
+    const RawReply reply = rawGet(m_sim->port(), target);
+    QCOMPARE(reply.status, status);
+    // The request log holds the target exactly as sent, also through the control route.
+    QCOMPARE(m_sim->requests().size(), 1);
+    QCOMPARE(m_sim->requests().constFirst().target, target);
+    SimTestClient control(m_sim->webUrl(), QString());
+    QCOMPARE(control.get(s("/_sim/requests"))
+                 .json.value(s("requests"))
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value(s("target"))
+                 .toString()
+                 .toLatin1(),
+             target);
+    if (status != 200)
+        return;
+
+    QVERIFY(reply.head.contains("\r\nContent-Type: image/png\r\n"));
+    QVERIFY(reply.head.contains("\r\nContent-Length: " + QByteArray::number(reply.body.size())));
+    const QImage picture = QImage::fromData(reply.body, "PNG");
+    QCOMPARE(picture.size(), size);
+    // The green marker sits in the middle.
+    const QColor middle = picture.pixelColor(size.width() / 2, size.height() / 2);
+    QVERIFY2(middle.green() > middle.red() + 60 && middle.green() > middle.blue() + 60,
+             qPrintable(middle.name()));
+}
+
+void TestSim::mapSearchPage()
+{
+    SimTestClient browser(m_sim->mapSearchUrl(), QString());
+    browser.setAuthorization(QByteArray());
+    const SimTestReply page = browser.get(s("?q=Nyhavn%2017%2C%20K%C3%B8benhavn%20%3Cb%3E"));
+    QCOMPARE(page.status, 200);
+    QVERIFY(page.contentType.startsWith("text/html"));
+    const QString html = QString::fromUtf8(page.body);
+    QVERIFY(html.startsWith(s("<!DOCTYPE html>")));
+    QVERIFY2(html.contains(s("<h1>Nyhavn 17, København &lt;b&gt;</h1>")), qPrintable(html));
+    QVERIFY(!html.contains(s("<b>")));
+
+    // Without an address the page offers a search field; a trailing "/" is the same page.
+    const SimTestReply empty = browser.get(s("/"));
+    QCOMPARE(empty.status, 200);
+    QVERIFY(empty.body.contains("<input name=\"q\""));
 }
 
 void TestSim::percentEncodedPathsAndQueries()
@@ -792,7 +1226,7 @@ void TestSim::streamAnnouncesChanges()
 void TestSim::accountFilesAndGenerator()
 {
     SimAccountGenerator::Options options;
-    options.seed = 42;
+    options.randomState = 42;
     options.pushes = 400;
     options.devices = 12;
     options.friends = 10;
@@ -802,7 +1236,7 @@ void TestSim::accountFilesAndGenerator()
     options.now = 1800000000;
     const QJsonObject account = SimAccountGenerator::generate(options);
     QCOMPARE(SimAccountGenerator::generate(options), account);
-    options.seed = 43;
+    options.randomState = 43;
     QVERIFY(SimAccountGenerator::generate(options) != account);
 
     const QStringList counts{s("pushes:400"), s("devices:12"),      s("contacts:10"),
@@ -860,6 +1294,39 @@ void TestSim::accountFilesAndGenerator()
     QCOMPARE(m_client->get(s("/users/me")).status, 200);
 }
 
+void TestSim::generatorProfiles_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<int>>("counts"); // pushes, devices, friends, grants, subs, channels
+
+    const QList<int> defaults{300, 4, 3, 1, 1, 1};
+    QTest::newRow("pushes and devices") << s("20:2") << true << QList<int>{20, 2, 3, 1, 1, 1};
+    QTest::newRow("every count") << s("5:0:7:2:3:4") << true << QList<int>{5, 0, 7, 2, 3, 4};
+    QTest::newRow("one count") << s("20") << false << defaults;
+    QTest::newRow("a seventh field") << s("1:2:3:4:5:6:7") << false << defaults;
+    QTest::newRow("not a number") << s("x:2") << false << defaults;
+    QTest::newRow("negative") << s("-1:2") << false << defaults;
+    QTest::newRow("empty field") << s("1::3") << false << defaults;
+}
+
+void TestSim::generatorProfiles()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, ok);
+    QFETCH(QList<int>, counts);
+    SimAccountGenerator::Options options;
+    options.pushes = 300;
+    options.devices = 4;
+    options.friends = 3;
+    QCOMPARE(SimAccountGenerator::parseProfile(profile, &options), ok);
+    if (!ok)
+        return;
+    QCOMPARE((QList<int>{options.pushes, options.devices, options.friends, options.grants,
+                         options.subscriptions, options.channels}),
+             counts);
+}
+
 void TestSim::executablePrintsEnvironment()
 {
     QTemporaryDir dir;
@@ -907,6 +1374,38 @@ void TestSim::executablePrintsEnvironment()
 
     process.kill();
     process.waitForFinished();
+}
+
+void TestSim::executableGeneratesByRandomState()
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &name, const QStringList &state) {
+        QProcess process;
+        const QString path = dir.filePath(name);
+        process.start(s(ORVENDEL_SIM_EXECUTABLE),
+                      QStringList{s("--generate"), s("30:3:2"), s("--write-account"), path} +
+                          state);
+        process.waitForFinished(20000);
+        QFile file(path);
+        const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return std::make_pair(process.exitCode(), QJsonDocument::fromJson(written).object());
+    };
+    const auto first = write(s("a.json"), {s("--random-state"), s("5")});
+    const auto again = write(s("b.json"), {s("--random-state"), s("5")});
+    const auto other = write(s("c.json"), {s("--random-state"), s("6")});
+    QCOMPARE(first.first, 0);
+    QCOMPARE(first.second.value(s("pushes")).toArray().size(), 30);
+    QCOMPARE(first.second.value(s("contacts")).toArray().size(), 2);
+    // Times follow the clock; everything else follows the random state.
+    const auto idens = [](const QJsonObject &account) {
+        QStringList list;
+        for (const QJsonValue &v : account.value(s("pushes")).toArray())
+            list << v.toObject().value(s("iden")).toString();
+        return list;
+    };
+    QCOMPARE(idens(again.second), idens(first.second));
+    QVERIFY(idens(other.second) != idens(first.second));
+    QCOMPARE(write(s("d.json"), {s("--random-state"), s("many")}).first, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSim)
