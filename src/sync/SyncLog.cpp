@@ -1,3 +1,3 @@
 #include "SyncLog.h"
 
-Q_LOGGING_CATEGORY(lcSync, "lumrik.events")
+Q_LOGGING_CATEGORY(lcSync, "lumrik.sync")

@@ -1,0 +1,3 @@
+#include "UiMainLog.h"
+
+Q_LOGGING_CATEGORY(lcUiMain, "lumrik.ui.main")
