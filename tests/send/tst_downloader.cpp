@@ -117,6 +117,9 @@ void DownloaderTest::savedName()
         else
             touch(entry, "old " + entry.toUtf8());
     }
+    // Another program's file beside the folder must stay as it is.
+    const QString outside = QDir(folder->path()).filePath(QStringLiteral("../x"));
+    const bool outsideExisted = QFile::exists(outside);
     const QString url = sim.storage()->putFile(name, kContent, "text/plain");
     TransferOutcome outcome;
     download(url, name, &outcome);
@@ -137,8 +140,7 @@ void DownloaderTest::savedName()
     expected.append(saved);
     expected.sort();
     QCOMPARE(folderEntries(), expected);
-    QVERIFY(!QFile::exists(QDir(folder->path()).filePath(QStringLiteral("../x"))) ||
-            name != QLatin1String("../x"));
+    QCOMPARE(QFile::exists(outside), outsideExisted);
 }
 
 void DownloaderTest::unusableName_data()
