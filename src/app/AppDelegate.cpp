@@ -40,6 +40,7 @@ const QStringList &accountKeys()
         Preferences::LastModifiedContacts,
         Preferences::LastModifiedGrants,
         Preferences::LastModifiedSubscriptions,
+        Preferences::SignInTime,
         Preferences::UserName,
         Preferences::UserIden,
         Preferences::UserPicture,

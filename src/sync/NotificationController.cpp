@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "RecordKind.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <array>
 
@@ -58,6 +59,8 @@ NotificationController::NotificationController(EventHandlerHost *h, DesktopNotif
             &NotificationController::updateLastModifiedDevice);
     connect(notifications, &EventHub::NotificationPushesUpdated, this,
             &NotificationController::updatePushes);
+    connect(notifications, &EventHub::NotificationUserSignin, this,
+            &NotificationController::userSignin);
 }
 
 NotificationController::~NotificationController()
@@ -164,6 +167,13 @@ void NotificationController::getPushes()
         return;
     api->getPushes(QString(), false, Preferences().doubleValue(Preferences::LastModified),
                    ResultCallback());
+}
+
+void NotificationController::userSignin()
+{
+    Preferences prefs;
+    prefs.setValue(Preferences::SignInTime, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    prefs.sync();
 }
 
 void NotificationController::handlePushReceivedMessage(const QJsonValue &push)
