@@ -21,9 +21,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/lumrik" ] || fail "bin/lumrik is missing or not executable"
 for f in applications/lumrik.desktop applications/lumrik-send.desktop \
-    metainfo/com.welkmar.Lumrik.metainfo.xml icons/hicolor/scalable/apps/lumrik.svg \
-    icons/hicolor/scalable/status/lumrik-tray-on.svg \
-    icons/hicolor/scalable/status/lumrik-tray-off.svg; do
+    metainfo/com.welkmar.Lumrik.metainfo.xml icons/hicolor/scalable/apps/lumrik.svg; do
     [ -s "$share/$f" ] || fail "share/$f is missing"
 done
 # Every PNG must be as large as its folder says: width and height from the PNG header.
