@@ -6,6 +6,7 @@
 #include "FileRevealer.h"
 #include "FileTransferWindow.h"
 #include "FileUploader.h"
+#include "SendLog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,7 @@ FileTransferController::~FileTransferController()
 void FileTransferController::setWorker(const QPointer<FileUploader> &uploader)
 {
     worker = uploader.data();
+    operation = QStringLiteral("upload");
     cancelWorker = [uploader] {
         if (uploader)
             uploader->cancel();
@@ -86,6 +88,7 @@ void FileTransferController::setWorker(const QPointer<FileUploader> &uploader)
 void FileTransferController::setWorker(const QPointer<FileDownloader> &downloader)
 {
     worker = downloader.data();
+    operation = QStringLiteral("download");
     cancelWorker = [downloader] {
         if (downloader)
             downloader->cancel();
@@ -284,6 +287,8 @@ void FileTransferController::showDoneView(const QString &path)
 
 void FileTransferController::pushErrorCallback(const ServiceError &error)
 {
+    qCWarning(lcSend).noquote() << "File" << operation
+                                << "failed:" << serviceErrorKindName(error.kind);
     close();
     const Alert shown = ErrorText::alertFor(error);
     TransferAlert alert;

@@ -457,7 +457,7 @@ void TestSync::imageDownloaderCallsOnlyForImages()
     QString seenIdentifier;
     QSize seenSize;
     QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
-        sim->webUrl() + s("/pictures/map.png"), controller.get(),
+        api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();
