@@ -266,7 +266,12 @@ void DownloaderTest::cancelAfterData()
     QTRY_VERIFY(!downloader);
     QCOMPARE(outcome.progress.size(), 1);
     QVERIFY(outcome.progress.first().done < 8 * 1024 * 1024);
-    QTest::qWait(200); // anything still on its way from the service
+    // A later download through the same network access ends after anything still on its way.
+    TransferOutcome fence;
+    download(sim.storage()->putFile(QStringLiteral("fence.txt"), kContent, "text/plain"),
+             QStringLiteral("fence.txt"), &fence);
+    QTRY_COMPARE(fence.total(), 1);
+    QVERIFY(QFile::remove(folder->filePath(QStringLiteral("fence.txt"))));
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(folderEntries(), QStringList());
 }

@@ -360,6 +360,7 @@ void TransferWindowTest::cancelStopsTransfer()
 {
     SimFault slow = SimFault::delay("GET", QStringLiteral("/files/"), 300);
     sim.injectFault(slow);
+    QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
     const QString url = sim.storage()->putFile(QStringLiteral("c.txt"), "c", "text/plain");
     QTemporaryDir folder;
     const QString dir = folder.path();
@@ -375,7 +376,7 @@ void TransferWindowTest::cancelStopsTransfer()
     QTest::mouseClick(window->window()->cancelButton, Qt::LeftButton);
     QCOMPARE(closed.size(), 1);
     QTRY_VERIFY(!downloader);
-    QTest::qWait(400); // past the held-back reply
+    QTRY_COMPARE(held.size(), 1); // the held-back reply is over
     QVERIFY(alerts.isEmpty());
     QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList());
 }
