@@ -7,6 +7,7 @@
 #include "FileTransferWindow.h"
 #include "FileUploader.h"
 #include "SendLog.h"
+#include "TaskbarPresence.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,6 +61,7 @@ FileTransferController::FileTransferController(QObject *parent)
     : QObject(parent), view(std::make_unique<FileTransferWindow>()), now(&steadySeconds),
       alerts(&showMessageBox), reveal(&FileRevealer::reveal)
 {
+    TaskbarPresence::follow(view.get());
     view->progressBar->setRange(0, 0); // indeterminate until a total is known
     view->fieldSize->setText(humanSize(0));
     connect(view->cancelButton, &QPushButton::clicked, this, &FileTransferController::cancel);
