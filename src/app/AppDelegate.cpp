@@ -351,6 +351,7 @@ void AppDelegate::openAboutWindow()
     if (!about) {
         about = std::make_unique<AboutWindow>();
         about->installEventFilter(this);
+        TaskbarPresence::follow(about.get());
     }
     showWindow(about.get());
 }

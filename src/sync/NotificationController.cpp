@@ -239,7 +239,7 @@ void NotificationController::updateUserInfo(const QJsonValue &reply)
 
     const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
     if (imageUrl.isString() && !imageUrl.toString().isEmpty())
-        ImageDownloader::initWithURLString(imageUrl.toString(), this,
+        ImageDownloader::initWithURLString(api->network(), imageUrl.toString(), this,
                                            [this](const QImage &image) { updatePicture(image); });
 }
 
