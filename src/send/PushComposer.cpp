@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTimer>
 
 namespace {
@@ -28,6 +29,17 @@ QString capitalised(QString text)
     if (!text.isEmpty())
         text.replace(0, 1, text.at(0).toUpper());
     return text;
+}
+
+// The service keeps list items as objects with their text and check mark; new items are
+// unchecked.
+QJsonArray listItemObjects(const QStringList &texts)
+{
+    QJsonArray items;
+    for (const QString &text : texts)
+        items.append(
+            QJsonObject{{QStringLiteral("text"), text}, {QStringLiteral("checked"), false}});
+    return items;
 }
 
 // The system's chooser for one existing file, window-modal, without a nested event loop.
@@ -126,8 +138,7 @@ void PushComposer::pushIt()
         worker = api->pushLink(target.iden, target.type, f.linkTitle, f.linkUrl, rc);
         break;
     case List:
-        worker = api->pushList(target.iden, target.type, f.listTitle,
-                               QJsonArray::fromStringList(items), rc);
+        worker = api->pushList(target.iden, target.type, f.listTitle, listItemObjects(items), rc);
         break;
     case Address:
         worker = api->pushAddress(target.iden, target.type, f.addressName, f.address, rc);
