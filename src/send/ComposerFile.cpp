@@ -1,0 +1,152 @@
+#include "ComposerFile.h"
+
+#include "FileIcons.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+Alert ComposerFile::readError()
+{
+    return Alert::make(Alert::Style::Critical, QStringLiteral("Read error"),
+                       QStringLiteral("Could not open the selected file."));
+}
+
+Alert ComposerFile::tooBig()
+{
+    return Alert::make(Alert::Style::Critical, QStringLiteral("File is too big"),
+                       QStringLiteral("The file must be smaller than 20MB."));
+}
+
+std::optional<QByteArray> ComposerFile::readFile(const QUrl &url, std::optional<Alert> *alert) const
+{
+    QFile file(url.toLocalFile());
+    // Only regular files: a folder or a device would "read" as something else.
+    if (!url.isLocalFile() || !QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+        *alert = readError();
+        return std::nullopt;
+    }
+    // One byte past the limit is enough to refuse; a huge file is never read whole.
+    QByteArray bytes = file.read(MaxSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *alert = readError();
+        return std::nullopt;
+    }
+    if (bytes.size() > MaxSize) {
+        *alert = tooBig();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<Alert> ComposerFile::setFileURL(const QUrl &url)
+{
+    if (url.isEmpty()) {
+        icon = QIcon();
+        fileURL.clear();
+        return std::nullopt;
+    }
+    std::optional<Alert> alert;
+    if (!readFile(url, &alert))
+        return alert;
+    icon = FileIcons::iconForFile(url.toLocalFile());
+    fileURL = url;
+    isSharingData = false;
+    data.clear();
+    return std::nullopt;
+}
+
+std::optional<Alert> ComposerFile::setFileData(const QByteArray &bytes, const QString &mimeType,
+                                               const QString &fileName)
+{
+    if (bytes.size() > MaxSize)
+        return tooBig();
+    icon = FileIcons::iconForMimeType(mimeType);
+    isSharingData = true;
+    type = mimeType;
+    data = bytes;
+    name = fileName;
+    return std::nullopt;
+}
+
+std::optional<Alert> ComposerFile::didDropFile(const QUrl &url)
+{
+    std::optional<Alert> alert;
+    const std::optional<QByteArray> bytes = readFile(url, &alert);
+    if (!bytes)
+        return alert;
+    size = quint64(bytes->size());
+    icon = FileIcons::iconForFile(url.toLocalFile());
+    name = url.fileName();
+    type = FileIcons::mimeTypeForFile(url.toLocalFile());
+    fileURL = url;
+    isSharingData = false;
+    data.clear();
+    return std::nullopt;
+}
+
+std::optional<Alert> ComposerFile::didDropImage(const QImage &image, const QString &imageName)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return Alert::make(Alert::Style::Critical, QStringLiteral("Read error"),
+                           QStringLiteral("Could not encode the dropped image."));
+    size = quint64(png.size());
+    icon = FileIcons::iconForMimeType(QStringLiteral("image/png"));
+    name = imageName;
+    data = png;
+    fileURL.clear();
+    type = QStringLiteral("image/png");
+    isSharingData = true;
+    return std::nullopt;
+}
+
+void ComposerFile::clear()
+{
+    *this = ComposerFile();
+}
+
+std::optional<ComposerFile::Content> ComposerFile::panelContent(std::optional<Alert> *alert) const
+{
+    Content content;
+    if (isSharingData) {
+        content.bytes = data;
+        content.name = name;
+        content.type = type;
+    } else if (!fileURL.isEmpty()) {
+        const std::optional<QByteArray> bytes = readFile(fileURL, alert);
+        if (!bytes)
+            return std::nullopt;
+        content.bytes = *bytes;
+        content.name = fileURL.fileName();
+        content.type = FileIcons::mimeTypeForFile(fileURL.toLocalFile());
+    } else {
+        return std::nullopt;
+    }
+    content.size = quint64(content.bytes.size());
+    content.icon = icon;
+    return content;
+}
+
+std::optional<ComposerFile::Content> ComposerFile::windowContent(const QString &fileName,
+                                                                 std::optional<Alert> *alert) const
+{
+    Content content;
+    if (!fileURL.isEmpty() && !isSharingData) {
+        const std::optional<QByteArray> bytes = readFile(fileURL, alert);
+        if (!bytes)
+            return std::nullopt;
+        content.bytes = *bytes;
+    } else if (isSharingData) {
+        content.bytes = data;
+    } else {
+        return std::nullopt;
+    }
+    content.name = fileName;
+    content.type = type;
+    // The file may have changed since it was chosen: the window shows what is sent.
+    content.size = quint64(content.bytes.size());
+    content.icon = icon;
+    return content;
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "ComposerFile.h"
+#include "DragZoneDelegate.h"
+#include "OrvendelWorker.h"
+#include "PushTarget.h"
+#include "ScreenCaptureDelegate.h"
+#include "ScreenCaptureState.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class AlertPresenter;
+class CapturePreviewWindow;
+class ComposerView;
+class EventHub;
+class LocalStore;
+class OrvendelAPI;
+class ScreenCapture;
+class UploadWindows;
+struct Alert;
+struct ServiceError;
+
+// The logic of the push composer behind both send forms: the target list, sending each kind,
+// the file state, the result of a push and the screen-capture controls. The front end (the
+// panel's quick-send form or the send window) shows the fields; `frontEnd` selects the few
+// rules in which the two differ.
+class PushComposer : public QObject, public DragZoneDelegate, public ScreenCaptureDelegate
+{
+    Q_OBJECT
+public:
+    enum class FrontEnd { Panel, SendWindow };
+    enum Tab { Note, Link, List, File, Address, Screen, TabCount };
+
+    // Shows a chooser for one existing file, window-modal on parent, and calls back with the
+    // chosen paths (empty when cancelled).
+    using FileChooser =
+        std::function<void(QWidget *parent, std::function<void(const QStringList &)> chosen)>;
+
+    struct Services {
+        OrvendelAPI *api = nullptr;
+        LocalStore *store = nullptr;
+        EventHub *hub = nullptr;
+        AlertPresenter *alerts = nullptr;
+        UploadWindows *uploads = nullptr;
+        // Shared by every form of the application; null: this composer's own.
+        std::shared_ptr<ScreenCaptureState> captureState;
+        FileChooser chooseFile; // empty: the system's file dialog
+        // The settings' capture command ("%f": the output file), read at each capture; empty
+        // or unset: the portal and the common tools only.
+        std::function<QString()> captureCommand;
+    };
+
+    PushComposer(FrontEnd frontEnd, Services services, ComposerView *view,
+                 QObject *parent = nullptr);
+    ~PushComposer() override;
+
+    static QString titleOf(int tab);
+    static QString iconNameOf(int tab);
+    static constexpr int CaptureDelayMs = 500;
+
+    void setPushAPI(OrvendelAPI *api);
+
+    // Targets.
+    void loadDevices();
+    const QList<PushTarget> &allDevices() const { return targets; }
+    int selectedIndex() const { return selected; }
+    void setSelectedIndex(int index);
+
+    int selectedTab() const { return tab; }
+    void setSelectedTab(int index);
+
+    // The send button.
+    void pushIt();
+    bool canSend() const { return selected >= 0 && selected < targets.size(); }
+    void callback(const QJsonValue &reply);
+    void errback(const ServiceError &error);
+    OrvendelWorker *pushWorker() const { return worker; }
+
+    // File state.
+    const ComposerFile &file() const { return fileState; }
+    void setFileURL(const QUrl &url);
+    void setFileData(const QByteArray &bytes, const QString &type, const QString &name);
+    void resetViews();
+    // Send window: stops a push in flight before the window closes.
+    void cancel();
+
+    // Drop-zone delegate: the send window takes files and images, both take the double click.
+    bool didDropFile(const QUrl &url) override;
+    bool didDropImage(const QImage &image, const QString &name) override;
+    bool onDoubleClick() override;
+
+    // Screen capture.
+    ScreenCapture *capture() const { return screenCapture.get(); }
+    void captureScreen();
+    void captureSelection();
+    void captureWindow();
+    void discardCapture();
+    void previewCapture();
+    CapturePreviewWindow *previewWindow() const { return preview.get(); }
+    bool hasCapture() const { return captureShown; }
+    void didEndScreenCapture(ScreenCapture *capture, int status) override;
+    void didThrowException(ScreenGrab *task, const QString &reason) override;
+
+signals:
+    void targetsChanged();
+    void selectedTabChanged(int tab);
+
+private:
+    void reloadDevices();
+    void sendFile();
+    void sendCapture();
+    void startUpload(const ComposerFile::Content &content, const QUrl &deleteWhenDone);
+    void afterUploadStarted();
+    void showFileState();
+    void showCaptureView(bool shown);
+    void startCapture(void (ScreenCapture::*mode)());
+    void alert(const Alert &alert);
+
+    FrontEnd frontEnd;
+    Services services;
+    QPointer<OrvendelAPI> api;
+    ComposerView *view;
+    QList<PushTarget> targets;
+    int selected = -1;
+    int tab = Note;
+    ComposerFile fileState;
+    QPointer<OrvendelWorker> worker;
+    std::unique_ptr<ScreenCapture> screenCapture;
+    std::unique_ptr<CapturePreviewWindow> preview;
+    bool captureShown = false;
+    bool outOfTheWay = false;
+};

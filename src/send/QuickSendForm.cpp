@@ -1,0 +1,184 @@
+#include "QuickSendForm.h"
+
+#include "ComposerIcons.h"
+#include "ComposerPages.h"
+#include "DragZoneView.h"
+#include "ListItemsEditor.h"
+#include "PanelHost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
+    : QWidget(parent), stack(new ComposerPages(ComposerPages::Style::Panel)), tabs(new QTabBar),
+      targets(new QComboBox), send(new QPushButton(QStringLiteral("Send")))
+{
+    setObjectName(QStringLiteral("Panel"));
+    logic = new PushComposer(PushComposer::FrontEnd::Panel, std::move(services), this, this);
+
+    tabs->setObjectName(QStringLiteral("tabBar"));
+    tabs->setAccessibleName(QStringLiteral("Kind of push"));
+    tabs->setExpanding(true);
+    tabs->setDrawBase(false);
+    tabs->setIconSize(QSize(12, 12));
+    for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
+        tabs->addTab(QString());
+        tabs->setTabToolTip(tab, PushComposer::titleOf(tab));
+        tabs->setTabData(tab, tab);
+        // Ctrl+0 … Ctrl+5 pick the kinds while the form has the focus.
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, tab] { logic->setSelectedTab(tab); });
+    }
+    updateTabIcons();
+    connect(tabs, &QTabBar::currentChanged, logic, &PushComposer::setSelectedTab);
+    connect(logic, &PushComposer::selectedTabChanged, this, [this](int tab) {
+        tabs->setCurrentIndex(tab);
+        stack->setCurrentIndex(tab);
+        tabs->setAccessibleDescription(PushComposer::titleOf(tab));
+    });
+
+    targets->setObjectName(QStringLiteral("targets"));
+    targets->setAccessibleName(QStringLiteral("Send to"));
+    targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    targets->setMinimumContentsLength(8);
+    send->setObjectName(QStringLiteral("sendButton"));
+    send->setAccessibleName(QStringLiteral("Send"));
+    send->setAutoDefault(false);
+    connect(send, &QPushButton::clicked, logic, &PushComposer::pushIt);
+    connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);
+    connect(logic, &PushComposer::targetsChanged, this, &QuickSendForm::showTargets);
+
+    // Files dropped on the panel's own zone are refused: they arrive through the tray.
+    stack->dragZone->setDelegate(logic);
+    connect(stack->chooseFile, &QPushButton::clicked, logic, &PushComposer::onDoubleClick);
+    connect(stack->captureScreenButton, &QPushButton::clicked, logic, &PushComposer::captureScreen);
+    connect(stack->captureWindowButton, &QPushButton::clicked, logic, &PushComposer::captureWindow);
+    connect(stack->captureSelectionButton, &QPushButton::clicked, logic,
+            &PushComposer::captureSelection);
+    connect(stack->previewButton, &QPushButton::clicked, logic, &PushComposer::previewCapture);
+    connect(stack->discardButton, &QPushButton::clicked, logic, &PushComposer::discardCapture);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(targets, 1);
+    bottom->addWidget(send);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(tabs);
+    layout->addWidget(stack, 1);
+    layout->addLayout(bottom);
+
+    ComposerPages::chainFocus(QList<QWidget *>{tabs} + stack->focusChain() +
+                              QList<QWidget *>{targets, send});
+    logic->loadDevices();
+}
+
+QuickSendForm::~QuickSendForm() = default;
+
+void QuickSendForm::showTargets()
+{
+    const QSignalBlocker blocker(targets);
+    targets->clear();
+    for (const PushTarget &target : logic->allDevices())
+        targets->addItem(target.name);
+    targets->setCurrentIndex(logic->selectedIndex());
+    send->setEnabled(logic->canSend());
+}
+
+void QuickSendForm::updateTabIcons()
+{
+    const QColor color = palette().color(QPalette::WindowText);
+    for (int tab = 0; tab < PushComposer::TabCount; ++tab)
+        tabs->setTabIcon(tab, ComposerIcons::icon(PushComposer::iconNameOf(tab), color));
+}
+
+void QuickSendForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateTabIcons();
+}
+
+void QuickSendForm::setNoteTitle(const QString &text)
+{
+    stack->noteTitle->setText(text);
+}
+
+void QuickSendForm::setNoteBody(const QString &text)
+{
+    stack->noteBody->setPlainText(text);
+}
+
+void QuickSendForm::setLinkTitle(const QString &text)
+{
+    stack->linkTitle->setText(text);
+}
+
+void QuickSendForm::setLinkURL(const QString &text)
+{
+    stack->linkURL->setText(text);
+}
+
+ComposerFields QuickSendForm::fields() const
+{
+    return stack->fields();
+}
+
+void QuickSendForm::setFileName(const QString &name)
+{
+    stack->fileTitle->setText(name);
+}
+
+void QuickSendForm::clearFields()
+{
+    stack->clearFields();
+}
+
+void QuickSendForm::showFileIcon(const QIcon &icon)
+{
+    stack->showFileIcon(icon);
+}
+
+void QuickSendForm::showCapture(bool hasCapture)
+{
+    stack->showCapture(hasCapture);
+}
+
+bool QuickSendForm::hideWhileCapturing() const
+{
+    return stack->hideWhileCapturing->isChecked();
+}
+
+void QuickSendForm::closeAfterSending()
+{
+    if (panel && panel->hasActivePanel())
+        panel->togglePanel();
+}
+
+void QuickSendForm::getOutOfTheWay()
+{
+    if (panel && panel->hasActivePanel())
+        panel->togglePanel();
+}
+
+void QuickSendForm::comeBack()
+{
+    if (panel && !panel->hasActivePanel())
+        panel->togglePanel();
+}
+
+void QuickSendForm::afterChoosingFile()
+{
+    // The panel closed when the chooser took the focus; this opens it again.
+    if (panel)
+        panel->togglePanel();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ComposerView.h"
+#include "PushComposer.h"
+
+#include <QWidget>
+
+class ComposerPages;
+class PanelHost;
+class QComboBox;
+class QPushButton;
+class QTabBar;
+
+// The quick-send form of the tray panel: a tab bar of the six kinds, their pages, the target
+// chooser and the send button. The panel window hosts it and fills it through the operations
+// below (shared files, links and text).
+class QuickSendForm : public QWidget, public ComposerView
+{
+    Q_OBJECT
+public:
+    explicit QuickSendForm(PushComposer::Services services, QWidget *parent = nullptr);
+    ~QuickSendForm() override;
+
+    PushComposer *composer() const { return logic; }
+    ComposerPages *pages() const { return stack; }
+    QTabBar *tabBar() const { return tabs; }
+    QComboBox *targetChooser() const { return targets; }
+    QPushButton *sendButton() const { return send; }
+
+    // The panel window; without one the form stands alone and nothing opens or closes.
+    void setPanelHost(PanelHost *host) { panel = host; }
+
+    void setFileURL(const QUrl &url) { logic->setFileURL(url); }
+    void setFileData(const QByteArray &bytes, const QString &type, const QString &name)
+    {
+        logic->setFileData(bytes, type, name);
+    }
+    void resetViews() { logic->resetViews(); }
+    void setSelectedTab(int tab) { logic->setSelectedTab(tab); }
+    void setNoteTitle(const QString &text);
+    void setNoteBody(const QString &text);
+    void setLinkTitle(const QString &text);
+    void setLinkURL(const QString &text);
+
+    // ComposerView
+    ComposerFields fields() const override;
+    void setFileName(const QString &name) override;
+    void clearFields() override;
+    void showFileIcon(const QIcon &icon) override;
+    void showCapture(bool hasCapture) override;
+    bool hideWhileCapturing() const override;
+    void closeAfterSending() override;
+    void getOutOfTheWay() override;
+    void comeBack() override;
+    void afterChoosingFile() override;
+    QWidget *alertParent() override { return this; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showTargets();
+    void updateTabIcons();
+
+    ComposerPages *stack;
+    QTabBar *tabs;
+    QComboBox *targets;
+    QPushButton *send;
+    PushComposer *logic;
+    PanelHost *panel = nullptr;
+};

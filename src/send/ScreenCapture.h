@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CaptureMode.h"
+#include "ScreenCaptureState.h"
+
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+class ScreenCaptureDelegate;
+
+// Takes a screen capture in one of three modes without waiting for it, turns it into a PNG
+// file in the temporary folder and tells the delegate how it ended. The capture is written to
+// a file and never put on the clipboard, so the user's clipboard stays as it was.
+// Objects made with the same state share the delegate, the last image, its file and the last
+// run; each new capture replaces them.
+class ScreenCapture : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScreenCapture(std::shared_ptr<ScreenCaptureState> state = {},
+                           QObject *parent = nullptr);
+    ~ScreenCapture() override;
+
+    // The delegate must also be a QObject: captures ending after it has gone tell no one.
+    void setDelegate(ScreenCaptureDelegate *delegate);
+    ScreenCaptureDelegate *delegate() const;
+    // How captures run (portal, the settings' capture command, tool search).
+    void setOptions(ScreenGrab::Options options) { shared->options = std::move(options); }
+
+    void captureScreen() { captureWithArgs(CaptureMode::Screen); }
+    void captureWindow() { captureWithArgs(CaptureMode::Window); }
+    void captureSelection() { captureWithArgs(CaptureMode::Area); }
+    void captureWithArgs(CaptureMode mode);
+
+    // Renders the image at its own size and writes it as PNG, atomically.
+    static bool saveImage(const QImage &image, const QUrl &url);
+    // Deletes the last capture's file; output() keeps naming it.
+    void deleteOutput();
+    // The last run's exit status, -1 while none has ended.
+    int terminationStatus() const;
+    QUrl output() const { return shared->output; }
+    QImage image() const { return shared->image; }
+    ScreenGrab *task() const { return shared->task.get(); }
+
+    const std::shared_ptr<ScreenCaptureState> &state() const { return shared; }
+
+private:
+    void doneShot(ScreenGrab *task);
+    void threw(ScreenGrab *task, const QString &reason);
+
+    std::shared_ptr<ScreenCaptureState> shared;
+};

@@ -1,0 +1,211 @@
+#include "SendPushWindowController.h"
+
+#include "ComposerIcons.h"
+#include "ComposerPages.h"
+#include "DragZoneView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+SendPushWindowController::SendPushWindowController(PushComposer::Services services, QWidget *parent)
+    : QDialog(parent), stack(new ComposerPages(ComposerPages::Style::SendWindow)),
+      kinds(new QButtonGroup(this)), targets(new QComboBox),
+      send(new QPushButton(QStringLiteral("Send"))),
+      cancelBtn(new QPushButton(QStringLiteral("Cancel")))
+{
+    setObjectName(QStringLiteral("SendPushWindow"));
+    setWindowTitle(QStringLiteral("Send a Push"));
+    // A sheet on the window that opens it.
+    setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+    logic = new PushComposer(PushComposer::FrontEnd::SendWindow, std::move(services), this, this);
+
+    auto *kindRow = new QHBoxLayout;
+    kindRow->setSpacing(2);
+    kinds->setExclusive(true);
+    for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
+        auto *kind = new QToolButton;
+        kind->setText(PushComposer::titleOf(tab));
+        kind->setAccessibleName(PushComposer::titleOf(tab));
+        kind->setToolTip(PushComposer::titleOf(tab));
+        kind->setCheckable(true);
+        kind->setAutoRaise(true);
+        kind->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        kind->setIconSize(QSize(20, 20));
+        kind->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        kinds->addButton(kind, tab);
+        kindRow->addWidget(kind);
+    }
+    kinds->button(logic->selectedTab())->setChecked(true);
+    updateKindIcons();
+    connect(kinds, &QButtonGroup::idClicked, logic, &PushComposer::setSelectedTab);
+    connect(logic, &PushComposer::selectedTabChanged, this, [this](int tab) {
+        kinds->button(tab)->setChecked(true);
+        stack->setCurrentIndex(tab);
+    });
+
+    targets->setObjectName(QStringLiteral("targets"));
+    targets->setAccessibleName(QStringLiteral("Send to"));
+    auto *toLabel = new QLabel(QStringLiteral("To:"));
+    toLabel->setBuddy(targets);
+    for (QPushButton *b : {send, cancelBtn}) {
+        b->setAutoDefault(false); // Return in a field never sends or closes
+        b->setAccessibleName(b->text());
+    }
+    send->setObjectName(QStringLiteral("sendButton"));
+    cancelBtn->setObjectName(QStringLiteral("cancelButton"));
+    connect(send, &QPushButton::clicked, logic, &PushComposer::pushIt);
+    connect(cancelBtn, &QPushButton::clicked, this, &SendPushWindowController::cancel);
+    connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);
+    connect(logic, &PushComposer::targetsChanged, this, &SendPushWindowController::showTargets);
+
+    stack->dragZone->setDelegate(logic);
+    connect(stack->chooseFile, &QPushButton::clicked, logic, &PushComposer::onDoubleClick);
+    connect(stack->captureScreenButton, &QPushButton::clicked, logic, &PushComposer::captureScreen);
+    connect(stack->captureWindowButton, &QPushButton::clicked, logic, &PushComposer::captureWindow);
+    connect(stack->captureSelectionButton, &QPushButton::clicked, logic,
+            &PushComposer::captureSelection);
+    connect(stack->previewButton, &QPushButton::clicked, logic, &PushComposer::previewCapture);
+    connect(stack->discardButton, &QPushButton::clicked, logic, &PushComposer::discardCapture);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(toLabel);
+    bottom->addWidget(targets, 1);
+    bottom->addSpacing(12);
+    bottom->addWidget(cancelBtn);
+    bottom->addWidget(send);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+    layout->addLayout(kindRow);
+    layout->addWidget(stack, 1);
+    layout->addLayout(bottom);
+    resize(480, 360);
+
+    QList<QWidget *> chain;
+    for (QAbstractButton *kind : kinds->buttons())
+        chain << kind;
+    ComposerPages::chainFocus(chain + stack->focusChain() +
+                              QList<QWidget *>{targets, cancelBtn, send});
+
+    logic->loadDevices();
+}
+
+SendPushWindowController::~SendPushWindowController() = default;
+
+void SendPushWindowController::showTargets()
+{
+    const QSignalBlocker blocker(targets);
+    targets->clear();
+    for (const PushTarget &target : logic->allDevices())
+        targets->addItem(target.name);
+    targets->setCurrentIndex(logic->selectedIndex());
+    send->setEnabled(logic->canSend());
+}
+
+void SendPushWindowController::updateKindIcons()
+{
+    const QColor color = palette().color(QPalette::ButtonText);
+    for (int tab = 0; tab < PushComposer::TabCount; ++tab)
+        kinds->button(tab)->setIcon(ComposerIcons::icon(PushComposer::iconNameOf(tab), color));
+}
+
+void SendPushWindowController::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateKindIcons();
+}
+
+void SendPushWindowController::setFile_name(const QString &name)
+{
+    stack->fileTitle->setText(name);
+}
+
+void SendPushWindowController::setLink_title(const QString &text)
+{
+    stack->linkTitle->setText(text);
+}
+
+void SendPushWindowController::setLink_url(const QString &text)
+{
+    stack->linkURL->setText(text);
+}
+
+void SendPushWindowController::setNote_body(const QString &text)
+{
+    stack->noteBody->setPlainText(text);
+}
+
+void SendPushWindowController::cancel()
+{
+    logic->cancel();
+    QDialog::reject();
+}
+
+void SendPushWindowController::reject()
+{
+    cancel();
+}
+
+ComposerFields SendPushWindowController::fields() const
+{
+    return stack->fields();
+}
+
+void SendPushWindowController::setFileName(const QString &name)
+{
+    stack->fileTitle->setText(name);
+}
+
+void SendPushWindowController::clearFields()
+{
+    stack->clearFields();
+}
+
+void SendPushWindowController::showFileIcon(const QIcon &icon)
+{
+    stack->showFileIcon(icon);
+}
+
+void SendPushWindowController::showCapture(bool hasCapture)
+{
+    stack->showCapture(hasCapture);
+}
+
+bool SendPushWindowController::hideWhileCapturing() const
+{
+    return stack->hideWhileCapturing->isChecked();
+}
+
+void SendPushWindowController::closeAfterSending()
+{
+    accept();
+}
+
+QWidget *SendPushWindowController::windowToHide()
+{
+    return parentWidget() ? parentWidget()->window() : this;
+}
+
+void SendPushWindowController::getOutOfTheWay()
+{
+    windowToHide()->showMinimized();
+}
+
+void SendPushWindowController::comeBack()
+{
+    QWidget *window = windowToHide();
+    if (window->isMinimized() || !window->isVisible())
+        window->showNormal();
+    window->raise();
+    activateWindow();
+}

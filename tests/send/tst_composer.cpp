@@ -1,0 +1,586 @@
+#include "ComposerFixture.h"
+#include "DragZoneView.h"
+#include "FileTransferController.h"
+#include "FileTransferWindow.h"
+#include "ListItemsEditor.h"
+#include "ScreenCapture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+#include <functional>
+
+using Fill = std::function<void(ComposerPages &)>;
+Q_DECLARE_METATYPE(Fill)
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QJsonObject json(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+QString targetKey(int kind)
+{
+    return kind == 0 ? s("device_iden") : kind == 1 ? s("email") : s("channel_tag");
+}
+
+} // namespace
+
+// The push composer behind both send forms, against the local service and a real store.
+class ComposerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(f.start()); }
+    void init()
+    {
+        f.reset();
+        f.fillStore();
+    }
+
+    void sendsEachKind_data();
+    void sendsEachKind();
+    void errorReplyKeepsTheForm_data();
+    void errorReplyKeepsTheForm();
+    void transportErrorAlerts();
+    void sizeLimit_data();
+    void sizeLimit();
+    void nothingChosenSendsNothing_data();
+    void nothingChosenSendsNothing();
+    void fileUploadShowsTransferWindow_data();
+    void fileUploadShowsTransferWindow();
+    void inMemoryContentSentOnce();
+    void fileGoneBeforeSending_data();
+    void fileGoneBeforeSending();
+    void droppedImageInSendWindow();
+    void doubleClickChoosesFile_data();
+    void doubleClickChoosesFile();
+    void targetsFollowTheStore();
+    void noTargetsDisablesSend();
+    void screenTabSendsCaptureAndDeletesIt();
+    void discardedCaptureGivesReadError();
+    void captureAlerts_data();
+    void captureAlerts();
+    void cancelStopsPushInFlight();
+
+private:
+    // Waits for a later request the service answers after anything the composer sent.
+    void fence();
+    QList<SimHttpRequest> posts(const char *path) const
+    {
+        return f.sim.requestLog().matching("POST", QString::fromLatin1(path));
+    }
+    QString writeFile(const QString &name, qint64 size);
+
+    ComposerFixture f;
+};
+
+void ComposerTest::fence()
+{
+    bool done = false;
+    f.api->getUserInfo(ResultCallback(this, [&done](const QJsonValue &) { done = true; }));
+    QTRY_VERIFY(done);
+}
+
+QString ComposerTest::writeFile(const QString &name, qint64 size)
+{
+    const QString path = f.dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QString();
+    return path;
+}
+
+void ComposerTest::sendsEachKind_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("targetKind");
+    QTest::addColumn<Fill>("fill");
+    QTest::addColumn<QByteArray>("body"); // without the target
+
+    const Fill note = [](ComposerPages &p) {
+        p.noteTitle->setText(s("Hello"));
+        p.noteBody->setPlainText(s("two\nlines"));
+    };
+    const Fill link = [](ComposerPages &p) {
+        p.linkTitle->setText(s("Site"));
+        p.linkURL->setText(s("https://example.org/a?b=c"));
+    };
+    const Fill list = [](ComposerPages &p) {
+        p.listTitle->setText(s("Shop"));
+        QTest::keyClicks(p.listItems->rows().at(0), s("milk"));
+        QTest::keyClicks(p.listItems->rows().at(1), s("eggs"));
+    };
+    const Fill address = [](ComposerPages &p) {
+        p.addressTitle->setText(s("Home"));
+        p.addressBody->setPlainText(s("1 Main St"));
+    };
+    const Fill empty = [](ComposerPages &) {
+    };
+    for (bool panel : {true, false}) {
+        const char *front = panel ? "panel" : "window";
+        QTest::addRow("%s note to device", front)
+            << panel << 0 << 0 << note
+            << QByteArray(R"({"type":"note","title":"Hello","body":"two\nlines"})");
+        QTest::addRow("%s link to contact", front)
+            << panel << 1 << 1 << link
+            << QByteArray(R"({"type":"link","title":"Site","url":"https://example.org/a?b=c"})");
+        QTest::addRow("%s list to channel", front)
+            << panel << 2 << 4 << list
+            << QByteArray(
+                   R"({"type":"list","title":"Shop","items":[{"text":"milk","checked":false},{"text":"eggs","checked":false}]})");
+        QTest::addRow("%s address to device", front)
+            << panel << 4 << 0 << address
+            << QByteArray(R"({"type":"address","name":"Home","address":"1 Main St"})");
+        QTest::addRow("%s empty note to contact", front)
+            << panel << 0 << 1 << empty << QByteArray(R"({"type":"note","title":"","body":""})");
+    }
+}
+
+void ComposerTest::sendsEachKind()
+{
+    QFETCH(bool, panel);
+    QFETCH(int, tab);
+    QFETCH(int, targetKind);
+    QFETCH(Fill, fill);
+    QFETCH(QByteArray, body);
+
+    Front front = f.makeFront(panel);
+    const int index = ComposerFixture::firstOfKind(*front.composer, targetKind);
+    QVERIFY(index >= 0);
+    front.composer->setSelectedIndex(index);
+    front.composer->setSelectedTab(tab);
+    fill(*front.pages);
+    front.composer->pushIt();
+
+    QTRY_COMPARE(posts("/v2/pushes").size(), 1);
+    QJsonObject expected = json(body);
+    expected.insert(targetKey(targetKind), front.composer->allDevices().at(index).iden);
+    QCOMPARE(json(posts("/v2/pushes").first().body), expected);
+    QTRY_VERIFY(!front.composer->pushWorker());
+    QVERIFY(f.alerts.alerts.isEmpty());
+    if (panel) {
+        // Cleared and closed; the kind and the target stay.
+        QCOMPARE(front.pages->noteTitle->text(), QString());
+        QCOMPARE(front.pages->linkURL->text(), QString());
+        QCOMPARE(front.pages->listItems->listItems(), QStringList{QString()});
+        QCOMPARE(front.composer->selectedTab(), tab);
+        QCOMPARE(front.composer->selectedIndex(), index);
+        QCOMPARE(f.panel.open, false);
+    } else {
+        QVERIFY(!front.window->isVisible());
+        QCOMPARE(front.window->result(), int(QDialog::Accepted));
+    }
+}
+
+void ComposerTest::errorReplyKeepsTheForm_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("panel") << true;
+    QTest::newRow("window") << false;
+}
+
+void ComposerTest::errorReplyKeepsTheForm()
+{
+    QFETCH(bool, panel);
+    f.sim.injectFault(SimFault::error("POST", s("/v2/pushes"), 400, s("push quota reached")));
+    Front front = f.makeFront(panel);
+    front.pages->noteTitle->setText(s("Kept"));
+    front.composer->pushIt();
+
+    QTRY_COMPARE(f.alerts.alerts.size(), 1);
+    const Alert alert = f.alerts.alerts.first();
+    QCOMPARE(alert.messageText, s("Communication failure"));
+    QCOMPARE(alert.informativeText, s("Push quota reached"));
+    QCOMPARE(front.pages->noteTitle->text(), s("Kept"));
+    QVERIFY(!front.composer->pushWorker());
+    if (panel)
+        QCOMPARE(f.panel.open, true);
+    else
+        QVERIFY(front.window->isVisible());
+}
+
+void ComposerTest::transportErrorAlerts()
+{
+    SimFault drop = SimFault::make(SimFault::Kind::Drop, "POST", s("/v2/pushes"));
+    drop.count = -1; // the network stack may resend a request that got no answer
+    f.sim.injectFault(drop);
+    Front front = f.makeFront(true);
+    front.pages->noteTitle->setText(s("Kept"));
+    front.composer->pushIt();
+    QTRY_COMPARE(f.alerts.alerts.size(), 1);
+    QVERIFY(f.alerts.alerts.first().messageText != s("Communication failure"));
+    QCOMPARE(front.pages->noteTitle->text(), s("Kept"));
+}
+
+void ComposerTest::sizeLimit_data()
+{
+    QTest::addColumn<QString>("how"); // "panel file", "panel data", "window file"
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("accepted");
+    for (const char *how : {"panel file", "panel data", "window file"}) {
+        QTest::addRow("%s at the limit", how) << s(how) << qint64(20971520) << true;
+        QTest::addRow("%s one byte over", how) << s(how) << qint64(20971521) << false;
+    }
+}
+
+void ComposerTest::sizeLimit()
+{
+    QFETCH(QString, how);
+    QFETCH(qint64, size);
+    QFETCH(bool, accepted);
+
+    Front front = f.makeFront(how.startsWith(QLatin1String("panel")));
+    // A small file chosen first stays when the big one is refused.
+    const QString small = writeFile(s("small.txt"), 10);
+    const QString big = writeFile(s("big.bin"), size);
+    if (how == QLatin1String("panel data")) {
+        front.composer->setFileURL(QUrl::fromLocalFile(small));
+        front.composer->setFileData(QByteArray(size, 'x'), s("application/zip"), s("big.zip"));
+        QCOMPARE(front.composer->file().isSharingData, accepted);
+    } else {
+        const QUrl first = QUrl::fromLocalFile(small);
+        const QUrl second = QUrl::fromLocalFile(big);
+        if (how == QLatin1String("panel file")) {
+            front.composer->setFileURL(first);
+            front.composer->setFileURL(second);
+        } else {
+            front.composer->didDropFile(first);
+            front.composer->didDropFile(second);
+            QCOMPARE(front.pages->fileTitle->text(), accepted ? s("big.bin") : s("small.txt"));
+        }
+        QCOMPARE(front.composer->file().fileURL, accepted ? second : first);
+    }
+    if (accepted) {
+        QVERIFY(f.alerts.alerts.isEmpty());
+    } else {
+        QCOMPARE(f.alerts.alerts.size(), 1);
+        QCOMPARE(f.alerts.alerts.first().messageText, s("File is too big"));
+        QCOMPARE(f.alerts.alerts.first().informativeText, s("The file must be smaller than 20MB."));
+    }
+}
+
+void ComposerTest::nothingChosenSendsNothing_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("panel file") << true << 3;
+    QTest::newRow("panel screen") << true << 5;
+    QTest::newRow("window file") << false << 3;
+    QTest::newRow("window screen") << false << 5;
+}
+
+void ComposerTest::nothingChosenSendsNothing()
+{
+    QFETCH(bool, panel);
+    QFETCH(int, tab);
+    Front front = f.makeFront(panel);
+    front.composer->setSelectedTab(tab);
+    front.composer->pushIt();
+    fence();
+    QCOMPARE(f.sim.requests().size(), 1); // the fence alone
+    QVERIFY(f.alerts.alerts.isEmpty());
+    QVERIFY(f.uploads->windows().isEmpty());
+    QVERIFY(front.widget->isVisible() || panel);
+}
+
+void ComposerTest::fileUploadShowsTransferWindow_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("panel") << true;
+    QTest::newRow("window") << false;
+}
+
+void ComposerTest::fileUploadShowsTransferWindow()
+{
+    QFETCH(bool, panel);
+    Front front = f.makeFront(panel);
+    const QString path = f.dir.filePath(s("notes.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("some notes\n");
+    file.close();
+
+    const int channel = ComposerFixture::firstOfKind(*front.composer, 4);
+    front.composer->setSelectedIndex(channel);
+    front.composer->setSelectedTab(PushComposer::File);
+    if (panel) {
+        front.form->setFileURL(QUrl::fromLocalFile(path));
+    } else {
+        front.window->didDropFile(QUrl::fromLocalFile(path));
+        front.pages->fileTitle->setText(s("renamed.txt")); // the window sends the typed name
+    }
+    front.composer->pushIt();
+
+    QCOMPARE(f.uploads->windows().size(), 1);
+    FileTransferController *window = f.uploads->windows().first();
+    QVERIFY(window->window()->isVisible());
+    const QString name = panel ? s("notes.txt") : s("renamed.txt");
+    QCOMPARE(window->window()->windowTitle(), name);
+    if (panel) {
+        QVERIFY(!front.composer->file().hasContent());
+        QCOMPARE(f.panel.open, true); // an upload clears the form but leaves the panel open
+    } else {
+        QVERIFY(!front.window->isVisible());
+    }
+
+    QTRY_COMPARE(posts("/v2/pushes").size(), 1);
+    const QJsonObject request = json(posts("/v2/upload-request").first().body);
+    QCOMPARE(request, (QJsonObject{{s("file_name"), name}, {s("file_type"), s("text/plain")}}));
+    const QJsonObject push = json(posts("/v2/pushes").first().body);
+    QCOMPARE(push.value(s("channel_tag")).toString(),
+             front.composer->allDevices().at(channel).iden);
+    QTRY_VERIFY(f.uploads->windows().isEmpty()); // the upload ended and its window closed
+    QVERIFY(f.alerts.alerts.isEmpty());
+}
+
+void ComposerTest::inMemoryContentSentOnce()
+{
+    Front front = f.makeFront(true);
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    // A file chosen before: the in-memory content wins.
+    const QString path = writeFile(s("other.bin"), 5);
+    front.form->setFileURL(QUrl::fromLocalFile(path));
+    front.form->setFileData(png, s("image/png"), s("shot.png"));
+    QCOMPARE(front.pages->fileTitle->text(), s("shot.png"));
+    front.composer->setSelectedTab(PushComposer::File);
+    front.composer->pushIt();
+
+    QTRY_COMPARE(posts("/v2/pushes").size(), 1);
+    QCOMPARE(json(posts("/v2/upload-request").first().body).value(s("file_name")).toString(),
+             s("shot.png"));
+    QCOMPARE(posts("/storage/").size(), 1);
+    QVERIFY(posts("/storage/").first().body.contains(png));
+    QCOMPARE(front.pages->fileTitle->text(), QString());
+
+    // The cleared form has nothing left to send.
+    f.sim.clearRequests();
+    front.composer->pushIt();
+    fence();
+    QCOMPARE(f.sim.requests().size(), 1);
+    QVERIFY(f.alerts.alerts.isEmpty());
+}
+
+void ComposerTest::fileGoneBeforeSending_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("panel") << true;
+    QTest::newRow("window") << false;
+}
+
+void ComposerTest::fileGoneBeforeSending()
+{
+    QFETCH(bool, panel);
+    Front front = f.makeFront(panel);
+    const QString path = writeFile(s("gone.txt"), 4);
+    if (panel)
+        front.composer->setFileURL(QUrl::fromLocalFile(path));
+    else
+        front.composer->didDropFile(QUrl::fromLocalFile(path));
+    QVERIFY(QFile::remove(path));
+    front.composer->setSelectedTab(PushComposer::File);
+    front.composer->pushIt();
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
+    QCOMPARE(f.alerts.alerts.first().informativeText, s("Could not open the selected file."));
+    QVERIFY(f.uploads->windows().isEmpty());
+
+    // A folder is no file either.
+    f.alerts.alerts.clear();
+    front.composer->setFileURL(QUrl::fromLocalFile(f.dir.path()));
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
+    fence();
+    QCOMPARE(f.sim.requests().size(), 1);
+}
+
+void ComposerTest::droppedImageInSendWindow()
+{
+    Front front = f.makeFront(false);
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(front.composer->didDropImage(image, s("Lumrik-20260101120000.png")));
+    QCOMPARE(front.pages->fileTitle->text(), s("Lumrik-20260101120000.png"));
+    QCOMPARE(front.composer->file().type, s("image/png"));
+    QVERIFY(front.composer->file().isSharingData);
+    QCOMPARE(QImage::fromData(front.composer->file().data, "PNG").size(), QSize(4, 3));
+
+    // The panel takes no drops on its own zone.
+    Front panel = f.makeFront(true);
+    QVERIFY(!panel.composer->didDropImage(image, s("x.png")));
+    QVERIFY(!panel.composer->didDropFile(QUrl::fromLocalFile(writeFile(s("d.txt"), 1))));
+    QVERIFY(!panel.composer->file().hasContent());
+}
+
+void ComposerTest::doubleClickChoosesFile_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::addColumn<int>("count"); // files the chooser returns
+    QTest::newRow("panel one") << true << 1;
+    QTest::newRow("panel none") << true << 0;
+    QTest::newRow("window one") << false << 1;
+    QTest::newRow("window none") << false << 0;
+}
+
+void ComposerTest::doubleClickChoosesFile()
+{
+    QFETCH(bool, panel);
+    QFETCH(int, count);
+    Front front = f.makeFront(panel);
+    front.widget->show();
+    if (count == 1)
+        f.chosenFiles = {writeFile(s("picked.txt"), 3)};
+    QTest::mouseDClick(front.pages->dragZone, Qt::LeftButton);
+    QCOMPARE(front.composer->file().hasContent(), count == 1);
+    QCOMPARE(front.pages->fileTitle->text(), count == 1 ? s("picked.txt") : QString());
+    if (panel)
+        QCOMPARE(f.panel.toggles, 1); // the panel shows again whatever was chosen
+}
+
+void ComposerTest::targetsFollowTheStore()
+{
+    Front panelFront = f.makeFront(true);
+    Front windowFront = f.makeFront(false);
+    const int contact = ComposerFixture::firstOfKind(*panelFront.composer, 1);
+    panelFront.form->targetChooser()->setCurrentIndex(contact);
+    QCOMPARE(panelFront.composer->selectedIndex(), contact);
+    const PushTarget chosen = panelFront.composer->allDevices().at(contact);
+    const int before = int(panelFront.composer->allDevices().size());
+
+    // A new device sorts before every contact: the selection moves with its target.
+    f.store->updateInsertOrDeleteDevice(QJsonObject{{s("iden"), s("new-device")},
+                                                    {s("nickname"), s("Zz new")},
+                                                    {s("active"), true}},
+                                        0);
+    f.store->saveDevices();
+    QCOMPARE(panelFront.composer->allDevices().size(), before + 1);
+    QCOMPARE(panelFront.composer->allDevices().at(panelFront.composer->selectedIndex()), chosen);
+    QCOMPARE(panelFront.form->targetChooser()->currentIndex(),
+             panelFront.composer->selectedIndex());
+    QCOMPARE(panelFront.form->targetChooser()->count(), before + 1);
+    // The send window loaded its targets once.
+    QCOMPARE(windowFront.composer->allDevices().size(), before);
+}
+
+void ComposerTest::noTargetsDisablesSend()
+{
+    f.store->clearStores();
+    Front front = f.makeFront(true);
+    QVERIFY(front.composer->allDevices().isEmpty());
+    QCOMPARE(front.composer->selectedIndex(), -1);
+    QVERIFY(!front.form->sendButton()->isEnabled());
+    front.pages->noteTitle->setText(s("nowhere"));
+    front.composer->pushIt();
+    fence();
+    QCOMPARE(f.sim.requests().size(), 1);
+
+    f.fillStore();
+    QVERIFY(front.form->sendButton()->isEnabled());
+    QCOMPARE(front.composer->selectedIndex(), 0);
+}
+
+void ComposerTest::screenTabSendsCaptureAndDeletesIt()
+{
+    Front front = f.makeFront(false);
+    QImage image(16, 9, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(s("capture.png")));
+    QVERIFY(ScreenCapture::saveImage(image, output));
+    f.captureState->output = output;
+    front.composer->didEndScreenCapture(front.composer->capture(), 0);
+    QVERIFY(!front.pages->hasCaptureView->isHidden());
+    QVERIFY(front.pages->noCaptureView->isHidden());
+
+    front.composer->setSelectedTab(PushComposer::Screen);
+    front.composer->pushIt();
+    QCOMPARE(f.uploads->windows().size(), 1);
+    QVERIFY(!front.window->isVisible());
+    QTRY_COMPARE(posts("/v2/pushes").size(), 1);
+    const QJsonObject request = json(posts("/v2/upload-request").first().body);
+    QVERIFY2(QRegularExpression(s("^Lumrik-\\d{14}\\.png$"))
+                 .match(request.value(s("file_name")).toString())
+                 .hasMatch(),
+             qPrintable(request.value(s("file_name")).toString()));
+    QCOMPARE(request.value(s("file_type")).toString(), s("image/png"));
+    QTRY_VERIFY(!QFile::exists(output.toLocalFile()));
+}
+
+void ComposerTest::discardedCaptureGivesReadError()
+{
+    Front front = f.makeFront(true);
+    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(s("discard.png")));
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QVERIFY(ScreenCapture::saveImage(image, output));
+    f.captureState->output = output;
+    front.composer->didEndScreenCapture(front.composer->capture(), 0);
+    QVERIFY(front.composer->hasCapture());
+
+    front.composer->discardCapture();
+    QVERIFY(!QFile::exists(output.toLocalFile()));
+    QVERIFY(!front.composer->hasCapture());
+    QCOMPARE(front.composer->capture()->output(), output);
+    front.composer->setSelectedTab(PushComposer::Screen);
+    front.composer->pushIt();
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
+    QVERIFY(f.uploads->windows().isEmpty());
+}
+
+void ComposerTest::captureAlerts_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("reason") << s("no capture tool") << s("No capture tool");
+    QTest::newRow("empty") << QString() << s("Unexpected exception.");
+}
+
+void ComposerTest::captureAlerts()
+{
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    Front front = f.makeFront(true);
+    front.composer->didThrowException(nullptr, reason);
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.first().messageText, s("Could not capture screen"));
+    QCOMPARE(f.alerts.alerts.first().informativeText, text);
+    // A cancelled capture changes nothing.
+    front.composer->didEndScreenCapture(front.composer->capture(), 1);
+    QVERIFY(!front.composer->hasCapture());
+}
+
+void ComposerTest::cancelStopsPushInFlight()
+{
+    f.sim.injectFault(SimFault::delay("POST", s("/v2/pushes"), 2000));
+    Front front = f.makeFront(false);
+    front.pages->noteTitle->setText(s("slow"));
+    front.composer->pushIt();
+    QVERIFY(front.composer->pushWorker());
+    QTest::mouseClick(front.window->cancelButton(), Qt::LeftButton);
+    QVERIFY(!front.window->isVisible());
+    QCOMPARE(front.window->result(), int(QDialog::Rejected));
+    QVERIFY(!front.composer->pushWorker());
+    QVERIFY(f.alerts.alerts.isEmpty());
+}
+
+QTEST_MAIN(ComposerTest)
+#include "tst_composer.moc"
