@@ -24,7 +24,6 @@ RequestSheet::RequestSheet(AlertPresenter *alerts, QWidget *parent)
         // Names in these texts come from the service: never rich text.
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
     m_description->hide();
 
@@ -87,6 +86,39 @@ void RequestSheet::refreshAction()
 void RequestSheet::closeSheet()
 {
     QDialog::done(QDialog::Rejected);
+}
+
+void RequestSheet::showEvent(QShowEvent *event)
+{
+    if (!focusOrdered) {
+        focusOrdered = true;
+        orderFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+// The buttons are made before the sheet's own controls; Tab should reach them last. The
+// first control that takes input has the focus, else the main button.
+void RequestSheet::orderFocus()
+{
+    QList<QWidget *> chain;
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        const bool proxyOfParent = w->parentWidget() && w->parentWidget()->focusProxy() == w;
+        if (w != m_cancel && w != m_action && !proxyOfParent && isAncestorOf(w) &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->isHidden())
+            chain.append(w);
+    }
+    QWidget *first = m_action;
+    for (QWidget *w : std::as_const(chain)) {
+        if (w->isEnabled()) {
+            first = w;
+            break;
+        }
+    }
+    chain << m_cancel << m_action;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+    first->setFocus();
 }
 
 QWidget *RequestSheet::alertParent()

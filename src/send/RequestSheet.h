@@ -45,7 +45,10 @@ protected:
     void showFailure(const QJsonValue &envelope);
     void showError(const ServiceError &error);
 
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void orderFocus();
     QWidget *alertParent();
 
     AlertPresenter *const alerts;
@@ -55,4 +58,5 @@ private:
     QProgressBar *m_busy;
     QPushButton *m_cancel;
     QPushButton *m_action;
+    bool focusOrdered = false;
 };

@@ -29,7 +29,6 @@ AddContactWindowController::AddContactWindowController(OrvendelAPI *api, AlertPr
 
     setActionText(QStringLiteral("Add"));
     connect(actionButton(), &QPushButton::clicked, this, &AddContactWindowController::doAdd);
-    setTabOrder(nameField, emailField);
     refreshAction();
 }
 

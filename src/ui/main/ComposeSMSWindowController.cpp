@@ -62,8 +62,6 @@ ComposeSMSWindowController::ComposeSMSWindowController(LocalStore *store, Orvend
             &ComposeSMSWindowController::contactSelected);
     connect(messageEdit, &QPlainTextEdit::textChanged, this,
             [this] { setMessage(messageEdit->toPlainText()); });
-    setTabOrder(phoneBox, recipientBox);
-    setTabOrder(recipientBox, messageEdit);
 
     loadPhones(store);
     counter->setText(charCount());
