@@ -47,6 +47,7 @@ public:
     QComboBox *phoneChooser() const { return phoneBox; }
     QComboBox *comboBox_pb() const { return recipientBox; }
     QPlainTextEdit *messageField() const { return messageEdit; }
+    QLabel *charCountLabel() const { return counter; }
     QString number() const;
     QString message() const { return text; }
     QString charCount() const;
