@@ -30,7 +30,7 @@ RequestSheet::RequestSheet(AlertPresenter *alerts, QWidget *parent)
     // An indeterminate bar; it keeps its place when hidden so that the buttons stay put.
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
-    m_busy->setMaximumWidth(96);
+    m_busy->setFixedSize(72, 8);
     m_busy->setAccessibleName(QStringLiteral("Working"));
     QSizePolicy keepPlace = m_busy->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);

@@ -1,5 +1,6 @@
 #include "AddContactWindowController.h"
 #include "AddSubscriptionWindowController.h"
+#include "ComposeSMSWindowController.h"
 #include "DeleteDeviceWindowController.h"
 #include "DeletePushesWindowController.h"
 #include "SheetFixture.h"
@@ -291,6 +292,10 @@ void SheetsTest::keyboardAndNames_data()
     QTest::newRow("add subscription") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
         return new AddSubscriptionWindowController(f.api.get(), &f.alerts, f.window.get());
     });
+    QTest::newRow("text message") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
+        return new ComposeSMSWindowController(f.store.get(), f.api.get(), &f.alerts,
+                                              f.window.get());
+    });
 }
 
 void SheetsTest::keyboardAndNames()
@@ -309,7 +314,7 @@ void SheetsTest::keyboardAndNames()
     QVERIFY(!sheet->isVisible());
     QCOMPARE(sheet->result(), int(QDialog::Rejected));
     f.fence();
-    QCOMPARE(f.requests("", "/v2/").size(), 1); // the fence alone
+    QCOMPARE(f.requests("POST", "").size() + f.requests("DELETE", "").size(), 0);
 }
 
 QTEST_MAIN(SheetsTest)

@@ -16,7 +16,7 @@ AddSubscriptionWindowController::AddSubscriptionWindowController(OrvendelAPI *ap
     setWindowTitle(QStringLiteral("Add a subscription"));
     titleLabel()->setText(QStringLiteral("Subscribe to a channel"));
     descriptionLabel()->setText(
-        QStringLiteral("Enter the tag of the channel. Its pushes will reach all your devices."));
+        QStringLiteral("Enter the tag of a channel to receive its pushes."));
     descriptionLabel()->show();
 
     tagField->setAccessibleName(QStringLiteral("Channel tag"));
