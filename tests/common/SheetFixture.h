@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // An alert as shown, with the window it was shown over.
@@ -116,17 +117,18 @@ public:
         return DeviceModel();
     }
 
-    // Waits for the reply of a request sent now: what was sent before it has been answered.
-    // `path` lets the fence share a delay injected for the request under test.
-    void fence(const QString &path = QStringLiteral("/users/me"))
+    // Waits for the reply of a request sent now through the client: what was sent before it
+    // has been answered. A fence may share a delay injected for the request under test.
+    using FenceRequest = std::function<void(OrvendelAPI &, ResultCallback)>;
+    void fence(const FenceRequest &send = [](OrvendelAPI &a, ResultCallback rc) {
+        a.getUserInfo(rc);
+    })
     {
         bool answered = false;
         QObject context;
-        OrvendelWorker::initWithURLString(
-            sim->apiUrl() + path, "GET", sim->accessToken(),
-            ResultCallback(
-                &context, [&answered](const QJsonValue &) { answered = true; },
-                [&answered](const ServiceError &) { answered = true; }));
+        send(*api, ResultCallback(
+                       &context, [&answered](const QJsonValue &) { answered = true; },
+                       [&answered](const ServiceError &) { answered = true; }));
         QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     }
 

@@ -137,7 +137,7 @@ void SheetsTest::cancelDuringSecondDeletion()
     QVERIFY(!sheet.isBusy());
     QCOMPARE(finished.size(), 1);
 
-    f.fence("/pushes/" + idens[1]);
+    f.fence([&idens](OrvendelAPI &a, ResultCallback rc) { a.deletePush(idens[1], rc); });
     QCOMPARE(f.requests("DELETE", idens[2]).size(), 0);
     QVERIFY(f.alerts.shown.isEmpty());
     QCOMPARE(finished.size(), 1);

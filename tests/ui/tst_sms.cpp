@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -193,14 +195,13 @@ void SmsTest::sendsReplyEphemeral()
                           {"push", reply}}));
 
     // What the service relayed to the phone.
-    QJsonValue relayed;
-    QObject context;
-    OrvendelWorker::initWithURLString(
-        f.sim->webUrl() + "/_sim/ephemerals?type=messaging_extension_reply", "GET",
-        f.sim->accessToken(),
-        ResultCallback(&context, [&relayed](const QJsonValue &value) { relayed = value; }));
-    QTRY_VERIFY(relayed.isObject());
-    QCOMPARE(relayed["ephemerals"].toArray(), QJsonArray{reply});
+    QNetworkAccessManager network;
+    QNetworkReply *relayed = network.get(
+        QNetworkRequest(QUrl(f.sim->webUrl() + "/_sim/ephemerals?type=messaging_extension_reply")));
+    QTRY_VERIFY(relayed->isFinished());
+    QCOMPARE(QJsonDocument::fromJson(relayed->readAll())["ephemerals"].toArray(),
+             QJsonArray{reply});
+    delete relayed;
 }
 
 void SmsTest::envelopeKeepsSheetOpen()
@@ -242,7 +243,7 @@ void SmsTest::cancelWhilePhonebookLoads()
     QVERIFY(!sheet.isWorking());
 
     // The cancelled book would have arrived before this equally delayed one.
-    f.fence("/permanents/phonebook_" + phone);
+    f.fence([&phone](OrvendelAPI &a, ResultCallback rc) { a.getPhonebookFor(phone, rc); });
     QVERIFY(sheet.phonebook().isEmpty());
     QCOMPARE(sheet.comboBox_pb()->count(), 0);
     QVERIFY(f.alerts.shown.isEmpty());
@@ -263,7 +264,7 @@ void SmsTest::otherPhoneReplacesPendingBook()
     sheet.setSelectedIndex(1);
     QTRY_COMPARE(items(sheet.comboBox_pb()), QStringList{"New (home)"});
     QVERIFY(!sheet.isWorking());
-    f.fence("/permanents/phonebook_" + first);
+    f.fence([&first](OrvendelAPI &a, ResultCallback rc) { a.getPhonebookFor(first, rc); });
     QCOMPARE(items(sheet.comboBox_pb()), QStringList{"New (home)"});
     QVERIFY(f.alerts.shown.isEmpty());
 }
