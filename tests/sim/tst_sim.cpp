@@ -551,6 +551,12 @@ void TestSim::pushUpdates()
 
     QCOMPARE(m_client->send("POST", path, "{\"dismissed\": \"yes\"}").status, 400);
     QCOMPARE(m_client->send("POST", path, "{\"items\": [\"pain\"]}").status, 400);
+    // A new list may name its items by their texts alone.
+    const SimTestReply texts = m_client->send(
+        "POST", s("/pushes"), "{\"type\": \"list\", \"items\": [\"pain\", \"café\"]}");
+    QCOMPARE(texts.json.value(s("items")).toArray(),
+             QJsonArray({QJsonObject{{s("text"), s("pain")}, {s("checked"), false}},
+                         QJsonObject{{s("text"), s("café")}, {s("checked"), false}}}));
     QCOMPARE(m_client->send("POST", path, "{}").status, 400);
     QCOMPARE(m_client->del(path).status, 200);
     QCOMPARE(m_client->send("POST", path, "{\"dismissed\": true}").status, 404);
