@@ -49,15 +49,17 @@ void addRecords(LocalStore &store)
         store.updateInsertOrDeleteDevice(
             {{QStringLiteral("iden"), QStringLiteral("ujgrant%1").arg(i)},
              {QStringLiteral("active"), true},
-             {QStringLiteral("name"), QStringLiteral("App %1").arg(i)},
-             {QStringLiteral("client_iden"), QStringLiteral("ujclient%1").arg(i)}},
+             {QStringLiteral("client"),
+              QJsonObject{{QStringLiteral("iden"), QStringLiteral("ujclient%1").arg(i)},
+                          {QStringLiteral("name"), QStringLiteral("App %1").arg(i)}}}},
             RecordKindGrant);
         store.updateInsertOrDeleteDevice(
             {{QStringLiteral("iden"), QStringLiteral("ujsub%1").arg(i)},
              {QStringLiteral("active"), true},
-             {QStringLiteral("name"), QStringLiteral("Channel %1").arg(i)},
-             {QStringLiteral("tag"), QStringLiteral("channel%1").arg(i)},
-             {QStringLiteral("channel_iden"), QStringLiteral("ujchannel%1").arg(i)}},
+             {QStringLiteral("channel"),
+              QJsonObject{{QStringLiteral("iden"), QStringLiteral("ujchannel%1").arg(i)},
+                          {QStringLiteral("name"), QStringLiteral("Channel %1").arg(i)},
+                          {QStringLiteral("tag"), QStringLiteral("channel%1").arg(i)}}}},
             RecordKindSubscription);
     }
     store.saveDevices();

@@ -31,7 +31,7 @@ DeviceIndex records()
         record(R"({"iden": "udesk", "nickname": "Desk PC"})", RecordKindDevice),
         record(R"({"iden": "ufriend", "name": "Ines Moreau", "email": "ines@example.fr"})",
                RecordKindContact),
-        record(R"({"iden": "ugrant", "name": "Feed Robot", "client_iden": "cl1"})",
+        record(R"({"iden": "ugrant", "client": {"iden": "cl1", "name": "Feed Robot"}})",
                RecordKindGrant),
         // A second record with the same e-mail: the first one names it.
         record(R"({"iden": "ufriend2", "name": "Other Ines", "email": "ines@example.fr"})",
@@ -234,10 +234,10 @@ void TestMainTexts::recordRow_data()
         true);
     row("friend", R"({"name": "Ines", "email": "ines@example.fr", "nickname": "n"})",
         RecordKindContact, "Ines", "ines@example.fr", "contact-device", true);
-    row("grant", R"({"name": "Robot", "website_url": "https://robot.example"})", RecordKindGrant,
-        "Robot", "https://robot.example", "grant-device", false);
-    row("subscription", R"({"name": "Weather", "tag": "weather"})", RecordKindSubscription,
-        "Weather", "weather", "subscription-device", false);
+    row("grant", R"({"client": {"name": "Robot", "website_url": "https://robot.example"}})",
+        RecordKindGrant, "Robot", "https://robot.example", "grant-device", false);
+    row("subscription", R"({"channel": {"name": "Weather", "tag": "weather"}})",
+        RecordKindSubscription, "Weather", "weather", "subscription-device", false);
 }
 
 void TestMainTexts::recordRow()

@@ -239,7 +239,11 @@ void TestRecordsList::renameTransportFailureShowsStoredName()
     QVERIFY(f.list(RecordKindContact));
     const int contact = f.rowOfKind(RecordKindContact);
     const QString stored = f.name(contact);
-    f.sim.injectFault(SimFault::make(SimFault::Kind::Drop, "POST", QStringLiteral("/contacts/")));
+    // Every attempt dropped: the network layer sends a request again once when the
+    // connection closes before any answer.
+    SimFault drop = SimFault::make(SimFault::Kind::Drop, "POST", QStringLiteral("/contacts/"));
+    drop.count = -1;
+    f.sim.injectFault(drop);
     f.pane->model()->setData(f.pane->model()->index(contact), QStringLiteral("Typed"),
                              Qt::EditRole);
     QTRY_COMPARE(f.pane->pendingRenames(), 0);
