@@ -1,6 +1,7 @@
 #include "EventHub.h"
 #include "LocalStore.h"
 #include "Preferences.h"
+#include "PushesCellDelegate.h"
 #include "PushesListModel.h"
 #include "PushesViewController.h"
 #include "RecordKind.h"
@@ -277,7 +278,7 @@ void TestPushesList::paintsEveryKindOfRow()
     f.pane->show();
     const QImage shot = f.pane->grab().toImage();
     QVERIFY(!shot.isNull());
-    QCOMPARE(f.pane->tableView()->sizeHintForRow(0), 88);
+    QCOMPARE(f.pane->tableView()->sizeHintForRow(0), PushesCellDelegate::RowHeight);
 }
 
 QTEST_MAIN(TestPushesList)

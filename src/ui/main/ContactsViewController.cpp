@@ -70,6 +70,9 @@ ContactsViewController::ContactsViewController(LocalStore &store, EventHub *hub,
         connect(hub, &EventHub::NotificationDevicesUpdated, this,
                 &ContactsViewController::reloadDevices);
     loadDevices();
+    // "Everything" is what the pushes list shows at first.
+    table->selectionModel()->setCurrentIndex(records->index(0),
+                                             QItemSelectionModel::ClearAndSelect);
     updateActions();
 }
 

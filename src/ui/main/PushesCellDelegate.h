@@ -9,7 +9,7 @@ class PushesCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int RowHeight = 88;
+    static constexpr int RowHeight = 84;
     static constexpr int BodyTop = 44;
     static constexpr int BodyTopWithExtra = 64;
     static constexpr int IconSize = 32;

@@ -101,6 +101,7 @@ QWidget *SignedWindowController::makeRecordsPane()
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    header->setFixedHeight(header->sizeHint().height());
     layout->addWidget(header);
     layout->addWidget(separator(pane));
     layout->addWidget(contacts, 1);
@@ -121,15 +122,18 @@ QWidget *SignedWindowController::makePushesPane()
     refreshTool->setObjectName(QStringLiteral("refreshButton"));
     refreshTool->setAutoRaise(true);
 
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 6, 8);
+    // As high as the account header beside it, so that the lines under both meet.
+    auto *top = new QWidget(pane);
+    top->setFixedHeight(header->sizeHint().height());
+    auto *bar = new QHBoxLayout(top);
+    bar->setContentsMargins(8, 0, 6, 0);
     bar->setSpacing(6);
     bar->addWidget(search, 1);
     bar->addWidget(refreshTool);
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(bar);
+    layout->addWidget(top);
     layout->addWidget(separator(pane));
     layout->addWidget(pushes, 1);
     return pane;
