@@ -3,10 +3,13 @@
 #include "AccountHeader.h"
 #include "AppFixture.h"
 #include "EventHub.h"
+#include "FileTransferController.h"
+#include "FileTransferWindow.h"
 #include "MainViewController.h"
 #include "PushesViewController.h"
 #include "SignedWindowController.h"
 #include "StatusIcon.h"
+#include "TaskbarPresence.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +32,8 @@ private slots:
     void mainWindowFollowsSignInAndViewPush();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
+    void storeOpenErrorReachesTheUser();
+    void windowsMadeLaterFollowTaskbarPresence();
 
 private:
     static void storeOneDevice(const AppFixture &f);
@@ -372,6 +377,46 @@ void TestAppDelegate::tokenNotKeptIsToldOnce()
     QCOMPARE(f.alerts->alerts.first().style, Alert::Style::Warning);
     QVERIFY(f.alerts->alerts.first().informativeText.contains(
         QStringLiteral("next launch will ask you to sign in again")));
+}
+
+void TestAppDelegate::storeOpenErrorReachesTheUser()
+{
+    AppFixture f;
+    // A file where the store's folder belongs: the store cannot be opened.
+    QFile blocker(f.storeFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppDelegate &d = f.make();
+    QVERIFY(!d.localStore()->ensureOpen());
+    // The cause (101), then the store's own failure (9999).
+    QCOMPARE(f.alerts->alerts.size(), 2);
+    QCOMPARE(f.alerts->alerts.at(1).messageText, QStringLiteral("Failed to initialize the store"));
+    const Alert &alert = f.alerts->alerts.constFirst();
+    QCOMPARE(alert.style, Alert::Style::Critical);
+    QCOMPARE(alert.messageText,
+             QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                 .arg(f.storeFolder()));
+}
+
+void TestAppDelegate::windowsMadeLaterFollowTaskbarPresence()
+{
+    AppFixture f;
+    {
+        Preferences prefs;
+        prefs.setValue(Preferences::ShowInDock, false);
+        prefs.sync();
+    }
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    d.openAboutWindow();
+    QVERIFY(!TaskbarPresence::isInTaskbar(d.aboutWindow()));
+    FileTransferController transfer;
+    QVERIFY(!TaskbarPresence::isInTaskbar(transfer.window()));
+
+    TaskbarPresence::apply(true);
+    FileTransferController shown;
+    QVERIFY(TaskbarPresence::isInTaskbar(shown.window()));
+    QVERIFY(TaskbarPresence::isInTaskbar(d.aboutWindow()));
 }
 
 QTEST_MAIN(TestAppDelegate)
