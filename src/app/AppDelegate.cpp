@@ -1,7 +1,6 @@
 #include "AppDelegate.h"
 
 #include "AboutWindow.h"
-#include "AccountWindow.h"
 #include "Alert.h"
 #include "AlertPresenter.h"
 #include "AlertStoreErrorPresenter.h"
@@ -13,6 +12,8 @@
 #include "LocalStore.h"
 #include "MainViewController.h"
 #include "Preferences.h"
+#include "SettingsWindowController.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "StoreListingSink.h"
 #include "TaskbarPresence.h"
@@ -82,7 +83,7 @@ AppDelegate::~AppDelegate()
 {
     // Windows and the runner may still reach the store while they go.
     runner.reset();
-    accountWindow.reset();
+    mainWindowController.reset();
     signInWindow.reset();
 }
 
@@ -103,7 +104,12 @@ QWidget *AppDelegate::mainWindow() const
 
 QWidget *AppDelegate::signedWindow() const
 {
-    return accountWindow.get();
+    return mainWindowController.get();
+}
+
+SettingsWindowController *AppDelegate::preferencesController() const
+{
+    return settings;
 }
 
 QWidget *AppDelegate::aboutWindow() const
@@ -113,8 +119,10 @@ QWidget *AppDelegate::aboutWindow() const
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1. The signed-in window, hidden.
-    accountWindow = std::make_unique<AccountWindow>(*this);
+    // 1. The main window, hidden, kept for the whole run.
+    mainWindowController = std::make_unique<SignedWindowController>(
+        *store, hub.get(), parts.alerts.get(), [this] { return api.data(); });
+    mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
     // 2. The sign-in view in the sign-in window.
     signInWindow = std::make_unique<QWidget>();
     signInWindow->setWindowTitle(QStringLiteral("Lumrik"));
@@ -123,7 +131,7 @@ void AppDelegate::applicationDidFinishLaunching()
     auto *layout = new QVBoxLayout(signInWindow.get());
     layout->addWidget(signInView);
     signInWindow->installEventFilter(this);
-    accountWindow->installEventFilter(this);
+    mainWindowController->installEventFilter(this);
     isSignedOut = true;
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
@@ -272,8 +280,8 @@ void AppDelegate::setConnected(bool value)
         menubar->setAlternateImage(value ? QStringLiteral("mb_on_white")
                                          : QStringLiteral("mb_off_white"));
     }
-    if (accountWindow)
-        accountWindow->setConnected(value);
+    if (mainWindowController)
+        mainWindowController->setConnected(value);
 }
 
 QUrl AppDelegate::getDownloadsFolder()
@@ -317,8 +325,9 @@ void AppDelegate::quitIfUnreachable()
 {
     if (menubar && menubar->isShown())
         return;
-    for (const QWidget *w : {signInWindow.get(), static_cast<QWidget *>(accountWindow.get()),
-                             static_cast<QWidget *>(about.get())}) {
+    for (const QWidget *w :
+         {signInWindow.get(), static_cast<QWidget *>(mainWindowController.get()),
+          static_cast<QWidget *>(settings.data()), static_cast<QWidget *>(about.get())}) {
         if (w && w->isVisible())
             return;
     }
@@ -337,13 +346,26 @@ void AppDelegate::showWindow(QWidget *window)
 
 void AppDelegate::openMainWindow()
 {
-    showWindow(isSignedOut ? signInWindow.get() : static_cast<QWidget *>(accountWindow.get()));
+    showWindow(isSignedOut ? signInWindow.get()
+                           : static_cast<QWidget *>(mainWindowController.get()));
 }
 
 void AppDelegate::viewPush(const std::optional<PushModel> &push)
 {
-    Q_UNUSED(push) // the main window's push list is not there yet
+    if (push && mainWindowController && !isSignedOut)
+        mainWindowController->viewPush(*push);
     openMainWindow();
+}
+
+void AppDelegate::showPreferencesWindow()
+{
+    if (!settings) {
+        settings =
+            new SettingsWindowController([this] { return getDownloadsFolder(); },
+                                         parts.alerts.get(), hub.get(), mainWindowController.get());
+        settings->installEventFilter(this);
+    }
+    settings->showWindow();
 }
 
 void AppDelegate::openAboutWindow()
@@ -370,14 +392,15 @@ void AppDelegate::userSignin()
         prefs.setValue(key, 0.0);
     prefs.sync();
     connectRunner();
-    showWindow(accountWindow.get());
+    showWindow(mainWindowController.get());
+    mainWindowController->userSelectedPush(std::nullopt);
 }
 
 void AppDelegate::userSignout()
 {
     isSignedOut = true;
-    if (accountWindow)
-        accountWindow->close();
+    if (mainWindowController)
+        mainWindowController->close();
     parts.credentials->deleteToken();
     Preferences prefs;
     for (const QString &key : accountKeys())

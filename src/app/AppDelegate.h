@@ -15,13 +15,14 @@
 #include <optional>
 
 class AboutWindow;
-class AccountWindow;
 class AlertPresenter;
 class CredentialStore;
 class LocalStore;
 class StoreListingSink;
 class StoreErrorPresenter;
 class MainViewController;
+class SettingsWindowController;
+class SignedWindowController;
 class StatusIcon;
 class StreamRunnerControl;
 class UrlOpener;
@@ -73,8 +74,10 @@ public:
     QUrl getDownloadsFolder();
 
     void openMainWindow();
-    // Shows the push (or none) in the main window; opens that window for now.
+    // Selects and shows the push (when there is one) in the main window and opens it.
     void viewPush(const std::optional<PushModel> &push);
+    // The settings window, created on first use and kept.
+    void showPreferencesWindow();
     void openAboutWindow();
 
     void userSignin();
@@ -91,6 +94,8 @@ public:
     MainViewController *mainViewController() const;
     QWidget *mainWindow() const;
     QWidget *signedWindow() const;
+    SignedWindowController *signedWindowController() const { return mainWindowController.get(); }
+    SettingsWindowController *preferencesController() const;
     QWidget *aboutWindow() const;
     StatusIcon *statusIcon() const { return menubar.get(); }
     StreamRunnerControl *pushRunner() const { return runner.get(); }
@@ -122,7 +127,8 @@ private:
     std::unique_ptr<StatusIcon> menubar;
     std::unique_ptr<QWidget> signInWindow;
     QPointer<MainViewController> signInView;
-    std::unique_ptr<AccountWindow> accountWindow;
+    std::unique_ptr<SignedWindowController> mainWindowController;
+    QPointer<SettingsWindowController> settings;
     std::unique_ptr<AboutWindow> about;
     std::unique_ptr<QMenu> trayMenu;
 };

@@ -268,6 +268,12 @@ std::optional<PushModel> LocalStore::pushWithRowId(qint64 rowId)
     return found.first();
 }
 
+std::optional<qint64> LocalStore::rowIdOfPush(const QString &iden)
+{
+    StoreDatabase *store = database();
+    return store ? PushTable::rowIdOf(*store, iden) : std::nullopt;
+}
+
 PushList LocalStore::filteredPushes(const QString &searchText,
                                     const std::optional<DeviceModel> &selected)
 {

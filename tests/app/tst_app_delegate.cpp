@@ -1,10 +1,13 @@
 // The application delegate: launch decisions from stored state, sign-out, the downloads
-// folder, the connection icon and the authorization callback's guard.
+// folder, the connection icon, the main window and the authorization callback's guard.
+#include "AccountHeader.h"
 #include "AppFixture.h"
 #include "EventHub.h"
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
 #include "MainViewController.h"
+#include "PushesViewController.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "TaskbarPresence.h"
 
@@ -26,6 +29,7 @@ private slots:
     void downloadsFolder_data();
     void downloadsFolder();
     void connectionIcon();
+    void mainWindowFollowsSignInAndViewPush();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
     void storeOpenErrorReachesTheUser();
@@ -293,6 +297,52 @@ void TestAppDelegate::connectionIcon()
     d.setConnected(false);
     QCOMPARE(d.statusIcon()->image(), QStringLiteral("mb_off"));
     QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_off_white"));
+}
+
+void TestAppDelegate::mainWindowFollowsSignInAndViewPush()
+{
+    AppFixture f;
+    Preferences prefs;
+    prefs.setValue(Preferences::CurrentBuild, 11);
+    prefs.setValue(Preferences::UserName, QStringLiteral("Camille"));
+    prefs.sync();
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    SignedWindowController *window = d.signedWindowController();
+    QVERIFY(window);
+    QCOMPARE(d.signedWindow(), window);
+    QVERIFY(!window->isVisible());
+
+    // Sign-in: the window comes forward with no push shown.
+    window->userSelectedPush(PushModel());
+    emit d.eventHub()->NotificationUserSignin();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->shownPush());
+    QCOMPARE(window->accountHeader()->nameText(), QStringLiteral("Camille"));
+    d.setConnected(true);
+    QCOMPARE(window->accountHeader()->connectionText(), QStringLiteral("Connected"));
+
+    // A push from a notification is selected and shown.
+    for (const char *iden : {"p1", "p2"}) {
+        d.localStore()->updateInsertOrDeletePush(
+            {{QStringLiteral("iden"), QString::fromLatin1(iden)},
+             {QStringLiteral("active"), true},
+             {QStringLiteral("type"), QStringLiteral("note")},
+             {QStringLiteral("created"), iden[1] == '1' ? 100.0 : 50.0}});
+    }
+    d.localStore()->savePushes();
+    window->hide();
+    d.viewPush(d.localStore()->pushWithIden(QStringLiteral("p2")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->shownPush()->iden, QStringLiteral("p2"));
+    QCOMPARE(window->pushesController()->selectedIdens(), QStringList{QStringLiteral("p2")});
+
+    // Sign-out closes it; the tray's "Open Lumrik" then opens the sign-in window.
+    emit d.eventHub()->NotificationUserSignout();
+    QVERIFY(!window->isVisible());
+    d.openMainWindow();
+    QVERIFY(!window->isVisible());
+    QVERIFY(d.mainWindow()->isVisible());
 }
 
 void TestAppDelegate::callbackWhileSignedInChangesNothing()
