@@ -7,6 +7,7 @@
 #include "KeychainCredentialStore.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
+#include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
 #include "SingleInstance.h"
 
@@ -28,6 +29,8 @@ struct AddressOption {
 
 int main(int argc, char *argv[])
 {
+    // First of all: a sign-in callback's token must not stay readable in /proc/PID/cmdline.
+    const ScrubbedArguments scrubbed = ScrubbedArguments::scrub(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumrik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
@@ -65,7 +68,7 @@ int main(int argc, char *argv[])
         QStringLiteral("command"),
         QStringLiteral("lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
         QStringLiteral("[command]"));
-    parser.process(app);
+    parser.process(scrubbed.restore(argc, argv));
 
     ServiceConfig config = ServiceConfig::fromEnvironment();
     for (const AddressOption &a : addresses) {
