@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -39,7 +40,7 @@ QString SingleInstance::defaultServerName()
     return runtime.isEmpty() ? file : runtime + QLatin1Char('/') + file;
 }
 
-bool SingleInstance::forwardToRunning(const QStringList &arguments, int timeoutMs)
+bool SingleInstance::forwardToRunning(const QStringList &arguments, QString *output, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -56,7 +57,12 @@ bool SingleInstance::forwardToRunning(const QStringList &arguments, int timeoutM
         if (!socket.waitForReadyRead(timeoutMs))
             return false;
     }
-    return socket.readLine().trimmed() == "ok";
+    const QJsonDocument answer = QJsonDocument::fromJson(socket.readLine());
+    if (!answer.isObject())
+        return false;
+    if (output)
+        *output = answer.object().value(QLatin1String("output")).toString();
+    return true;
 }
 
 bool SingleInstance::listen()
@@ -93,9 +99,10 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     QStringList arguments;
     for (const QJsonValue &v : doc.array())
         arguments.append(v.toString());
-    socket->write("ok\n");
+    const QString output = doc.isArray() && onMessage ? onMessage(arguments) : QString();
+    socket->write(QJsonDocument(QJsonObject{{QStringLiteral("output"), output}})
+                      .toJson(QJsonDocument::Compact) +
+                  '\n');
     socket->flush();
     socket->disconnectFromServer();
-    if (doc.isArray())
-        emit messageReceived(arguments);
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -15,6 +16,9 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
+    // Carries out a forwarded command; what it returns is printed by the starting process.
+    using Handler = std::function<QString(const QStringList &arguments)>;
+
     explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -22,18 +26,18 @@ public:
     static QString defaultServerName();
 
     // Hands the arguments to the running instance; false when none answered. Blocks briefly:
-    // it runs in a process that exits right after.
-    bool forwardToRunning(const QStringList &arguments, int timeoutMs = 3000);
+    // it runs in a process that exits right after. `output` receives the instance's answer.
+    bool forwardToRunning(const QStringList &arguments, QString *output = nullptr,
+                          int timeoutMs = 3000);
     // Starts listening; false when the socket cannot be created.
     bool listen();
     QString serverName() const { return name; }
-
-signals:
-    void messageReceived(const QStringList &arguments);
+    void setHandler(Handler handler) { onMessage = std::move(handler); }
 
 private:
     void readFrom(QLocalSocket *socket);
 
     const QString name;
     QLocalServer *server = nullptr;
+    Handler onMessage;
 };

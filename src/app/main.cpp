@@ -61,12 +61,16 @@ int main(int argc, char *argv[])
     };
     for (const AddressOption &a : addresses)
         parser.addOption(a.option);
+    QCommandLineOption printUrl(
+        QStringLiteral("print-url"),
+        QStringLiteral("With sign-in: print the sign-in address instead of opening a browser."));
+    parser.addOption(printUrl);
     QCommandLineOption signOut(QStringLiteral("sign-out"));
     signOut.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(signOut);
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
+        QStringLiteral("sign-in, lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
         QStringLiteral("[command]"));
     parser.process(scrubbed.restore(argc, argv));
 
@@ -79,6 +83,9 @@ int main(int argc, char *argv[])
     QStringList arguments = parser.positionalArguments();
     if (parser.isSet(signOut))
         arguments.prepend(QStringLiteral("--sign-out"));
+    if (parser.isSet(printUrl)) // `sign-in` takes it; any other command with it is unknown
+        arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
+                         QStringLiteral("--print-url"));
     arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
     const CommandLine command = CommandLine::parse(arguments);
     if (command.action == CommandLine::Action::Unknown) {
@@ -87,8 +94,11 @@ int main(int argc, char *argv[])
     }
 
     SingleInstance instance(SingleInstance::defaultServerName());
-    if (instance.forwardToRunning(arguments))
+    QString output;
+    if (instance.forwardToRunning(arguments, &output)) {
+        std::fputs(output.toLocal8Bit().constData(), stdout);
         return 0;
+    }
     if (command.action == CommandLine::Action::SignOut) {
         std::fprintf(stderr, "lumrik: not running\n");
         return 1;
@@ -105,14 +115,16 @@ int main(int argc, char *argv[])
     parts.config = config;
     AppDelegate delegate(std::move(parts));
 
-    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
-                     [&delegate](const QStringList &args) {
-                         CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
-                     });
+    instance.setHandler([&delegate](const QStringList &args) {
+        return CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+    });
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
-        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate,
-                         [&delegate, command] { CommandDispatcher::dispatch(command, delegate); });
+        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
+            const QString output = CommandDispatcher::dispatch(command, delegate);
+            std::fputs(output.toLocal8Bit().constData(), stdout);
+            std::fflush(stdout);
+        });
     }
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
