@@ -95,15 +95,22 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(SingleInstance::defaultServerName());
     QString output;
-    if (instance.forwardToRunning(arguments, &output)) {
+    const bool mayListen = command.action != CommandLine::Action::SignOut;
+    switch (instance.forwardOrListen(arguments, mayListen, &output)) {
+    case SingleInstance::Role::Forwarded:
         std::fputs(output.toLocal8Bit().constData(), stdout);
         return 0;
+    case SingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "lumrik: the running Lumrik does not answer\n");
+        return 1;
+    case SingleInstance::Role::Listening:
+    case SingleInstance::Role::Failed: // runs alone, without taking other starts' commands
+        break;
     }
-    if (command.action == CommandLine::Action::SignOut) {
+    if (!mayListen) {
         std::fprintf(stderr, "lumrik: not running\n");
         return 1;
     }
-    instance.listen();
 
     AppDelegate::Parts parts;
     parts.credentials = std::make_unique<KeychainCredentialStore>(
