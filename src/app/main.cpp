@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DesktopUrlOpener.h"
 #include "EventStream.h"
+#include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
@@ -133,6 +134,9 @@ int main(int argc, char *argv[])
             std::fflush(stdout);
         });
     }
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
+        FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
+    });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }
