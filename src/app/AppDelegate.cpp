@@ -238,6 +238,11 @@ void AppDelegate::handleURLEvent(const QString &url)
         qCInfo(lcApp) << "ignored a callback address that is not an authorization result";
         return;
     }
+    // Any web page can open lumrik:// addresses: only the answer to a sign-in started here counts.
+    if (!signInView->awaitsCallback(callback.hasState, callback.state)) {
+        qCWarning(lcApp) << "ignored an authorization callback that no sign-in here asked for";
+        return;
+    }
     for (const QString &token : callback.tokens)
         signInView->signWithKey(token);
     for (int i = 0; i < callback.denials; ++i)

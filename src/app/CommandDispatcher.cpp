@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "EventHub.h"
+#include "MainViewController.h"
 
 #include <QDir>
 #include <QUrl>
@@ -27,7 +28,7 @@ QString kindsOf(const QStringList &items)
 
 } // namespace
 
-void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delegate)
+QString CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delegate)
 {
     switch (command.action) {
     case CommandLine::Action::Reopen:
@@ -43,6 +44,14 @@ void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delega
         // Only the kinds: the items themselves may be private.
         qCInfo(lcApp).noquote() << "received content to send:" << kindsOf(command.items);
         break;
+    case CommandLine::Action::SignIn:
+        if (!delegate.signedOut() || !delegate.mainViewController())
+            return QStringLiteral("Already signed in.\n");
+        if (command.printUrl)
+            return delegate.mainViewController()->beginAuthorization().toString() +
+                   QLatin1Char('\n');
+        delegate.mainViewController()->activateSheet();
+        break;
     case CommandLine::Action::SignOut:
         if (!delegate.signedOut())
             emit delegate.eventHub()->NotificationUserSignout();
@@ -51,4 +60,5 @@ void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delega
         qCInfo(lcApp) << "ignored an unknown command";
         break;
     }
+    return QString();
 }

@@ -8,5 +8,6 @@ class AppDelegate;
 class CommandDispatcher
 {
 public:
-    static void dispatch(const CommandLine &command, AppDelegate &delegate);
+    // Returns what the starting process prints (empty for most commands).
+    static QString dispatch(const CommandLine &command, AppDelegate &delegate);
 };

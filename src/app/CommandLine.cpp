@@ -6,6 +6,8 @@
 namespace {
 
 const QString kSend = QStringLiteral("send");
+const QString kSignIn = QStringLiteral("sign-in");
+const QString kPrintUrl = QStringLiteral("--print-url");
 const QString kSignOut = QStringLiteral("--sign-out");
 
 } // namespace
@@ -22,6 +24,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     } else if (first == kSend && arguments.size() > 1) {
         c.action = Action::Send;
         c.items = arguments.mid(1);
+    } else if (first == kSignIn && arguments.size() <= 2 &&
+               (arguments.size() == 1 || arguments.at(1) == kPrintUrl)) {
+        c.action = Action::SignIn;
+        c.printUrl = arguments.size() == 2;
     } else if (first == kSignOut) {
         c.action = Action::SignOut;
     } else {

@@ -4,9 +4,11 @@
 #include "CommandLine.h"
 #include "DesktopUrlOpener.h"
 #include "EventStream.h"
+#include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
+#include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
 #include "SingleInstance.h"
 
@@ -28,6 +30,8 @@ struct AddressOption {
 
 int main(int argc, char *argv[])
 {
+    // First of all: a sign-in callback's token must not stay readable in /proc/PID/cmdline.
+    const ScrubbedArguments scrubbed = ScrubbedArguments::scrub(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumrik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
@@ -58,14 +62,18 @@ int main(int argc, char *argv[])
     };
     for (const AddressOption &a : addresses)
         parser.addOption(a.option);
+    QCommandLineOption printUrl(
+        QStringLiteral("print-url"),
+        QStringLiteral("With sign-in: print the sign-in address instead of opening a browser."));
+    parser.addOption(printUrl);
     QCommandLineOption signOut(QStringLiteral("sign-out"));
     signOut.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(signOut);
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
+        QStringLiteral("sign-in, lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
         QStringLiteral("[command]"));
-    parser.process(app);
+    parser.process(scrubbed.restore(argc, argv));
 
     ServiceConfig config = ServiceConfig::fromEnvironment();
     for (const AddressOption &a : addresses) {
@@ -76,6 +84,9 @@ int main(int argc, char *argv[])
     QStringList arguments = parser.positionalArguments();
     if (parser.isSet(signOut))
         arguments.prepend(QStringLiteral("--sign-out"));
+    if (parser.isSet(printUrl)) // `sign-in` takes it; any other command with it is unknown
+        arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
+                         QStringLiteral("--print-url"));
     arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
     const CommandLine command = CommandLine::parse(arguments);
     if (command.action == CommandLine::Action::Unknown) {
@@ -84,13 +95,23 @@ int main(int argc, char *argv[])
     }
 
     SingleInstance instance(SingleInstance::defaultServerName());
-    if (instance.forwardToRunning(arguments))
+    QString output;
+    const bool mayListen = command.action != CommandLine::Action::SignOut;
+    switch (instance.forwardOrListen(arguments, mayListen, &output)) {
+    case SingleInstance::Role::Forwarded:
+        std::fputs(output.toLocal8Bit().constData(), stdout);
         return 0;
-    if (command.action == CommandLine::Action::SignOut) {
+    case SingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "lumrik: the running Lumrik does not answer\n");
+        return 1;
+    case SingleInstance::Role::Listening:
+    case SingleInstance::Role::Failed: // runs alone, without taking other starts' commands
+        break;
+    }
+    if (!mayListen) {
         std::fprintf(stderr, "lumrik: not running\n");
         return 1;
     }
-    instance.listen();
 
     AppDelegate::Parts parts;
     parts.credentials = std::make_unique<KeychainCredentialStore>(
@@ -102,15 +123,20 @@ int main(int argc, char *argv[])
     parts.config = config;
     AppDelegate delegate(std::move(parts));
 
-    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
-                     [&delegate](const QStringList &args) {
-                         CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
-                     });
+    instance.setHandler([&delegate](const QStringList &args) {
+        return CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+    });
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
-        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate,
-                         [&delegate, command] { CommandDispatcher::dispatch(command, delegate); });
+        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
+            const QString output = CommandDispatcher::dispatch(command, delegate);
+            std::fputs(output.toLocal8Bit().constData(), stdout);
+            std::fflush(stdout);
+        });
     }
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
+        FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
+    });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }

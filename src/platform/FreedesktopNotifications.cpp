@@ -115,6 +115,9 @@ bool FreedesktopNotifications::deliverNotification(const DesktopNotification &no
         m_entries.push_back(entry);
     }
     sendNotify(entry, replacesId);
+    // Friends and phones decide how many arrive: the oldest make room, closed on the server.
+    while (m_entries.size() > MaxDelivered)
+        removeDeliveredNotification(m_entries.front().notification.identifier);
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "FileDownloader.h"
 
 #include "NetworkAccess.h"
+#include "ServiceLog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +14,20 @@
 #include <QNetworkRequest>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
+
+// Temporary files beside the target, which take the target's name when complete.
+const QString kTemporaryPrefix = QStringLiteral(".lumrik-download-");
+
+mode_t userUmask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
@@ -174,6 +188,18 @@ void FileDownloader::connectionDidFinishLoading()
         {s("file_path"), path}, {s("dir"), folder}, {s("name"), QFileInfo(path).fileName()}});
 }
 
+void FileDownloader::removeLeftovers(const QString &folder)
+{
+    // A file still being written is touched at least every transfer time-out; these are not.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        if (file.lastModified().toUTC() < before && QFile::remove(file.filePath()))
+            qCInfo(lcService) << "removed a download left unfinished:" << file.fileName();
+    }
+}
+
 QString FileDownloader::writeFile(const QString &folder)
 {
     const QString name = lastComponent(file_name);
@@ -183,11 +209,10 @@ QString FileDownloader::writeFile(const QString &folder)
     // The bytes go into a temporary file beside the target, which takes the free name only
     // when complete. The rename never replaces a file: when a name is taken in the meantime,
     // the search goes on.
-    QTemporaryFile temporary(dir.filePath(QStringLiteral(".lumrik-download-XXXXXX")));
+    QTemporaryFile temporary(dir.filePath(kTemporaryPrefix + QStringLiteral("XXXXXX")));
     if (!temporary.open() || temporary.write(filedata) != filedata.size() || !temporary.flush())
         return QString();
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ::fchmod(temporary.handle(), 0666 & ~userUmask()); // as any new file of the user
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = dir.filePath(freeName(folder, name));
         if (temporary.rename(path)) {

@@ -29,6 +29,8 @@ public:
     // The first name at which nothing exists in `folder`: the name itself, else
     // "stem (N).extension" for N = 1, 2, ...
     static QString freeName(const QString &folder, const QString &name);
+    // Removes the temporary files that downloads cut short by a killed run left in `folder`.
+    static void removeLeftovers(const QString &folder);
 
 private:
     FileDownloader(QNetworkAccessManager *network, const QString &filename, ResultCallback rc,

@@ -89,6 +89,7 @@ QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network,
 QByteArray FileUploader::headerSafeName(const QString &name)
 {
     QByteArray safe = withoutLineBreaks(name.toUtf8());
+    safe.replace('\\', "\\\\"); // first: a name ending in \ would escape the closing quote
     safe.replace('"', "\\\"");
     return safe;
 }

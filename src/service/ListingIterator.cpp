@@ -1,6 +1,7 @@
 #include "ListingIterator.h"
 
 #include "ListingPage.h"
+#include "ServiceLog.h"
 #include "Utility.h"
 
 #include <QNetworkAccessManager>
@@ -40,6 +41,18 @@ void ListingIterator::internalCallback(const QJsonValue &value)
 
     // The service prepares the next page while this one goes into the store.
     const QString cursor = ListingPage::cursorOf(reply);
+    if (isEndless(cursor)) {
+        takePage(reply);
+        save();
+        end();
+        const QJsonObject failure{
+            {QStringLiteral("error"),
+             QJsonObject{
+                 {QStringLiteral("message"),
+                  QStringLiteral("The service's listing of %1 does not end.").arg(member)}}}};
+        Utility::callIfAlive(result.callback, result.sender, QJsonValue(failure));
+        return;
+    }
     if (!cursor.isNull())
         requestPage(cursor);
     takePage(reply);
@@ -50,6 +63,22 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     save();
     end();
     Utility::callIfAlive(result.callback, result.sender, report);
+}
+
+bool ListingIterator::isEndless(const QString &cursor)
+{
+    ++pages;
+    if (cursor.isNull())
+        return false;
+    if (cursors.contains(cursor) || pages >= maxPages) {
+        qCWarning(lcService).noquote()
+            << "listing of" << member << "stopped after" << pages << "pages:"
+            << (pages >= maxPages ? QStringLiteral("too many pages")
+                                  : QStringLiteral("the service repeated a cursor"));
+        return true;
+    }
+    cursors.insert(cursor);
+    return false;
 }
 
 void ListingIterator::internalErrback(const ServiceError &error)

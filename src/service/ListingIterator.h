@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 // Walks one paged listing of the service: asks for each page with the cursor of the one
@@ -24,6 +25,10 @@ public:
     const QString key;
     const double modified;
     const int limit = 100;
+    // A listing ends as failed when the service hands back a cursor it gave before, or after
+    // this many pages: a service that never ends one cannot keep the client busy for ever.
+    static constexpr int MaxPages = 10000;
+    int maxPages = MaxPages; // tests lower it
 
 protected:
     // member: the listing's path and the reply member that carries its objects.
@@ -46,6 +51,7 @@ private:
     void requestPage(const QString &cursor);
     void internalCallback(const QJsonValue &reply);
     void internalErrback(const ServiceError &error);
+    bool isEndless(const QString &cursor);
     void end();
 
     const QPointer<QNetworkAccessManager> network;
@@ -54,5 +60,7 @@ private:
     ResultCallback result;
     bool canceled = false;
     bool finished = false;
+    int pages = 0;
+    QSet<QString> cursors; // every cursor the service gave in this listing
     QPointer<OrvendelWorker> pushWorker;
 };

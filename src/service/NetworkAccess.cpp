@@ -40,6 +40,15 @@ QNetworkRequest request(const QUrl &url)
     return request;
 }
 
+QNetworkRequest authorizedRequest(const QUrl &url, const QByteArray &authorization)
+{
+    QNetworkRequest authorized = request(url);
+    authorized.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            QNetworkRequest::SameOriginRedirectPolicy);
+    authorized.setRawHeader("Authorization", authorization);
+    return authorized;
+}
+
 void drop(QNetworkReply *reply, QObject *receiver)
 {
     if (!reply)

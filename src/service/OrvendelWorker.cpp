@@ -86,10 +86,9 @@ void OrvendelWorker::startConnection(const QString &urlText, const QByteArray &m
         return;
     }
 
-    QNetworkRequest request = NetworkAccess::request(url);
+    QNetworkRequest request = NetworkAccess::authorizedRequest(url, authorizationHeader(key));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Authorization", authorizationHeader(key));
 
     pushdata.clear();
     QNetworkReply *reply = postdata.isNull()

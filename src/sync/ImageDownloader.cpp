@@ -1,5 +1,7 @@
 #include "ImageDownloader.h"
 
+#include "NetworkAccess.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -39,11 +41,14 @@ QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManag
 
 void ImageDownloader::startRequest(QNetworkAccessManager *network, const QString &address)
 {
-    if (!network) {
+    // Addresses come from the service and from friends: only web pictures are fetched, never
+    // local files or other schemes the network access would open.
+    const QUrl url(address);
+    if (!network || !NetworkAccess::canStart(url)) {
         deleteLater();
         return;
     }
-    QNetworkRequest request{QUrl(address)};
+    QNetworkRequest request{url};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -72,6 +77,8 @@ void ImageDownloader::cancel()
 void ImageDownloader::finished()
 {
     QNetworkReply *reply = connection;
+    if (!reply)
+        return;
     reply->deleteLater();
     deleteLater();
     if (reply->error() != QNetworkReply::NoError)

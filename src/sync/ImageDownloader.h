@@ -10,9 +10,9 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Fetches one picture (no authorisation, no cache) and hands the decoded image to its
-// success handler; a failed request or a body that is not an image calls nothing. Keeps itself
-// alive while it runs and deletes itself when done, so callers may hold it weakly to cancel.
+// Fetches one picture (http and https only; no authorisation, no cache) and hands the decoded image
+// to its success handler; a failed request or a body that is not an image calls nothing. Keeps
+// itself alive while it runs and deletes itself when done, so callers may hold it weakly to cancel.
 class ImageDownloader : public QObject
 {
     Q_OBJECT

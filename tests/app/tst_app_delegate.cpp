@@ -8,12 +8,15 @@
 #include "MainViewController.h"
 #include "PushesViewController.h"
 #include "SignedWindowController.h"
+#include "MessageBoxAlertPresenter.h"
 #include "StatusIcon.h"
 #include "TaskbarPresence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -34,6 +37,7 @@ private slots:
     void tokenNotKeptIsToldOnce();
     void storeOpenErrorReachesTheUser();
     void windowsMadeLaterFollowTaskbarPresence();
+    void alertShowsServiceTextPlain();
 
 private:
     static void storeOneDevice(const AppFixture &f);
@@ -417,6 +421,28 @@ void TestAppDelegate::windowsMadeLaterFollowTaskbarPresence()
     FileTransferController shown;
     QVERIFY(TaskbarPresence::isInTaskbar(shown.window()));
     QVERIFY(TaskbarPresence::isInTaskbar(d.aboutWindow()));
+}
+
+void TestAppDelegate::alertShowsServiceTextPlain()
+{
+    // A service message with markup in it is shown as the text it is.
+    const QString message =
+        QStringLiteral("<img src=\"http://evil.test/x.png\"><b>Bad</b> request");
+    MessageBoxAlertPresenter presenter;
+    presenter.showAlert(Alert::failure(QJsonObject{{"error", QJsonObject{{"message", message}}}}),
+                        nullptr);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    QCOMPARE(box->informativeText(), message);
+    int shown = 0;
+    for (QLabel *label : box->findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1String("Bad</b>"))) {
+            ++shown;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+    QCOMPARE(shown, 1);
+    box->close();
 }
 
 QTEST_MAIN(TestAppDelegate)

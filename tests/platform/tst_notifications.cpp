@@ -84,6 +84,7 @@ private slots:
     void removeDeliveredNotification_data();
     void removeDeliveredNotification();
     void deliveringSameIdentifierReplaces();
+    void registryKeepsTheNewest200();
 
     void serverAbsentThenAppearsThenVanishes();
     void serverRefusesNotification();
@@ -399,6 +400,34 @@ void TestNotifications::removeDeliveredNotification()
     QTRY_COMPARE(m_server->closeCalls().size(), 1);
     QCOMPARE(m_server->notifyCalls().size(), 1);
     QCOMPARE(m_server->closeCalls().constFirst(), m_server->notifyCalls().constFirst().id);
+}
+
+void TestNotifications::registryKeepsTheNewest200()
+{
+    startServer(FullCapabilities);
+    createCenter();
+    DesktopNotification notification = mirrorNotification();
+    for (int i = 0; i < 203; ++i) {
+        notification.identifier = QStringLiteral("n%1").arg(i);
+        QVERIFY(m_center->deliverNotification(notification));
+        // In batches: the test bus limits the calls awaiting a reply on one connection.
+        if (i % 50 == 49)
+            QTRY_COMPARE(m_server->notifyCalls().size(), i + 1);
+    }
+    const QList<DesktopNotification> kept = m_center->deliveredNotifications();
+    QCOMPARE(kept.size(), 200);
+    QCOMPARE(kept.constFirst().identifier, QStringLiteral("n3"));
+    QCOMPARE(kept.constLast().identifier, QStringLiteral("n202"));
+    // The three oldest are closed on the server too, once it has named them.
+    QTRY_COMPARE(m_server->notifyCalls().size(), 203);
+    QTRY_COMPARE(m_server->closeCalls().size(), 3);
+    QList<uint> oldest;
+    for (int i = 0; i < 3; ++i)
+        oldest.append(m_server->notifyCalls().at(i).id);
+    QList<uint> closed = m_server->closeCalls();
+    std::sort(closed.begin(), closed.end());
+    std::sort(oldest.begin(), oldest.end());
+    QCOMPARE(closed, oldest);
 }
 
 void TestNotifications::deliveringSameIdentifierReplaces()

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +41,9 @@ private slots:
     void failures();
     void cancelAfterData();
     void noHeaderButUserAgent();
+    void modeFollowsUmask_data();
+    void modeFollowsUmask();
+    void leftoversRemoved();
 
 private:
     QPointer<FileDownloader> download(const QString &url, const QString &name,
@@ -80,6 +84,48 @@ QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QStr
     const QString path = folder->path();
     return FileDownloader::initWithURLString(&network, url, name, outcome->rc(),
                                              outcome->progressHandler(), [path] { return path; });
+}
+
+void DownloaderTest::modeFollowsUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("077") << 077 << 0600;
+    QTest::newRow("002") << 002 << 0664;
+}
+
+void DownloaderTest::modeFollowsUmask()
+{
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    const mode_t old = ::umask(mode_t(umask));
+    const QString url = sim.storage()->putFile(QStringLiteral("m.txt"), kContent, "text/plain");
+    TransferOutcome outcome;
+    download(url, QStringLiteral("m.txt"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    ::umask(old);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(folder->filePath(QStringLiteral("m.txt"))).constData(), &st),
+             0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
+void DownloaderTest::leftoversRemoved()
+{
+    touch(QStringLiteral(".lumrik-download-Ab12Cd"), "cut short");
+    touch(QStringLiteral(".lumrik-download-Xy34Zw"), "still being written");
+    touch(QStringLiteral("notes.txt"), "the user's");
+    touch(QStringLiteral(".lumrik-downloads.txt"), "the user's too");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const char *name : {".lumrik-download-Ab12Cd", "notes.txt", ".lumrik-downloads.txt"}) {
+        QFile file(folder->filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    FileDownloader::removeLeftovers(folder->path());
+    QCOMPARE(folderEntries(),
+             (QStringList{".lumrik-download-Xy34Zw", ".lumrik-downloads.txt", "notes.txt"}));
 }
 
 void DownloaderTest::savedName_data()

@@ -54,6 +54,7 @@ private slots:
     void localeSeparator();
     void showOnFirst();
     void doneViewAfterDownload();
+    void nameShownPlain();
     void envelopeAlerts_data();
     void envelopeAlerts();
     void writeErrorAlert();
@@ -243,6 +244,17 @@ void TransferWindowTest::showOnFirst()
     QVERIFY(window->window()->isVisible());
     QCOMPARE(window->window()->fieldName->text(), QStringLiteral("pic.png"));
     QVERIFY(!window->window()->fileIcon->pixmap().isNull());
+}
+
+void TransferWindowTest::nameShownPlain()
+{
+    auto window = makeWindow();
+    const QString name = QStringLiteral("<img src=\"http://evil.test/x.png\">a.txt");
+    window->setName(name);
+    FileTransferWindow *view = window->window();
+    QCOMPARE(view->fieldName->text(), name);
+    QCOMPARE(view->fieldName->textFormat(), Qt::PlainText);
+    QCOMPARE(view->fieldName_done->textFormat(), Qt::PlainText);
 }
 
 void TransferWindowTest::doneViewAfterDownload()

@@ -420,8 +420,11 @@ void UploaderTest::headerSafeName_data()
     QTest::newRow("plain") << "report.pdf" << QByteArray("report.pdf");
     QTest::newRow("quote") << "say \"hi\".txt" << QByteArray("say \\\"hi\\\".txt");
     QTest::newRow("line breaks") << "a\r\nb\nc\r.txt" << QByteArray("abc.txt");
+    QTest::newRow("backslash") << "C:\\dir\\f.txt" << QByteArray("C:\\\\dir\\\\f.txt");
+    QTest::newRow("backslash at the end") << "name\\" << QByteArray("name\\\\");
+    QTest::newRow("backslash before a quote") << "a\\\"b" << QByteArray("a\\\\\\\"b");
     QTest::newRow("other bytes kept")
-        << QString::fromUtf8("ü;\\ =%0.txt") << QByteArray("\xc3\xbc;\\ =%0.txt");
+        << QString::fromUtf8("ü; =%0.txt") << QByteArray("\xc3\xbc; =%0.txt");
 }
 
 void UploaderTest::headerSafeName()

@@ -51,6 +51,8 @@ private slots:
     void deletedAndUnnamedRecordsAreStoredNotListed();
     void envelopeOnSecondPageSavesFirstPage();
     void failureOnSecondPageReachesErrback();
+    void endlessListingStops_data();
+    void endlessListingStops();
     void cancelDuringSecondPage();
     void pushFilters();
     void listingWithoutCollectionArray();
@@ -157,6 +159,49 @@ void IteratorTest::envelopeOnSecondPageSavesFirstPage()
     QCOMPARE(saved.size(), 1);
     QCOMPARE(store->allDeviceRecords().size(), 100);
     QCOMPARE(sim.requestLog().matching("GET", "/devices").size(), 2);
+}
+
+void IteratorTest::endlessListingStops_data()
+{
+    QTest::addColumn<bool>("sameCursor"); // every page hands back the cursor "again"
+    QTest::addColumn<int>("maxPages");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("cursor repeated") << true << int(ListingIterator::MaxPages) << 2 << true << 1;
+    QTest::newRow("page cap reached") << false << 2 << 2 << true << 200;
+    QTest::newRow("last page at the cap") << false << 3 << 3 << false << 250;
+}
+
+void IteratorTest::endlessListingStops()
+{
+    QFETCH(bool, sameCursor);
+    QFETCH(int, maxPages);
+    QFETCH(int, requests);
+    QFETCH(bool, failed);
+    QFETCH(int, stored);
+    addDevices(250);
+    if (sameCursor) {
+        SimFault loop = SimFault::make(SimFault::Kind::Body, "GET", "/v2/devices");
+        loop.count = -1;
+        QJsonObject listed = device(7);
+        listed.insert("active", true);
+        listed.insert("modified", 1000.0);
+        loop.body = QJsonDocument(QJsonObject{{"devices", QJsonArray{listed}}, {"cursor", "again"}})
+                        .toJson(QJsonDocument::Compact);
+        sim.injectFault(loop);
+    }
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
+    Outcome outcome;
+    QPointer<RecordIterator> iterator = api().getDevicesListing(outcome.rc());
+    iterator->maxPages = maxPages;
+    QTRY_COMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.replies.size(), 1);
+    QCOMPARE(outcome.replies.first().toObject().contains("error"), failed);
+    // The pages already in stay there.
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(store->allDeviceRecords().size(), stored);
+    QCOMPARE(sim.requestLog().matching("GET", "/devices").size(), requests);
 }
 
 void IteratorTest::failureOnSecondPageReachesErrback()

@@ -38,6 +38,7 @@ private slots:
     void dispatchesMessages_data();
     void dispatchesMessages();
     void binaryFrameOnlyRearmsWatchdog();
+    void oversizedMessageDropped();
     void relaysPhoneEphemerals();
     void controlRoutesActAsPhoneAndOnStreams();
     void sameTokenTwiceKeepsConnection();
@@ -159,6 +160,20 @@ void TestPushRunner::binaryFrameOnlyRearmsWatchdog()
     QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
     sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
     QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+}
+
+void TestPushRunner::oversizedMessageDropped()
+{
+    openRunner();
+    listener->calls.clear();
+    // A 2 MiB tickle: over the cap, so it is never dispatched.
+    const QString padding(2 * 1024 * 1024, QLatin1Char('x'));
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"device","padding":")") + padding +
+                            s(R"("})"));
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
+    // The message behind it arrives on the same connection.
+    QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+    QCOMPARE(sim->stream()->connectionCount(), 1);
 }
 
 void TestPushRunner::relaysPhoneEphemerals()

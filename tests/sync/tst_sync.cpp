@@ -1,3 +1,4 @@
+#include "AccountPicture.h"
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "ImageDownloader.h"
@@ -81,6 +82,10 @@ private slots:
     void userInfoCopiesAccountFields();
     void userInfoErrorKeepsStoredFields();
     void pictureStoredAsCircularPng();
+    void storedPictureAtMost256_data();
+    void storedPictureAtMost256();
+    void imageDownloaderFetchesOnlyWebAddresses_data();
+    void imageDownloaderFetchesOnlyWebAddresses();
     void imageDownloaderCallsOnlyForImages_data();
     void imageDownloaderCallsOnlyForImages();
 
@@ -423,6 +428,49 @@ void TestSync::pictureStoredAsCircularPng()
     const QColor rim = picture.pixelColor(32, 0);
     QVERIFY2(qAbs(rim.red() - rim.green()) < 40 && rim.alpha() > 0,
              qPrintable(rim.name(QColor::HexArgb)));
+}
+
+void TestSync::storedPictureAtMost256_data()
+{
+    QTest::addColumn<QSize>("served");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("small, kept") << QSize(64, 64) << QSize(64, 64);
+    QTest::newRow("exactly 256") << QSize(256, 100) << QSize(256, 100);
+    QTest::newRow("large square") << QSize(1024, 1024) << QSize(256, 256);
+    QTest::newRow("wide") << QSize(2000, 500) << QSize(256, 64);
+    QTest::newRow("tall") << QSize(300, 1200) << QSize(64, 256);
+}
+
+void TestSync::storedPictureAtMost256()
+{
+    QFETCH(QSize, served);
+    QFETCH(QSize, stored);
+    QImage source(served, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    QCOMPARE(QImage::fromData(AccountPicture::circularPng(source), "PNG").size(), stored);
+}
+
+void TestSync::imageDownloaderFetchesOnlyWebAddresses_data()
+{
+    QImage image(8, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QTest::addColumn<QString>("address");
+    QTest::newRow("local file") << s("file:///etc/hostname");
+    QTest::newRow("data address") << s("data:image/png;base64,") +
+                                         QString::fromLatin1(pngOf(image).toBase64());
+    QTest::newRow("ftp") << s("ftp://127.0.0.1/picture.png");
+    QTest::newRow("no scheme") << s("/pictures/map.png");
+    QTest::newRow("http without host") << s("http:///pictures/map.png");
+}
+
+void TestSync::imageDownloaderFetchesOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    bool called = false;
+    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
+        api->network(), address, controller.get(), [&called](const QImage &) { called = true; });
+    QTRY_VERIFY(downloader.isNull());
+    QVERIFY(!called);
 }
 
 void TestSync::imageDownloaderCallsOnlyForImages_data()
