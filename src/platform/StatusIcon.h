@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -33,6 +34,7 @@ signals:
 
 private:
     void createWhenTrayAppears();
+    void watchForTray();
     void refresh();
     static bool panelIsDark();
 
@@ -40,5 +42,5 @@ private:
     QString alternateName;
     QPointer<QMenu> menu;
     QSystemTrayIcon *tray = nullptr;
-    bool watching = false;
+    QDBusServiceWatcher *watcher = nullptr; // while no tray is there
 };

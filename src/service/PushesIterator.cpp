@@ -2,6 +2,8 @@
 
 #include "ListingPage.h"
 
+#include <QJsonArray>
+
 PushesIterator::PushesIterator(QNetworkAccessManager *network, const QString &key,
                                const QString &baseUrl, bool onlyUndismissed, double time,
                                const QString &targetIden, std::shared_ptr<ListingSink> sink,
@@ -41,7 +43,7 @@ void PushesIterator::takePage(const QJsonObject &reply)
         const bool targetPasses =
             target.isNull() || (pushTarget.isString() && pushTarget.toString() == target);
         if (targetPasses && active && !(undismissed && dismissed))
-            procPushes->pushes.append(push);
+            ++procPushes->count;
         if (pushModified > procPushes->modified)
             procPushes->modified = pushModified;
     }
@@ -51,7 +53,7 @@ QJsonValue PushesIterator::takeReport()
 {
     QJsonValue userPushes = QJsonValue::Null;
     if (procPushes)
-        userPushes = QJsonObject{{QStringLiteral("pushes"), procPushes->pushes},
+        userPushes = QJsonObject{{QStringLiteral("count"), procPushes->count},
                                  {QStringLiteral("modified"), procPushes->modified}};
     procPushes.reset();
     return userPushes;

@@ -2,12 +2,13 @@
 
 #include "ListingIterator.h"
 
-#include <QJsonArray>
 #include <optional>
 
 // Walks the paged push listing, hands every push to the sink, saves once at the end and
-// reports {"pushes": [listed pushes], "modified": newest modification seen}, or null when no
-// page carried a "pushes" array. Owns itself until the listing has ended.
+// reports {"count": number of listed pushes, "modified": newest modification seen}, or null
+// when no page carried a "pushes" array. The listed pushes themselves are not kept: they are
+// in the store, no caller reads them from the report, and a full listing of a large account
+// would otherwise hold all of them in memory. Owns itself until the listing has ended.
 class PushesIterator : public ListingIterator
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ private:
     void save() override;
 
     struct Collected {
-        QJsonArray pushes;
+        qint64 count = 0;
         double modified = 0.0;
     };
 

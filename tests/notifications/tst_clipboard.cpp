@@ -42,7 +42,8 @@ private slots:
 
     void copySendsOneClip();
     void sameTextTwiceSendsTwice();
-    void pollSendsWithoutBeingAsked();
+    void copySendsWithoutBeingAsked();
+    void burstOfCopiesSendsTheLastOnce();
     void incomingClipLandsAndIsNotSentBack();
     void ignoredIncomingClips_data();
     void ignoredIncomingClips();
@@ -122,10 +123,28 @@ void TestClipboard::sameTextTwiceSendsTwice()
     QTRY_COMPARE(sentClips(), (QStringList{s("again"), s("again")}));
 }
 
-void TestClipboard::pollSendsWithoutBeingAsked()
+void TestClipboard::copySendsWithoutBeingAsked()
 {
-    board()->setText(s("polled"));
-    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("polled")}, 10000);
+    board()->setText(s("copied"));
+    QVERIFY(duties->clipboardSync()->isCheckPending());
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("copied")}, 10000);
+    QVERIFY(!duties->clipboardSync()->isCheckPending());
+}
+
+// Several copies within the 3 s window leave as one clip carrying the last text; a copy after
+// it opens the next window. In between nothing waits, so an idle process is not woken.
+void TestClipboard::burstOfCopiesSendsTheLastOnce()
+{
+    board()->setText(s("first"));
+    board()->setText(s("second"));
+    board()->setText(s("last"));
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("last")}, 10000);
+    QVERIFY(!duties->clipboardSync()->isCheckPending());
+    settle();
+    QCOMPARE(sentClips(), QStringList{s("last")});
+
+    board()->setText(s("next"));
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), (QStringList{s("last"), s("next")}), 10000);
 }
 
 void TestClipboard::incomingClipLandsAndIsNotSentBack()

@@ -259,12 +259,14 @@ void IteratorTest::pushFilters()
     api().getPushes(QString(), false, 0, all.rc());
     QTRY_COMPARE(all.total(), 1);
 
+    // The report counts the listed pushes; the pushes themselves are in the store.
     const QJsonObject listing = targeted.replies.first().toObject();
-    QCOMPARE(idens(listing.value("pushes").toArray()), QStringList({"a"}));
+    QCOMPARE(listing.value("count").toInteger(), 1);
+    QVERIFY(!listing.contains("pushes"));
     // The newest modification counts every push, listed or not.
     QCOMPARE(listing.value("modified").toDouble(), dismissed.value("modified").toDouble());
     QCOMPARE(store->filteredPushes(QString(), std::nullopt).size(), 4);
-    QCOMPARE(all.replies.first()["pushes"].toArray().size(), 4);
+    QCOMPARE(all.replies.first()["count"].toInteger(), 4);
 }
 
 void IteratorTest::listingWithoutCollectionArray()
