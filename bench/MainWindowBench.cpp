@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <cstdio>
 #include <memory>
 
@@ -65,13 +66,24 @@ void addRecords(LocalStore &store)
     store.saveDevices();
 }
 
+// Runs what the event loop would before the next frame (delayed layouts), then paints.
+void settle(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->repaint();
+}
+
 std::unique_ptr<SignedWindowController> openWindow(LocalStore &store, EventHub &hub)
 {
     auto window =
         std::make_unique<SignedWindowController>(store, &hub, nullptr, [] { return nullptr; });
     window->resize(1080, 680);
     window->show();
-    window->repaint();
+    // Painting waits for the window system to expose the window; then the layout of the
+    // lists and the first paint of the visible rows.
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    settle(window.get());
     return window;
 }
 
@@ -104,7 +116,7 @@ void mainWindow100k()
     int keystroke = 0;
     const double searchMs = BenchTimer::medianMilliseconds(Runs, [&] {
         window->searchField()->setText(typed.at(keystroke++ % typed.size()));
-        list->viewport()->repaint();
+        settle(list->viewport());
     });
     BenchRegistry::report(QStringLiteral("search_keystroke_100k_ms"), searchMs,
                           QStringLiteral("ms"));
@@ -113,9 +125,10 @@ void mainWindow100k()
     QScrollBar *bar = list->verticalScrollBar();
     const double scrollMs = BenchTimer::medianMilliseconds(Runs * 2, [&] {
         bar->setValue(bar->value() + bar->pageStep());
-        list->viewport()->repaint();
+        settle(list->viewport());
     });
     BenchRegistry::report(QStringLiteral("scroll_page_100k_ms"), scrollMs, QStringLiteral("ms"));
+    const int scrolled = bar->value();
     bar->setValue(0);
 
     int next = 0;
@@ -131,11 +144,11 @@ void mainWindow100k()
         store.savePushes();
         updated.append(BenchTimer::milliseconds([&] {
             emit hub.NotificationPushesUpdated();
-            list->viewport()->repaint();
+            settle(list->viewport());
         }));
     }
-    std::fprintf(stderr, "main window: %d pushes listed\n",
-                 window->pushesController()->getNumberOfItems());
+    std::fprintf(stderr, "main window: %d pushes listed, scrolled to %d of %d\n",
+                 window->pushesController()->getNumberOfItems(), scrolled, bar->maximum());
     BenchRegistry::report(QStringLiteral("pushes_updated_100k_ms"), BenchTimer::median(updated),
                           QStringLiteral("ms"));
     window.reset();

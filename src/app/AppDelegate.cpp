@@ -41,6 +41,7 @@ const QStringList &accountKeys()
         Preferences::LastModifiedContacts,
         Preferences::LastModifiedGrants,
         Preferences::LastModifiedSubscriptions,
+        Preferences::SignInTime,
         Preferences::UserName,
         Preferences::UserIden,
         Preferences::UserPicture,
@@ -372,6 +373,7 @@ void AppDelegate::openAboutWindow()
     if (!about) {
         about = std::make_unique<AboutWindow>();
         about->installEventFilter(this);
+        TaskbarPresence::follow(about.get());
     }
     showWindow(about.get());
 }

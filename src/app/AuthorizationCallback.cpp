@@ -28,8 +28,8 @@ AuthorizationCallback AuthorizationCallback::parse(const QString &text)
     }
     const QStringList query = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
     for (const QString &piece : query) {
-        const QStringList parts = piece.split(QLatin1Char('='));
-        if (parts.size() >= 2 && parts.at(0) == QLatin1String("error"))
+        // An "error" piece is a denial whatever its value, also when it has none.
+        if (piece.section(QLatin1Char('='), 0, 0) == QLatin1String("error"))
             ++result.denials;
     }
     return result;

@@ -3,9 +3,13 @@
 #include "ListingPage.h"
 #include "Utility.h"
 
-ListingIterator::ListingIterator(const QString &m, const QString &k, const QString &baseUrl,
-                                 double time, std::shared_ptr<ListingSink> s, ResultCallback rc)
-    : key(k), modified(time), sink(std::move(s)), member(m), base(baseUrl), result(std::move(rc))
+#include <QNetworkAccessManager>
+
+ListingIterator::ListingIterator(QNetworkAccessManager *n, const QString &m, const QString &k,
+                                 const QString &baseUrl, double time,
+                                 std::shared_ptr<ListingSink> s, ResultCallback rc)
+    : key(k), modified(time), sink(std::move(s)), network(n), member(m), base(baseUrl),
+      result(std::move(rc))
 {}
 
 void ListingIterator::start()
@@ -17,7 +21,7 @@ void ListingIterator::requestPage(const QString &cursor)
 {
     const QString url = ListingPage::address(base, member, limit, cursor, modified);
     pushWorker = OrvendelWorker::initWithURLString(
-        url, "GET", key,
+        network, url, "GET", key,
         ResultCallback(
             this, [this](const QJsonValue &reply) { internalCallback(reply); },
             [this](const ServiceError &error) { internalErrback(error); }));

@@ -5,6 +5,7 @@
 #include "ResultCallback.h"
 
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -27,8 +28,9 @@ public:
 protected:
     // member: the listing's path and the reply member that carries its objects.
     // sink may be null: the listing then keeps nothing.
-    ListingIterator(const QString &member, const QString &key, const QString &baseUrl,
-                    double modified, std::shared_ptr<ListingSink> sink, ResultCallback rc);
+    ListingIterator(QNetworkAccessManager *network, const QString &member, const QString &key,
+                    const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
+                    ResultCallback rc);
     void start();
 
     const std::shared_ptr<ListingSink> sink;
@@ -46,6 +48,7 @@ private:
     void internalErrback(const ServiceError &error);
     void end();
 
+    const QPointer<QNetworkAccessManager> network;
     const QString member;
     const QString base;
     ResultCallback result;

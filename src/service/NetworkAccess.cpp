@@ -25,7 +25,7 @@ bool canStart(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && manager();
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QNetworkRequest request(const QUrl &url)

@@ -1,7 +1,5 @@
 #include "ImageDownloader.h"
 
-#include "NetworkAccess.h"
-
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -17,28 +15,34 @@ ImageDownloader::ImageDownloader(const QString &identifier, QObject *target)
     : ident(identifier), sender(target)
 {}
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
+                                                             const QString &address,
                                                              QObject *target, ImageHandler callback)
 {
     auto *downloader = new ImageDownloader(QString(), target);
     downloader->imageCallback = std::move(callback);
-    downloader->startRequest(address);
+    downloader->startRequest(network, address);
     return downloader;
 }
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
+                                                             const QString &address,
                                                              QObject *target,
                                                              IdentifiedHandler callback,
                                                              const QString &identifier)
 {
     auto *downloader = new ImageDownloader(identifier, target);
     downloader->identifiedCallback = std::move(callback);
-    downloader->startRequest(address);
+    downloader->startRequest(network, address);
     return downloader;
 }
 
-void ImageDownloader::startRequest(const QString &address)
+void ImageDownloader::startRequest(QNetworkAccessManager *network, const QString &address)
 {
+    if (!network) {
+        deleteLater();
+        return;
+    }
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
@@ -46,7 +50,7 @@ void ImageDownloader::startRequest(const QString &address)
     request.setTransferTimeout(TimeoutMs);
     request.setRawHeader("Accept", "application/octet-stream");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lumrik for Orvendel"));
-    connection = NetworkAccess::manager()->get(request);
+    connection = network->get(request);
     connect(connection, &QNetworkReply::metaDataChanged, this, [this] {
         receivedData.clear(); // a new response (after a redirect) starts a new body
     });

@@ -1,9 +1,15 @@
 // The application delegate: launch decisions from stored state, sign-out, the downloads
-// folder, the connection icon and the authorization callback's guard.
+// folder, the connection icon, the main window and the authorization callback's guard.
+#include "AccountHeader.h"
 #include "AppFixture.h"
 #include "EventHub.h"
+#include "FileTransferController.h"
+#include "FileTransferWindow.h"
 #include "MainViewController.h"
+#include "PushesViewController.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
+#include "TaskbarPresence.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +29,11 @@ private slots:
     void downloadsFolder_data();
     void downloadsFolder();
     void connectionIcon();
+    void mainWindowFollowsSignInAndViewPush();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
+    void storeOpenErrorReachesTheUser();
+    void windowsMadeLaterFollowTaskbarPresence();
 
 private:
     static void storeOneDevice(const AppFixture &f);
@@ -290,6 +299,52 @@ void TestAppDelegate::connectionIcon()
     QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_off_white"));
 }
 
+void TestAppDelegate::mainWindowFollowsSignInAndViewPush()
+{
+    AppFixture f;
+    Preferences prefs;
+    prefs.setValue(Preferences::CurrentBuild, 11);
+    prefs.setValue(Preferences::UserName, QStringLiteral("Camille"));
+    prefs.sync();
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    SignedWindowController *window = d.signedWindowController();
+    QVERIFY(window);
+    QCOMPARE(d.signedWindow(), window);
+    QVERIFY(!window->isVisible());
+
+    // Sign-in: the window comes forward with no push shown.
+    window->userSelectedPush(PushModel());
+    emit d.eventHub()->NotificationUserSignin();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->shownPush());
+    QCOMPARE(window->accountHeader()->nameText(), QStringLiteral("Camille"));
+    d.setConnected(true);
+    QCOMPARE(window->accountHeader()->connectionText(), QStringLiteral("Connected"));
+
+    // A push from a notification is selected and shown.
+    for (const char *iden : {"p1", "p2"}) {
+        d.localStore()->updateInsertOrDeletePush(
+            {{QStringLiteral("iden"), QString::fromLatin1(iden)},
+             {QStringLiteral("active"), true},
+             {QStringLiteral("type"), QStringLiteral("note")},
+             {QStringLiteral("created"), iden[1] == '1' ? 100.0 : 50.0}});
+    }
+    d.localStore()->savePushes();
+    window->hide();
+    d.viewPush(d.localStore()->pushWithIden(QStringLiteral("p2")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->shownPush()->iden, QStringLiteral("p2"));
+    QCOMPARE(window->pushesController()->selectedIdens(), QStringList{QStringLiteral("p2")});
+
+    // Sign-out closes it; the tray's "Open Lumrik" then opens the sign-in window.
+    emit d.eventHub()->NotificationUserSignout();
+    QVERIFY(!window->isVisible());
+    d.openMainWindow();
+    QVERIFY(!window->isVisible());
+    QVERIFY(d.mainWindow()->isVisible());
+}
+
 void TestAppDelegate::callbackWhileSignedInChangesNothing()
 {
     AppFixture f;
@@ -322,6 +377,46 @@ void TestAppDelegate::tokenNotKeptIsToldOnce()
     QCOMPARE(f.alerts->alerts.first().style, Alert::Style::Warning);
     QVERIFY(f.alerts->alerts.first().informativeText.contains(
         QStringLiteral("next launch will ask you to sign in again")));
+}
+
+void TestAppDelegate::storeOpenErrorReachesTheUser()
+{
+    AppFixture f;
+    // A file where the store's folder belongs: the store cannot be opened.
+    QFile blocker(f.storeFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppDelegate &d = f.make();
+    QVERIFY(!d.localStore()->ensureOpen());
+    // The cause (101), then the store's own failure (9999).
+    QCOMPARE(f.alerts->alerts.size(), 2);
+    QCOMPARE(f.alerts->alerts.at(1).messageText, QStringLiteral("Failed to initialize the store"));
+    const Alert &alert = f.alerts->alerts.constFirst();
+    QCOMPARE(alert.style, Alert::Style::Critical);
+    QCOMPARE(alert.messageText,
+             QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                 .arg(f.storeFolder()));
+}
+
+void TestAppDelegate::windowsMadeLaterFollowTaskbarPresence()
+{
+    AppFixture f;
+    {
+        Preferences prefs;
+        prefs.setValue(Preferences::ShowInDock, false);
+        prefs.sync();
+    }
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    d.openAboutWindow();
+    QVERIFY(!TaskbarPresence::isInTaskbar(d.aboutWindow()));
+    FileTransferController transfer;
+    QVERIFY(!TaskbarPresence::isInTaskbar(transfer.window()));
+
+    TaskbarPresence::apply(true);
+    FileTransferController shown;
+    QVERIFY(TaskbarPresence::isInTaskbar(shown.window()));
+    QVERIFY(TaskbarPresence::isInTaskbar(d.aboutWindow()));
 }
 
 QTEST_MAIN(TestAppDelegate)

@@ -61,6 +61,11 @@ void TestAppRules::callbackParsing_data()
     QTest::newRow("error in the query")
         << "lumrik://oauth?error=access_denied" << QStringList{} << 1;
     QTest::newRow("error whatever its value") << "lumrik://oauth?error=" << QStringList{} << 1;
+    QTest::newRow("error without a value") << "lumrik://oauth?error" << QStringList{} << 1;
+    QTest::newRow("error without a value among others")
+        << "lumrik://oauth?state=x&error" << QStringList{} << 1;
+    QTest::newRow("piece that only starts with error")
+        << "lumrik://oauth?errors=x" << QStringList{} << 0;
     QTest::newRow("token and error")
         << "lumrik://oauth?error=x#access_token=t" << QStringList{"t"} << 1;
     QTest::newRow("token in the query is no token")

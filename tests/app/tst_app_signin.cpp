@@ -351,6 +351,7 @@ void TestAppSignin::cancelDuringListing()
     AppFixture f;
     AppDelegate &d = launchSignedOut(f);
     QSignalSpy requests(&sim, &OrvendelSim::requestReceived);
+    QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
     d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=") + token);
     QTRY_COMPARE(requests.size(), 2); // user info, then the device listing
     QVERIFY(d.mainViewController()->signing());
@@ -358,8 +359,8 @@ void TestAppSignin::cancelDuringListing()
     d.mainViewController()->cancelButton()->click();
     QVERIFY(!d.mainViewController()->signing());
     QVERIFY(!d.mainViewController()->signButton()->isHidden());
-    // Let the delayed listing answer: nothing may follow the cancel.
-    QTest::qWait(2000);
+    // Once the delayed listing has had its answer, nothing may follow the cancel.
+    QTRY_COMPARE(held.size(), 1);
     QCOMPARE(requests.size(), 2);
     QVERIFY(f.alerts->alerts.isEmpty());
     QVERIFY(d.signedOut());

@@ -11,9 +11,9 @@
 #include "ServiceConfig.h"
 #include "SimStreamServer.h"
 #include "StatusIcon.h"
+#include "TestSandbox.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -38,7 +38,7 @@ private slots:
     void iconFollowsTheStreamThroughSignOutAndSignIn();
 
 private:
-    QTemporaryDir dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<AppDelegate> delegate;
     EventStream *events = nullptr;
@@ -47,9 +47,8 @@ private:
 
 void TestStreamWiring::init()
 {
-    QVERIFY(dir.isValid());
-    Preferences::setDefaultFilePath(dir.filePath(s("config/lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
+    dir = std::make_unique<TestSandbox>(TestSandbox::NoDefaults, s("config/lumrik.ini"));
+    QVERIFY(dir->isValid());
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
     ServiceConfig config = ServiceConfig::defaults();
@@ -69,7 +68,7 @@ void TestStreamWiring::init()
         return stream;
     };
     parts.config = config;
-    parts.storeFolder = dir.filePath(s("data"));
+    parts.storeFolder = dir->storeFolder();
     delegate = std::make_unique<AppDelegate>(std::move(parts));
     // A profile already signed in by this build.
     Preferences prefs;
@@ -83,8 +82,7 @@ void TestStreamWiring::cleanup()
         delegate->localStore()->clearStores();
     delegate.reset();
     sim.reset();
-    Preferences::setDefaultFilePath(QString());
-    Preferences::clearRegisteredDefaults();
+    dir.reset();
 }
 
 void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()

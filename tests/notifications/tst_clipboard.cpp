@@ -4,6 +4,7 @@
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
+#include "Settle.h"
 #include "SystemClipboard.h"
 
 #include <QClipboard>
@@ -52,7 +53,6 @@ private slots:
 
 private:
     QStringList sentClips() const;
-    void settle();
 
     std::unique_ptr<NotifyFixture> f;
     std::unique_ptr<SystemClipboard> clipboard;
@@ -88,20 +88,13 @@ QStringList TestClipboard::sentClips() const
     return bodies;
 }
 
-void TestClipboard::settle()
-{
-    const int before = f->sim->requests().size();
-    f->api->getUserInfo(ResultCallback());
-    QTRY_VERIFY(f->sim->requests().size() > before);
-}
-
 void TestClipboard::copySendsOneClip()
 {
     board()->setText(s("copied text"));
     duties->clipboardSync()->checkClipboard();
     duties->clipboardSync()->checkClipboard();
     QTRY_COMPARE(sentClips(), QStringList{s("copied text")});
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(sentClips().size(), 1);
     const QJsonObject clip = f->sentEphemerals().first();
     QCOMPARE(clip.value(s("source_device_iden")).toString(), f->thisDevice);
@@ -142,7 +135,7 @@ void TestClipboard::incomingClipLandsAndIsNotSentBack()
                                                   {s("source_device_iden"), s("phone1")}});
     QCOMPARE(board()->text(), s("from the phone"));
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
     // A later copy of the same text by the user is sent.
@@ -193,7 +186,7 @@ void TestClipboard::imageOnlySendsNothing()
     QVERIFY(clipboard->changeCount() > 0);
     duties->clipboardSync()->checkClipboard();
     QCOMPARE(duties->clipboardSync()->changeCount(), clipboard->changeCount());
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 }
 
@@ -216,7 +209,7 @@ void TestClipboard::nothingSentWhileSignedOut()
     duties->clipboardSync()->checkClipboard();
     f->host.isSignedOut = false;
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
     board()->setText(s("after sign-in"));
@@ -234,7 +227,7 @@ void TestClipboard::switchedOffCopiesAreNotSentLater()
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 }
 

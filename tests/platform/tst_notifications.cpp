@@ -5,10 +5,15 @@
 #include "TestNotificationServer.h"
 
 #include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +87,7 @@ private slots:
 
     void serverAbsentThenAppearsThenVanishes();
     void serverRefusesNotification();
+    void serverThatFailsToStartIsAbsent();
 
 private:
     void startServer(const QStringList &capabilities);
@@ -475,6 +481,55 @@ void TestNotifications::serverRefusesNotification()
     m_server->setFailNotify(false);
     QVERIFY(deliverAndWait(mirrorNotification()) != 0);
     QCOMPARE(m_center->deliveredNotifications().size(), 1);
+}
+
+void TestNotifications::serverThatFailsToStartIsAbsent()
+{
+    // A bus of its own that knows a notification server it cannot start.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("services")));
+    QFile service(dir.filePath(QStringLiteral("services/org.freedesktop.Notifications.service")));
+    QVERIFY(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+    QFile config(dir.filePath(QStringLiteral("bus.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<busconfig><type>session</type><listen>unix:tmpdir=" + dir.path().toUtf8() +
+                 "</listen><auth>EXTERNAL</auth><servicedir>" +
+                 dir.filePath(QStringLiteral("services")).toUtf8() +
+                 "</servicedir><policy context=\"default\">"
+                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                 "<allow own=\"*\"/></policy></busconfig>");
+    config.close();
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--config-file=") + config.fileName(),
+                  QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    QVERIFY(daemon.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    const QString name = QStringLiteral("activation-fails");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        QVERIFY(bus.isConnected());
+
+        // One warning for the run, however many notifications are dropped.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("no notification server")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        m_center = std::make_unique<FreedesktopNotifications>(bus);
+        QSignalSpy failed(m_center.get(), &FreedesktopNotifications::deliveryFailed);
+        QVERIFY(m_center->deliverNotification(mirrorNotification()));
+        QTRY_COMPARE(failed.size(), 1);
+        QTRY_VERIFY(!m_center->isServerAvailable());
+        QVERIFY(!m_center->deliverNotification(mirrorNotification()));
+        QVERIFY(!m_center->deliverNotification(mirrorNotification()));
+        QVERIFY(m_center->deliveredNotifications().isEmpty());
+        m_center.reset();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestNotifications)

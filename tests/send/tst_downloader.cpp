@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -62,6 +63,7 @@ private:
     }
 
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<QTemporaryDir> folder;
 };
 
@@ -76,8 +78,8 @@ QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QStr
                                                   TransferOutcome *outcome)
 {
     const QString path = folder->path();
-    return FileDownloader::initWithURLString(url, name, outcome->rc(), outcome->progressHandler(),
-                                             [path] { return path; });
+    return FileDownloader::initWithURLString(&network, url, name, outcome->rc(),
+                                             outcome->progressHandler(), [path] { return path; });
 }
 
 void DownloaderTest::savedName_data()
@@ -101,6 +103,9 @@ void DownloaderTest::savedName_data()
                                          << "x";
     QTest::newRow("folders dropped") << QStringList{"y.bin"} << "/etc/sub/y.bin"
                                      << "y (1).bin";
+    // Text inserted into the name pattern is not read as a placeholder again.
+    QTest::newRow("placeholder in the name") << QStringList{"Invoice %1.pdf"} << "Invoice %1.pdf"
+                                             << "Invoice %1 (1).pdf";
     QTest::newRow("taken by a folder") << QStringList{"d/"} << "d"
                                        << "d (1).";
 }
@@ -117,6 +122,9 @@ void DownloaderTest::savedName()
         else
             touch(entry, "old " + entry.toUtf8());
     }
+    // Another program's file beside the folder must stay as it is.
+    const QString outside = QDir(folder->path()).filePath(QStringLiteral("../x"));
+    const bool outsideExisted = QFile::exists(outside);
     const QString url = sim.storage()->putFile(name, kContent, "text/plain");
     TransferOutcome outcome;
     download(url, name, &outcome);
@@ -137,8 +145,7 @@ void DownloaderTest::savedName()
     expected.append(saved);
     expected.sort();
     QCOMPARE(folderEntries(), expected);
-    QVERIFY(!QFile::exists(QDir(folder->path()).filePath(QStringLiteral("../x"))) ||
-            name != QLatin1String("../x"));
+    QCOMPARE(QFile::exists(outside), outsideExisted);
 }
 
 void DownloaderTest::unusableName_data()
@@ -261,7 +268,12 @@ void DownloaderTest::cancelAfterData()
     QTRY_VERIFY(!downloader);
     QCOMPARE(outcome.progress.size(), 1);
     QVERIFY(outcome.progress.first().done < 8 * 1024 * 1024);
-    QTest::qWait(200); // anything still on its way from the service
+    // A later download through the same network access ends after anything still on its way.
+    TransferOutcome fence;
+    download(sim.storage()->putFile(QStringLiteral("fence.txt"), kContent, "text/plain"),
+             QStringLiteral("fence.txt"), &fence);
+    QTRY_COMPARE(fence.total(), 1);
+    QVERIFY(QFile::remove(folder->filePath(QStringLiteral("fence.txt"))));
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(folderEntries(), QStringList());
 }

@@ -189,8 +189,8 @@ void IteratorTest::cancelDuringSecondPage()
 
     // A later, equally delayed request outlives the cancelled page: still nothing reported.
     Outcome later;
-    OrvendelWorker::initWithURLString(sim.apiUrl() + "/devices?limit=1&cursor=x", "GET",
-                                      sim.accessToken(), later.rc());
+    OrvendelWorker::initWithURLString(client->network(), sim.apiUrl() + "/devices?limit=1&cursor=x",
+                                      "GET", sim.accessToken(), later.rc());
     QTRY_COMPARE(later.total(), 1);
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(saved.size(), 1);

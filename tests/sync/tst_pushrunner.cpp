@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -327,7 +328,10 @@ void TestPushRunner::noTokenConnectsNothing()
     runner->setDelegate(listener.get());
     runner->start();
     QVERIFY(runner->isWatchdogArmed());
-    QTest::qWait(350); // several firings
+    auto *watchdog = runner->findChild<QTimer *>();
+    QVERIFY(watchdog);
+    QSignalSpy firings(watchdog, &QTimer::timeout);
+    QTRY_VERIFY(firings.size() >= 3);
     QVERIFY(listener->calls.isEmpty());
     QVERIFY(!runner->holdsConnection());
     QCOMPARE(sim->stream()->connectionCount(), 0);

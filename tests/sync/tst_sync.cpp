@@ -8,13 +8,13 @@
 #include "Preferences.h"
 #include "RecordKind.h"
 #include "StoreListingSink.h"
+#include "TestSandbox.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -88,7 +88,7 @@ private:
     QList<SimHttpRequest> requestsTo(const QString &path) const;
     void runFullSync();
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<OrvendelAPI> api;
     FakeHost host;
@@ -99,12 +99,9 @@ private:
 
 void TestSync::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<TestSandbox>();
     QVERIFY(dir->isValid());
-    Preferences::setDefaultFilePath(dir->filePath(s("lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
-    Preferences::registerDefaults(Preferences::launchDefaults());
-    store = std::make_unique<LocalStore>(dir->filePath(s("data")), &hub);
+    store = std::make_unique<LocalStore>(dir->storeFolder(), &hub);
 
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
@@ -124,7 +121,6 @@ void TestSync::cleanup()
     sim.reset();
     store->clearStores();
     store.reset();
-    Preferences::setDefaultFilePath(QString());
     dir.reset();
 }
 
@@ -457,7 +453,7 @@ void TestSync::imageDownloaderCallsOnlyForImages()
     QString seenIdentifier;
     QSize seenSize;
     QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
-        sim->webUrl() + s("/pictures/map.png"), controller.get(),
+        api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();

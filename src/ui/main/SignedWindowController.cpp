@@ -4,6 +4,7 @@
 
 #include "AccountHeader.h"
 #include "ContactsViewController.h"
+#include "EventHub.h"
 #include "PushTexts.h"
 #include "PushesViewController.h"
 #include "RefreshChain.h"
@@ -89,6 +90,9 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     connect(search, &QLineEdit::textChanged, this, &SignedWindowController::setFilter);
     connect(refreshTool, &QToolButton::clicked, this, &SignedWindowController::refresh);
     connect(chain, &RefreshChain::runningChanged, this, &SignedWindowController::showRefreshState);
+    // The synchronisation stores the account's details with the records it lists.
+    if (hub)
+        connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
     showRefreshState(false);
     updateActions();
     pushes->start();
