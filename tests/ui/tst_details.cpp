@@ -309,6 +309,7 @@ void DetailsTest::latePictureForAnotherPushIsDropped()
     f.show(json(R"({"iden":"b","type":"note","title":"B"})"));
     bool arrived = false;
     ImageDownloader::initWithURLString(
+        f.api->network(),
         DetailsViewController::staticMapAddress(f.sim.staticMapUrl(), s("Elsewhere")), f.pane.get(),
         [&](ImageDownloader *d) {
             f.pane->updatePicture(d);

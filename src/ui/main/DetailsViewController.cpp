@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -294,12 +295,13 @@ void DetailsViewController::setPush(const std::optional<PushModel> &p)
             showPicture(saved);
         } else {
             download = ImageDownloader::initWithURLString(
-                p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); }, p->iden);
+                network(), p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); },
+                p->iden);
         }
     }
     if (p->type == QLatin1String("address")) {
         download = ImageDownloader::initWithURLString(
-            staticMapAddress(config.staticMapUrl, p->address), this,
+            network(), staticMapAddress(config.staticMapUrl, p->address), this,
             [this](ImageDownloader *d) { updatePicture(d); }, p->iden);
     }
     bounce->setEnabled(true);
@@ -454,6 +456,16 @@ void DetailsViewController::setListEnabled(bool enabled)
         box->setEnabled(enabled);
 }
 
+QNetworkAccessManager *DetailsViewController::network()
+{
+    // The account's connections when signed in; pictures may be shown before that.
+    if (OrvendelAPI *client = api ? api() : nullptr)
+        return client->network();
+    if (!ownNetwork)
+        ownNetwork = new QNetworkAccessManager(this);
+    return ownNetwork;
+}
+
 QString DetailsViewController::folder() const
 {
     return downloadsFolder ? downloadsFolder() : QString();
@@ -549,7 +561,7 @@ void DetailsViewController::startDownload(const PushModel &p)
     connect(transfer, &FileTransferController::closed, transfer, &QObject::deleteLater);
     const FolderSource folderSource = downloadsFolder;
     const QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
-        p.file_url, p.file_name, transfer->resultCallback(), transfer->progressHandler(),
+        network(), p.file_url, p.file_name, transfer->resultCallback(), transfer->progressHandler(),
         [folderSource] { return folderSource ? folderSource() : QString(); });
     transfer->setWorker(downloader);
     emit downloadStarted(transfer);

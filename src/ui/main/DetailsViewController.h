@@ -21,6 +21,7 @@ class LocalStore;
 class OrvendelAPI;
 class QCheckBox;
 class QLabel;
+class QNetworkAccessManager;
 class QPushButton;
 class QVBoxLayout;
 class UrlOpener;
@@ -120,6 +121,7 @@ private:
     void showError(const ServiceError &error);
     void showAlert(const Alert &alert);
     QString folder() const;
+    QNetworkAccessManager *network();
 
     LocalStore &store;
     AlertPresenter *alerts;
@@ -137,6 +139,7 @@ private:
     DeviceIndex allDevices;
     QString userIden;
     QPointer<ImageDownloader> download;
+    QNetworkAccessManager *ownNetwork = nullptr;
     QImage image;
     QString icon;
     int spaceText = 2;
