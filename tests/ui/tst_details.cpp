@@ -158,6 +158,7 @@ private slots:
     void tickingListItem();
     void tickAnsweredWithEnvelope();
     void reactivate();
+    void sheetsOpenedThroughHooks();
 };
 
 void DetailsTest::spacings_data()
@@ -563,6 +564,32 @@ void DetailsTest::reactivate()
     QVERIFY(!f.pane->bounceButton()->isEnabled());
     QTRY_VERIFY(f.pane->bounceButton()->isEnabled());
     QCOMPARE(f.alerts.alerts.size(), 1);
+}
+
+void DetailsTest::sheetsOpenedThroughHooks()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"n","type":"note","title":"T"})"));
+    QPushButton *deleteButton = nullptr;
+    QPushButton *shareButton = nullptr;
+    for (QPushButton *button : f.pane->findChildren<QPushButton *>()) {
+        if (button->text() == s("Delete"))
+            deleteButton = button;
+        if (button->text() == s("Share"))
+            shareButton = button;
+    }
+    QVERIFY(deleteButton && shareButton);
+    QVERIFY(!deleteButton->isEnabled()); // no sheet to open yet
+
+    QStringList deleting;
+    QString sharing;
+    f.pane->setDeleteOpener([&](QWidget *, const QStringList &idens) { deleting = idens; });
+    f.pane->setShareOpener([&](QWidget *, const PushModel &push) { sharing = push.iden; });
+    f.pane->setPush(f.store->pushWithIden(s("n")));
+    deleteButton->click();
+    shareButton->click();
+    QCOMPARE(deleting, QStringList{s("n")});
+    QCOMPARE(sharing, s("n"));
 }
 
 QTEST_MAIN(DetailsTest)

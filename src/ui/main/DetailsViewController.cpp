@@ -241,6 +241,7 @@ void DetailsViewController::buildView()
     shareButton->setAccessibleName(s("Share"));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 24, 0, 0);
+    buttons->setSpacing(8);
     buttons->addWidget(bounce);
     buttons->addStretch(1);
     buttons->addWidget(shareButton);
@@ -305,6 +306,9 @@ void DetailsViewController::setPush(const std::optional<PushModel> &p)
             [this](ImageDownloader *d) { updatePicture(d); }, p->iden);
     }
     bounce->setEnabled(true);
+    // The sheets come from the application; without one the button would do nothing.
+    deleteButton->setEnabled(bool(deleteOpener));
+    shareButton->setEnabled(bool(shareOpener));
     modified = p->modified.value_or(0.0);
 
     whenView->setText(p->created ? AgeText::text(*p->created, clock()) : QString());
