@@ -30,7 +30,8 @@ QColor ContactsCellDelegate::selectionEdge()
 
 QSize ContactsCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 200, RowHeight);
+    Q_UNUSED(option) // rows take the list's width
+    return QSize(100, RowHeight);
 }
 
 void ContactsCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -33,6 +33,7 @@ ContactsViewController::ContactsViewController(LocalStore &store, EventHub *hub,
     table->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::DoubleClicked);
     table->setFrameShape(QFrame::NoFrame);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setRowMenu(menu);
     table->setMenuRule([this](int row) { return shouldDisableMenuForRow(row); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,

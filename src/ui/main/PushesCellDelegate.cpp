@@ -30,7 +30,10 @@ QColor PushesCellDelegate::selectionColor()
 
 QSize PushesCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    return QSize(option.rect.width() > 0 ? option.rect.width() : 320, RowHeight);
+    // Narrow on purpose: the list stretches rows to its width, and a width remembered from a
+    // wider moment would bring a horizontal scroll bar.
+    Q_UNUSED(option)
+    return QSize(100, RowHeight);
 }
 
 void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

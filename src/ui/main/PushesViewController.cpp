@@ -26,6 +26,7 @@ PushesViewController::PushesViewController(LocalStore &localStore, EventHub *hub
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setFrameShape(QFrame::NoFrame);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PushesViewController::tableViewSelectionDidChange);
