@@ -7,6 +7,7 @@
 #include "AppLog.h"
 #include "AuthorizationCallback.h"
 #include "CredentialStore.h"
+#include "DetailsViewController.h"
 #include "EventHub.h"
 #include "IdleStreamRunner.h"
 #include "LocalStore.h"
@@ -123,6 +124,10 @@ void AppDelegate::applicationDidFinishLaunching()
     mainWindowController = std::make_unique<SignedWindowController>(
         *store, hub.get(), parts.alerts.get(), [this] { return api.data(); });
     mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
+    DetailsViewController *details = mainWindowController->detailsController();
+    details->setUrlOpener(urlOpener());
+    details->setServiceConfig(serviceConfig());
+    details->setDownloadsFolder([this] { return getDownloadsFolder().toLocalFile(); });
     // 2. The sign-in view in the sign-in window.
     signInWindow = std::make_unique<QWidget>();
     signInWindow->setWindowTitle(QStringLiteral("Lumrik"));

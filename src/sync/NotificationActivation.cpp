@@ -5,6 +5,7 @@
 #include "DownloadStarter.h"
 #include "LocalStore.h"
 #include "NotificationHost.h"
+#include "OpenableUrl.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
 
@@ -17,9 +18,6 @@ QString s(const char *text)
 {
     return QString::fromLatin1(text);
 }
-
-// Reserved characters of an address, kept as they are (with '%' of escapes already made).
-const QByteArray KeptCharacters = QByteArrayLiteral(":/?#[]@!$&'()*+,;=%");
 
 } // namespace
 
@@ -38,11 +36,7 @@ int NotificationActivation::alternateIndex(const DesktopNotification &notificati
 
 QUrl NotificationActivation::escapedUrl(const QString &value)
 {
-    const QByteArray escaped = QUrl::toPercentEncoding(value, KeptCharacters);
-    const QUrl url = QUrl::fromEncoded(escaped, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return QUrl();
-    return url;
+    return OpenableUrl::escaped(value);
 }
 
 NotificationActivation::Payload
@@ -157,7 +151,8 @@ void NotificationActivation::openPushTarget(const QString &iden, const QString &
     LocalStore *store = host ? host->store() : nullptr;
     const std::optional<PushModel> push = store ? store->pushWithIden(iden) : std::nullopt;
     if (push && (push->type == QLatin1String("link") || push->type == QLatin1String("address"))) {
-        const QUrl url = escapedUrl(value);
+        // The same rule as a click in the details pane: web and mail addresses only.
+        const QUrl url = OpenableUrl::forClick(value);
         if (!url.isValid() || !host->openUrl(url))
             host->showAlert(Alert::make(Alert::Style::Critical,
                                         QStringLiteral("Could not open link"),

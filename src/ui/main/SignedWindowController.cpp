@@ -1,5 +1,7 @@
 #include "SignedWindowController.h"
 
+#include "DetailsViewController.h"
+
 #include "AccountHeader.h"
 #include "ContactsViewController.h"
 #include "EventHub.h"
@@ -48,6 +50,7 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     contacts = new ContactsViewController(localStore, hub, alerts, api, this);
     pushes = new PushesViewController(localStore, hub, this);
     chain = new RefreshChain(api, alerts, this, this);
+    details = new DetailsViewController(localStore, hub, alerts, api, this);
 
     auto *tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("mainToolbar"));
@@ -145,43 +148,14 @@ QWidget *SignedWindowController::makePushesPane()
 
 QWidget *SignedWindowController::makeDetailsPane()
 {
-    // Holds the push details once that pane is built; shows the chosen push's title and body.
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("detailsView"));
-    pane->setMinimumWidth(240);
-    detailsTitle = new QLabel(pane);
-    detailsTitle->setObjectName(QStringLiteral("detailsTitle"));
-    detailsTitle->setTextFormat(Qt::PlainText);
-    detailsTitle->setWordWrap(true);
-    QFont bold = detailsTitle->font();
-    bold.setBold(true);
-    if (bold.pointSizeF() > 0)
-        bold.setPointSizeF(bold.pointSizeF() * 1.25);
-    detailsTitle->setFont(bold);
-    detailsBody = new QLabel(pane);
-    detailsBody->setTextFormat(Qt::PlainText);
-    detailsBody->setWordWrap(true);
-    detailsBody->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(8);
-    layout->addWidget(detailsTitle);
-    layout->addWidget(detailsBody);
-    layout->addStretch();
-    userSelectedPush(std::nullopt);
-    return pane;
+    details->setMinimumWidth(240);
+    return details;
 }
 
 void SignedWindowController::userSelectedPush(const std::optional<PushModel> &push)
 {
     detailsPush = push;
-    if (!push) {
-        detailsTitle->setText(QStringLiteral("No push selected"));
-        detailsBody->clear();
-        return;
-    }
-    detailsTitle->setText(PushTexts::title(*push));
-    detailsBody->setText(PushTexts::body(*push));
+    details->setPush(push);
 }
 
 void SignedWindowController::userSelectedDevice(const std::optional<DeviceModel> &record)

@@ -12,6 +12,7 @@
 class AccountHeader;
 class AlertPresenter;
 class ContactsViewController;
+class DetailsViewController;
 class EventHub;
 class LocalStore;
 class OrvendelAPI;
@@ -69,6 +70,9 @@ public:
     // What the details pane shows now.
     const std::optional<PushModel> &shownPush() const { return detailsPush; }
     PushesViewController *pushesController() const { return pushes; }
+    // The details pane; the application sets its URL opener, addresses, downloads folder and
+    // the openers of the delete and share sheets.
+    DetailsViewController *detailsController() const { return details; }
     ContactsViewController *contactsController() const { return contacts; }
     AccountHeader *accountHeader() const { return header; }
     RefreshChain *refreshChain() const { return chain; }
@@ -97,8 +101,7 @@ private:
     QSplitter *splitter = nullptr;
     QLineEdit *search = nullptr;
     QToolButton *refreshTool = nullptr;
-    QLabel *detailsTitle = nullptr;
-    QLabel *detailsBody = nullptr;
+    DetailsViewController *details = nullptr;
     QAction *sendPushItem = nullptr;
     QAction *sendSmsItem = nullptr;
     QAction *settingsItem = nullptr;

@@ -1,0 +1,596 @@
+#include "DetailsViewController.h"
+#include "EventHub.h"
+#include "FileTransferController.h"
+#include "FileTransferWindow.h"
+#include "LocalStore.h"
+#include "OpenableUrl.h"
+#include "OrvendelAPI.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "RecordingAlertPresenter.h"
+#include "RecordingUrlOpener.h"
+#include "SimFault.h"
+#include "SimStorage.h"
+#include "StoreListingSink.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A details pane over a real store file and the local service, 700 points wide, with a
+// downloads folder of its own.
+struct DetailsFixture {
+    QTemporaryDir dir;
+    EventHub hub;
+    OrvendelSim sim;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<OrvendelAPI> api;
+    RecordingAlertPresenter alerts;
+    RecordingUrlOpener opener;
+    std::unique_ptr<DetailsViewController> pane;
+    QList<Alert> questions;
+    std::function<void(bool)> answer;
+
+    DetailsFixture()
+    {
+        Preferences::setDefaultFilePath(dir.filePath(s("lumrik.ini")));
+        store = std::make_unique<LocalStore>(dir.filePath(s("data")), &hub);
+        QDir(dir.path()).mkdir(s("Downloads"));
+        if (sim.start()) {
+            api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+            api->setListingSink(std::make_shared<StoreListingSink>(*store));
+        }
+        pane = std::make_unique<DetailsViewController>(*store, &hub, &alerts,
+                                                       [this] { return api.get(); });
+        ServiceConfig config = ServiceConfig::defaults();
+        config.webUrl = sim.webUrl();
+        config.mapSearchUrl = sim.mapSearchUrl();
+        config.staticMapUrl = sim.staticMapUrl();
+        pane->setServiceConfig(config);
+        pane->setUrlOpener(&opener);
+        pane->setDownloadsFolder([this] { return downloads(); });
+        pane->setQuestionAsker([this](QWidget *, const Alert &q, std::function<void(bool)> a) {
+            questions.append(q);
+            answer = std::move(a);
+        });
+        pane->resize(700, 600);
+        pane->show();
+    }
+    ~DetailsFixture()
+    {
+        pane.reset();
+        api.reset();
+        store.reset();
+        Preferences::setDefaultFilePath(QString());
+    }
+
+    QString downloads() const { return dir.filePath(s("Downloads")); }
+
+    // Stores the push (announcing it) and returns it as the store has it.
+    PushModel add(QJsonObject push)
+    {
+        push.insert(s("active"), true);
+        if (!push.contains(s("created")))
+            push.insert(s("created"), 1700000000.0);
+        if (!push.contains(s("modified")))
+            push.insert(s("modified"), 1700000000.0);
+        store->updateInsertOrDeletePush(push);
+        store->savePushes();
+        return *store->pushWithIden(push.value(s("iden")).toString());
+    }
+    PushModel show(const QJsonObject &push)
+    {
+        const PushModel p = add(push);
+        pane->setPush(p);
+        return p;
+    }
+    QList<QByteArray> targets(const QByteArray &method = QByteArray()) const
+    {
+        QList<QByteArray> list;
+        for (const SimHttpRequest &r : sim.requests())
+            if (method.isEmpty() || r.method == method)
+                list.append(r.target);
+        return list;
+    }
+    // Waits for a request sent now to be answered, so that anything sent before it has
+    // reached the service.
+    bool fence()
+    {
+        bool done = false;
+        api->getUserInfo(ResultCallback(pane.get(), [&](const QJsonValue &) { done = true; }));
+        return QTest::qWaitFor([&] { return done; });
+    }
+};
+
+} // namespace
+
+class DetailsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void spacings_data();
+    void spacings();
+    void pictureHeightRule_data();
+    void pictureHeightRule();
+    void emptyPaneAndPlainText();
+    void pictureFromDownloadsFolderWithoutRequest();
+    void staticMapQuery();
+    void latePictureForAnotherPushIsDropped();
+    void samePushKeepsPictureAndDownload();
+    void followsTheStore();
+    void fileClick();
+    void fileDownloadYes();
+    void linkClick_data();
+    void linkClick();
+    void addressClick();
+    void tickingListItem();
+    void tickAnsweredWithEnvelope();
+    void reactivate();
+    void sheetsOpenedThroughHooks();
+};
+
+void DetailsTest::spacings_data()
+{
+    QTest::addColumn<QByteArray>("push");
+    QTest::addColumn<int>("toText");
+    QTest::addColumn<int>("textHeightZero");
+    QTest::addColumn<int>("toList");
+    QTest::addColumn<int>("listHeight");
+    QTest::newRow("note without body")
+        << QByteArray(R"({"iden":"n1","type":"note","title":"T"})") << 2 << 1 << 0 << 0;
+    QTest::newRow("note with body")
+        << QByteArray(R"({"iden":"n2","type":"note","title":"T","body":"Some words"})") << 20 << 0
+        << 0 << 0;
+    QTest::newRow("list of three") << QByteArray(R"({"iden":"l1","type":"list","title":"Shop",
+           "items":[{"text":"a"},{"text":"b","checked":true},{"text":"c","checked":false}]})")
+                                   << 2 << 1 << 20 << 3 * DetailsViewController::ListRowHeight;
+}
+
+void DetailsTest::spacings()
+{
+    QFETCH(QByteArray, push);
+    QFETCH(int, toText);
+    QFETCH(int, textHeightZero);
+    QFETCH(int, toList);
+    QFETCH(int, listHeight);
+    DetailsFixture f;
+    f.show(QJsonDocument::fromJson(push).object());
+    QCOMPARE(f.pane->spacingToTheTextView(), toText);
+    QCOMPARE(f.pane->theTextViewHeight() == 0, textHeightZero == 1);
+    QCOMPARE(f.pane->spacingToListTable(), toList);
+    QCOMPARE(f.pane->listTableHeight(), listHeight);
+    QCOMPARE(f.pane->spacingToPushImage(), 0);
+    const QList<QCheckBox *> boxes = f.pane->checkBoxes();
+    QCOMPARE(boxes.size(), listHeight / DetailsViewController::ListRowHeight);
+    if (boxes.size() == 3) {
+        QCOMPARE(boxes.at(0)->isChecked(), false); // no "checked": unticked
+        QCOMPARE(boxes.at(1)->isChecked(), true);
+        QCOMPARE(boxes.at(2)->isChecked(), false);
+        QCOMPARE(boxes.at(1)->text(), s("b"));
+    }
+}
+
+void DetailsTest::pictureHeightRule_data()
+{
+    QTest::addColumn<QSize>("natural");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("narrower keeps its size") << QSize(300, 200) << 600 << 200;
+    QTest::newRow("wider is scaled down") << QSize(1200, 800) << 600 << 400;
+    QTest::newRow("as wide as the view") << QSize(600, 150) << 600 << 150;
+}
+
+void DetailsTest::pictureHeightRule()
+{
+    QFETCH(QSize, natural);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QCOMPARE(DetailsViewController::pictureHeight(natural, width), height);
+}
+
+void DetailsTest::emptyPaneAndPlainText()
+{
+    DetailsFixture f;
+    const QString name = s("Invoice.pdf<font color=white>.sh");
+    f.show(QJsonObject{{s("iden"), s("f1")},
+                       {s("type"), s("file")},
+                       {s("file_name"), name},
+                       {s("file_type"), s("application/pdf")},
+                       {s("body"), s("<b>not bold</b>")}});
+    QVERIFY(f.pane->titleLabel()->isVisible());
+    QCOMPARE(f.pane->titleLabel()->text(), name);
+    QCOMPARE(f.pane->titleLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(f.pane->clickableLabel()->text(), name);
+    QCOMPARE(f.pane->clickableLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(f.pane->bodyView()->textFormat(), Qt::PlainText);
+    QCOMPARE(f.pane->iconName(), s("file-rect"));
+    QVERIFY(f.pane->downloader().isNull()); // not an image: no picture
+
+    f.pane->setPush(std::nullopt);
+    QVERIFY(!f.pane->push());
+    QVERIFY(!f.pane->titleLabel()->isVisible());
+    QVERIFY(!f.pane->clickableLabel()->isVisible());
+    QVERIFY(!f.pane->bounceButton()->isVisible());
+
+    f.pane->setPush(f.store->pushWithIden(s("f1")));
+    QVERIFY(f.pane->titleLabel()->isVisible());
+    QVERIFY(f.pane->clickableLabel()->isVisible());
+}
+
+void DetailsTest::pictureFromDownloadsFolderWithoutRequest()
+{
+    DetailsFixture f;
+    QVERIFY(f.sim.isRunning());
+    QFile saved(QDir(f.downloads()).filePath(s("photo.png")));
+    QVERIFY(saved.open(QIODevice::WriteOnly));
+    saved.write(png(300, 200));
+    saved.close();
+    const QString url = f.sim.storage()->putFile(s("photo.png"), png(30, 20), "image/png");
+    f.show(QJsonObject{{s("iden"), s("img")},
+                       {s("type"), s("file")},
+                       {s("file_name"), s("sub/photo.png")},
+                       {s("file_type"), s("image/png")},
+                       {s("file_url"), url}});
+    QCOMPARE(f.pane->picture().size(), QSize(300, 200));
+    QCOMPARE(f.pane->pushImageHeight(), 200);
+    QCOMPARE(f.pane->spacingToPushImage(), 20);
+    QVERIFY(f.pane->downloader().isNull());
+    QVERIFY(f.fence());
+    for (const QByteArray &target : f.targets())
+        QVERIFY2(!target.contains("photo"), target.constData());
+
+    // Not in the folder: fetched from the service, scaled to the view's width.
+    const QString wide = f.sim.storage()->putFile(s("wide.png"), png(1400, 700), "image/png");
+    f.show(QJsonObject{{s("iden"), s("img2")},
+                       {s("type"), s("file")},
+                       {s("file_name"), s("wide.png")},
+                       {s("file_type"), s("image/png")},
+                       {s("file_url"), wide}});
+    QCOMPARE(f.pane->pushImageHeight(), 0);
+    QTRY_COMPARE(f.pane->picture().size(), QSize(1400, 700));
+    const int width = f.pane->pushImage()->width();
+    QVERIFY(width < 1400);
+    QCOMPARE(f.pane->pushImageHeight(), DetailsViewController::pictureHeight({1400, 700}, width));
+}
+
+void DetailsTest::staticMapQuery()
+{
+    DetailsFixture f;
+    f.show(QJsonObject{{s("iden"), s("a1")},
+                       {s("type"), s("address")},
+                       {s("name"), s("Home")},
+                       {s("address"), s("Kärntner Straße 1, Wien")}});
+    QCOMPARE(f.pane->titleLabel()->text(), s("Home"));
+    QCOMPARE(f.pane->clickableLabel()->text(), s("Kärntner Straße 1, Wien"));
+    QTRY_VERIFY(!f.pane->picture().isNull());
+    QCOMPARE(f.pane->picture().size(), QSize(1200, 600));
+    QCOMPARE(f.pane->spacingToPushImage(), 20);
+    const QByteArray address = "K%C3%A4rntner%20Stra%C3%9Fe%201,%20Wien";
+    const QByteArray expected = "/maps/static/maps/api/staticmap?center=" + address +
+                                "&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C" +
+                                address + "&sensor=false&scale=2";
+    QCOMPARE(f.targets("GET"), QList<QByteArray>{expected});
+}
+
+void DetailsTest::latePictureForAnotherPushIsDropped()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"b","type":"note","title":"B"})"));
+    bool arrived = false;
+    ImageDownloader::initWithURLString(
+        f.api->network(),
+        DetailsViewController::staticMapAddress(f.sim.staticMapUrl(), s("Elsewhere")), f.pane.get(),
+        [&](ImageDownloader *d) {
+            f.pane->updatePicture(d);
+            arrived = !d->image().isNull();
+        },
+        s("a"));
+    QTRY_VERIFY(arrived);
+    QVERIFY(f.pane->picture().isNull());
+    QCOMPARE(f.pane->pushImageHeight(), 0);
+    QCOMPARE(f.pane->spacingToPushImage(), 0);
+}
+
+void DetailsTest::samePushKeepsPictureAndDownload()
+{
+    DetailsFixture f;
+    f.sim.injectFault(SimFault::delay("GET", s("staticmap"), 400));
+    const PushModel a =
+        f.show(json(R"({"iden":"a","type":"address","name":"A","address":"Main Street 1"})"));
+    const QPointer<ImageDownloader> first = f.pane->downloader();
+    QVERIFY(first);
+    f.pane->setPush(a); // again: the first download runs on beside the new one
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first);
+    QTRY_VERIFY(!f.pane->picture().isNull());
+    f.pane->setPush(a);
+    QVERIFY(!f.pane->picture().isNull()); // kept while its new download runs
+    QCOMPARE(f.pane->spacingToPushImage(), 20);
+
+    const QPointer<ImageDownloader> running = f.pane->downloader();
+    f.pane->setPush(f.add(json(R"({"iden":"b","type":"note","title":"B"})")));
+    QVERIFY(f.pane->picture().isNull());
+    QCOMPARE(f.pane->pushImageHeight(), 0);
+    QTRY_VERIFY(running.isNull()); // cancelled
+}
+
+void DetailsTest::followsTheStore()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"l","type":"list","title":"Old","modified":100,
+                    "items":[{"text":"x"}]})"));
+    const QList<QCheckBox *> boxes = f.pane->checkBoxes();
+
+    // Same modified time: not rebuilt.
+    f.add(json(
+        R"({"iden":"l","type":"list","title":"Other","modified":100,"items":[{"text":"x"}]})"));
+    QCOMPARE(f.pane->titleLabel()->text(), s("Old"));
+    QCOMPARE(f.pane->checkBoxes(), boxes);
+
+    f.add(json(R"({"iden":"l","type":"list","title":"New","modified":101,
+                   "items":[{"text":"x","checked":true},{"text":"y"}]})"));
+    QCOMPARE(f.pane->titleLabel()->text(), s("New"));
+    QCOMPARE(f.pane->checkBoxes().size(), 2);
+    QVERIFY(f.pane->checkBoxes().at(0)->isChecked());
+
+    QJsonObject gone = json(R"({"iden":"l","active":false,"modified":102})");
+    f.store->updateInsertOrDeletePush(gone);
+    f.store->savePushes();
+    QVERIFY(!f.pane->push());
+    QVERIFY(!f.pane->titleLabel()->isVisible());
+}
+
+void DetailsTest::fileClick()
+{
+    DetailsFixture f;
+    const QDir downloads(f.downloads());
+    f.show(json(R"({"iden":"f","type":"file","file_name":"docs/report.pdf",
+                    "file_type":"application/pdf","file_url":"http://127.0.0.1:1/x"})"));
+
+    // A folder of that name.
+    QVERIFY(downloads.mkdir(s("report.pdf")));
+    f.pane->clickedOnLink();
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.at(0).messageText, s("Resource is not a regular file (report.pdf)."));
+    QVERIFY(f.opener.opened.isEmpty());
+    QVERIFY(f.questions.isEmpty());
+
+    // A regular file: opened with its application.
+    QVERIFY(downloads.rmdir(s("report.pdf")));
+    QFile file(downloads.filePath(s("report.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    f.pane->clickedOnLink();
+    QCOMPARE(f.opener.opened,
+             QList<QUrl>{QUrl::fromLocalFile(downloads.filePath(s("report.pdf")))});
+
+    // Absent: the question; "No" does nothing.
+    QVERIFY(file.remove());
+    QList<FileTransferController *> started;
+    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
+                     [&](FileTransferController *w) { started.append(w); });
+    f.pane->clickedOnLink();
+    QCOMPARE(f.questions.size(), 1);
+    QCOMPARE(f.questions.at(0).messageText, s("Would you like to download this file?"));
+    QCOMPARE(f.questions.at(0).informativeText,
+             s("The file could not be found on current default downloads folder."));
+    f.answer(false);
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.opener.opened.size(), 1);
+}
+
+void DetailsTest::fileDownloadYes()
+{
+    DetailsFixture f;
+    const QString url =
+        f.sim.storage()->putFile(s("notes.txt"), QByteArray(200000, 'n'), "text/plain");
+    f.show(QJsonObject{{s("iden"), s("f")},
+                       {s("type"), s("file")},
+                       {s("file_name"), s("notes.txt")},
+                       {s("file_type"), s("text/plain")},
+                       {s("file_url"), url}});
+    QList<FileTransferController *> started;
+    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
+                     [&](FileTransferController *w) { started.append(w); });
+    f.pane->clickedOnLink();
+    QCOMPARE(f.questions.size(), 1);
+    f.answer(true);
+    QCOMPARE(started.size(), 1);
+    FileTransferController *window = started.at(0);
+    QVERIFY(window);
+    QVERIFY(!window->window() || !window->window()->isVisible()); // shown with the first report
+    QTRY_VERIFY(window->window() && window->window()->isVisible());
+    QTRY_VERIFY(QFileInfo(QDir(f.downloads()).filePath(s("notes.txt"))).isFile());
+}
+
+void DetailsTest::linkClick_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("opened"); // empty: refused
+    QTest::newRow("spaces escaped")
+        << s("http://example.com/a b?q=x y") << QByteArray("http://example.com/a%20b?q=x%20y");
+    QTest::newRow("https") << s("https://example.com/") << QByteArray("https://example.com/");
+    QTest::newRow("mailto") << s("mailto:ann@example.com") << QByteArray("mailto:ann@example.com");
+    QTest::newRow("file refused") << s("file:///etc/passwd") << QByteArray();
+    QTest::newRow("smb refused") << s("smb://host/share") << QByteArray();
+    QTest::newRow("handler refused") << s("x-terminal-emulator:run") << QByteArray();
+    QTest::newRow("no scheme") << s("example.com") << QByteArray();
+}
+
+void DetailsTest::linkClick()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, opened);
+    DetailsFixture f;
+    QJsonObject push{{s("iden"), s("k")}, {s("type"), s("link")}, {s("url"), url}};
+    f.show(push);
+    QCOMPARE(f.pane->clickableLabel()->text(), url);
+    f.pane->clickedOnLink();
+    if (opened.isEmpty()) {
+        QVERIFY(f.opener.opened.isEmpty());
+        QCOMPARE(f.alerts.alerts.size(), 1);
+        QCOMPARE(f.alerts.alerts.at(0).messageText, s("Could not open link"));
+        QCOMPARE(f.alerts.alerts.at(0).informativeText, s("The received URL was invalid."));
+    } else {
+        QCOMPARE(f.opener.opened.size(), 1);
+        QCOMPARE(f.opener.opened.at(0).toEncoded(), opened);
+        QVERIFY(f.alerts.alerts.isEmpty());
+    }
+    QCOMPARE(OpenableUrl::forClick(url).isValid(), !opened.isEmpty());
+}
+
+void DetailsTest::addressClick()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"a","type":"address","name":"N","address":"1 Main St"})"));
+    f.pane->clickedOnLink();
+    f.show(json(R"({"iden":"a2","type":"address","name":"N"})"));
+    f.pane->clickedOnLink();
+    QCOMPARE(f.opener.opened.size(), 2);
+    QCOMPARE(f.opener.opened.at(0).toEncoded(),
+             (f.sim.mapSearchUrl() + s("/?q=1%20Main%20St")).toUtf8());
+    QCOMPARE(f.opener.opened.at(1).toEncoded(),
+             (f.sim.webUrl() + s("/pushes?push_iden=a2")).toUtf8());
+}
+
+void DetailsTest::tickingListItem()
+{
+    DetailsFixture f;
+    const QJsonObject created = f.sim.pushFactory()
+                                    ->createFromUser(json(R"({"type":"list","title":"Shop",
+            "items":[{"text":"a","checked":false},{"text":"b","note":1},{"text":"c","checked":true}]})"))
+                                    .push;
+    const QString iden = created.value(s("iden")).toString();
+    QVERIFY(!iden.isEmpty());
+    // The stored items carry a member of their own, which must travel back unchanged.
+    QJsonObject stored = created;
+    stored.insert(s("items"), QJsonDocument::fromJson(R"([{"text":"a","checked":false},
+        {"text":"b","note":1},{"text":"c","checked":true}])")
+                                  .array());
+    f.show(stored);
+    f.sim.injectFault(SimFault::delay("POST", s("/pushes/"), 300));
+    const QList<QCheckBox *> boxes = f.pane->checkBoxes();
+    QCOMPARE(boxes.size(), 3);
+    boxes.at(1)->click();
+    for (QCheckBox *box : boxes)
+        QVERIFY(!box->isEnabled());
+    QTRY_VERIFY(boxes.at(0)->isEnabled() && boxes.at(1)->isEnabled() && boxes.at(2)->isEnabled());
+    QVERIFY(boxes.at(1)->isChecked());
+    QVERIFY(f.alerts.alerts.isEmpty());
+
+    const SimHttpRequest *sent = nullptr;
+    for (const SimHttpRequest &r : f.sim.requests())
+        if (r.method == "POST")
+            sent = &r;
+    QVERIFY(sent);
+    QCOMPARE(sent->path(), s("/v2/pushes/") + iden);
+    const QJsonArray items =
+        QJsonDocument::fromJson(sent->body).object().value(s("items")).toArray();
+    QCOMPARE(items, QJsonDocument::fromJson(R"([{"text":"a","checked":false},
+        {"text":"b","note":1,"checked":true},{"text":"c","checked":true}])")
+                        .array());
+}
+
+void DetailsTest::tickAnsweredWithEnvelope()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"l","type":"list","title":"Shop","items":[{"text":"a"}]})"));
+    SimFault envelope = SimFault::make(SimFault::Kind::Body, "POST", s("/pushes/l"));
+    envelope.status = 200;
+    envelope.body = R"({"error":{"message":"list is locked"}})";
+    f.sim.injectFault(envelope);
+    QCheckBox *box = f.pane->checkBoxes().at(0);
+    box->click();
+    QVERIFY(!box->isEnabled());
+    QTRY_VERIFY(box->isEnabled());
+    QVERIFY(box->isChecked());
+    QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.at(0).messageText, s("Communication failure"));
+    QCOMPARE(f.alerts.alerts.at(0).informativeText, s("List is locked"));
+}
+
+void DetailsTest::reactivate()
+{
+    DetailsFixture f;
+    const QJsonObject created =
+        f.sim.pushFactory()->createFromUser(json(R"({"type":"note","title":"T"})")).push;
+    const QString iden = created.value(s("iden")).toString();
+    f.show(created);
+    f.sim.injectFault(SimFault::delay("POST", s("/pushes/"), 300));
+    f.pane->bounceButton()->click();
+    QVERIFY(!f.pane->bounceButton()->isEnabled());
+    QTRY_VERIFY(f.pane->bounceButton()->isEnabled());
+    QVERIFY(f.alerts.alerts.isEmpty());
+    const SimHttpRequest &sent = f.sim.requests().last();
+    QCOMPARE(sent.path(), s("/v2/pushes/") + iden);
+    QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(s("dismissed")), QJsonValue(false));
+
+    // A failed request: the error's alert, and the button is usable again.
+    f.sim.injectFault(SimFault::error("POST", s("/pushes/"), 500, s("broken")));
+    f.pane->bounceButton()->click();
+    QVERIFY(!f.pane->bounceButton()->isEnabled());
+    QTRY_VERIFY(f.pane->bounceButton()->isEnabled());
+    QCOMPARE(f.alerts.alerts.size(), 1);
+}
+
+void DetailsTest::sheetsOpenedThroughHooks()
+{
+    DetailsFixture f;
+    f.show(json(R"({"iden":"n","type":"note","title":"T"})"));
+    QPushButton *deleteButton = nullptr;
+    QPushButton *shareButton = nullptr;
+    for (QPushButton *button : f.pane->findChildren<QPushButton *>()) {
+        if (button->text() == s("Delete"))
+            deleteButton = button;
+        if (button->text() == s("Share"))
+            shareButton = button;
+    }
+    QVERIFY(deleteButton && shareButton);
+    QVERIFY(!deleteButton->isEnabled()); // no sheet to open yet
+
+    QStringList deleting;
+    QString sharing;
+    f.pane->setDeleteOpener([&](QWidget *, const QStringList &idens) { deleting = idens; });
+    f.pane->setShareOpener([&](QWidget *, const PushModel &push) { sharing = push.iden; });
+    f.pane->setPush(f.store->pushWithIden(s("n")));
+    deleteButton->click();
+    shareButton->click();
+    QCOMPARE(deleting, QStringList{s("n")});
+    QCOMPARE(sharing, s("n"));
+}
+
+QTEST_MAIN(DetailsTest)
+#include "tst_details.moc"
