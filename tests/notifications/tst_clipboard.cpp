@@ -140,7 +140,7 @@ void TestClipboard::burstOfCopiesSendsTheLastOnce()
     board()->setText(s("last"));
     QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("last")}, 10000);
     QVERIFY(!duties->clipboardSync()->isCheckPending());
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(sentClips(), QStringList{s("last")});
 
     board()->setText(s("next"));
