@@ -12,6 +12,7 @@
 #include "IdleStreamRunner.h"
 #include "LocalStore.h"
 #include "MainViewController.h"
+#include "MainWindowSheets.h"
 #include "Preferences.h"
 #include "SettingsWindowController.h"
 #include "SignedWindowController.h"
@@ -124,6 +125,7 @@ void AppDelegate::applicationDidFinishLaunching()
     mainWindowController = std::make_unique<SignedWindowController>(
         *store, hub.get(), parts.alerts.get(), [this] { return api.data(); });
     mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
+    new MainWindowSheets(*this, *mainWindowController);
     DetailsViewController *details = mainWindowController->detailsController();
     details->setUrlOpener(urlOpener());
     details->setServiceConfig(serviceConfig());

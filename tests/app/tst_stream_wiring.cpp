@@ -147,33 +147,37 @@ void TestStreamWiring::signedInIdleRunsNoShortTimers()
     QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
     QTRY_VERIFY(Preferences().doubleValue(Preferences::LastModified) > 0);
 
-    QList<QObject *> roots{qApp,
-                           delegate.get(),
-                           delegate->statusIcon(),
-                           events->pushRunner(),
-                           events->notificationController(),
-                           events->notificationDuties(),
-                           events->notificationDuties()->clipboardSync()};
-    for (QWidget *window : QApplication::topLevelWidgets())
-        roots.append(window);
-    QSet<QObject *> objects;
-    for (QObject *root : roots) {
-        QVERIFY(root);
-        objects.insert(root);
-        for (QObject *child : root->findChildren<QObject *>())
-            objects.insert(child);
-    }
-    QStringList shortTimers;
-    for (QObject *object : objects) {
-        const bool watchdog =
-            object->parent() == events->pushRunner() && qobject_cast<QTimer *>(object);
-        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
-            if (!watchdog && timer.interval < 10000)
-                shortTimers.append(QString::fromLatin1(object->metaObject()->className()) +
-                                   QLatin1Char(' ') + QString::number(timer.interval));
+    auto shortTimers = [&] {
+        QList<QObject *> roots{qApp,
+                               delegate.get(),
+                               delegate->statusIcon(),
+                               events->pushRunner(),
+                               events->notificationController(),
+                               events->notificationDuties(),
+                               events->notificationDuties()->clipboardSync()};
+        for (QWidget *window : QApplication::topLevelWidgets())
+            roots.append(window);
+        // A view's one-off layout timer may still be pending; only timers that stay count.
+        QSet<QObject *> objects;
+        for (QObject *root : roots) {
+            objects.insert(root);
+            for (QObject *child : root->findChildren<QObject *>())
+                objects.insert(child);
         }
-    }
-    QVERIFY2(shortTimers.isEmpty(), qPrintable(shortTimers.join(QLatin1String(", "))));
+        QStringList found;
+        for (QObject *object : objects) {
+            const bool watchdog =
+                object->parent() == events->pushRunner() && qobject_cast<QTimer *>(object);
+            for (const auto &timer :
+                 QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+                if (!watchdog && timer.interval < 10000)
+                    found.append(QString::fromLatin1(object->metaObject()->className()) +
+                                 QLatin1Char(' ') + QString::number(timer.interval));
+            }
+        }
+        return found;
+    };
+    QTRY_VERIFY2(shortTimers().isEmpty(), qPrintable(shortTimers().join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestStreamWiring)

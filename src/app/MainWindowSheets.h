@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class AppDelegate;
+class QDialog;
+class SignedWindowController;
+class UploadWindows;
+
+// Opens the main window's sheets (delete, add friend, add subscription, share, text message)
+// and its send window: each a window-modal dialog on the main window, deleted when it closes.
+class MainWindowSheets : public QObject
+{
+    Q_OBJECT
+public:
+    MainWindowSheets(AppDelegate &app, SignedWindowController &window);
+
+private:
+    static void openSheet(QDialog *sheet);
+
+    AppDelegate &app;
+    UploadWindows *uploads;
+};
