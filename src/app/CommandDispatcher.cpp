@@ -3,8 +3,10 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "EventHub.h"
+#include "ShareRouter.h"
 
-void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delegate)
+CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command,
+                                                      AppDelegate &delegate)
 {
     switch (command.action) {
     case CommandLine::Action::Reopen:
@@ -15,11 +17,21 @@ void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delega
         qCInfo(lcApp) << "received an authorization callback";
         delegate.handleURLEvent(command.url);
         break;
-    case CommandLine::Action::Send:
-        // The panel that takes shared content is not part of this build yet.
-        qCInfo(lcApp) << "received content to send:" << command.items.size() << "item(s)"
-                      << command.items;
+    case CommandLine::Action::Send: {
+        if (!delegate.shareRouter())
+            return {QStringLiteral("Lumrik is still starting.\n"), 1};
+        const ShareRouter::Result shared =
+            delegate.shareRouter()->shareArguments(command.items, command.textOnly);
+        switch (shared.outcome) {
+        case ShareRouter::Outcome::Routed:
+            break;
+        case ShareRouter::Outcome::SignedOut:
+            return {QStringLiteral("Not signed in to Lumrik.\n"), 1};
+        case ShareRouter::Outcome::NoSuchFile:
+            return {QStringLiteral("No such file: %1\n").arg(shared.path), 1};
+        }
         break;
+    }
     case CommandLine::Action::SignOut:
         if (!delegate.signedOut())
             emit delegate.eventHub()->NotificationUserSignout();
@@ -28,4 +40,5 @@ void CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delega
         qCInfo(lcApp) << "ignored an unknown command";
         break;
     }
+    return {};
 }

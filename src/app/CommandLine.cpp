@@ -7,6 +7,7 @@ namespace {
 
 const QString kSend = QStringLiteral("send");
 const QString kSignOut = QStringLiteral("--sign-out");
+const QString kText = QStringLiteral("--text");
 
 } // namespace
 
@@ -21,7 +22,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         c.url = first;
     } else if (first == kSend && arguments.size() > 1) {
         c.action = Action::Send;
-        c.items = arguments.mid(1);
+        c.textOnly = arguments.at(1) == kText;
+        c.items = arguments.mid(c.textOnly ? 2 : 1);
+        if (c.items.isEmpty())
+            c.action = Action::Unknown;
     } else if (first == kSignOut) {
         c.action = Action::SignOut;
     } else {
@@ -32,7 +36,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, const QString &cwd)
 {
-    if (arguments.size() < 2 || arguments.first() != kSend)
+    if (arguments.size() < 2 || arguments.first() != kSend || arguments.at(1) == kText)
         return arguments;
     QStringList out{kSend};
     for (const QString &item : arguments.mid(1)) {
@@ -40,4 +44,11 @@ QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, con
         out.append(QFileInfo(item).isRelative() && file.exists() ? file.absoluteFilePath() : item);
     }
     return out;
+}
+
+QStringList CommandLine::withStandardInput(const QStringList &arguments, const QString &input)
+{
+    if (arguments != QStringList{kSend, QStringLiteral("-")})
+        return arguments;
+    return {kSend, kText, input};
 }

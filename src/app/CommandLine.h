@@ -8,12 +8,15 @@ struct CommandLine {
     enum class Action { Reopen, AuthorizationCallback, Send, SignOut, Unknown };
 
     Action action = Action::Reopen;
-    QString url;       // AuthorizationCallback
-    QStringList items; // Send: files (absolute paths), addresses or text
+    QString url;           // AuthorizationCallback
+    QStringList items;     // Send: files (absolute paths), addresses or text
+    bool textOnly = false; // Send: the items are text whatever they look like (standard input)
 
     // arguments without the program name and without options.
     static CommandLine parse(const QStringList &arguments);
     // Makes relative file arguments of `send` absolute against the starting folder, so the
     // running instance (elsewhere) finds them.
     static QStringList resolvedForForwarding(const QStringList &arguments, const QString &cwd);
+    // `send -` becomes `send --text CONTENT` with what standard input gave.
+    static QStringList withStandardInput(const QStringList &arguments, const QString &input);
 };

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -39,7 +40,7 @@ QString SingleInstance::defaultServerName()
     return runtime.isEmpty() ? file : runtime + QLatin1Char('/') + file;
 }
 
-bool SingleInstance::forwardToRunning(const QStringList &arguments, int timeoutMs)
+bool SingleInstance::forwardToRunning(const QStringList &arguments, Answer *answer, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
@@ -56,7 +57,12 @@ bool SingleInstance::forwardToRunning(const QStringList &arguments, int timeoutM
         if (!socket.waitForReadyRead(timeoutMs))
             return false;
     }
-    return socket.readLine().trimmed() == "ok";
+    const QJsonObject reply = QJsonDocument::fromJson(socket.readLine(kMaxMessage)).object();
+    if (answer) {
+        answer->output = reply.value(QLatin1String("output")).toString();
+        answer->status = reply.value(QLatin1String("status")).toInt();
+    }
+    return !reply.isEmpty();
 }
 
 bool SingleInstance::listen()
@@ -93,9 +99,12 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     QStringList arguments;
     for (const QJsonValue &v : doc.array())
         arguments.append(v.toString());
-    socket->write("ok\n");
+    const Answer answer = doc.isArray() && onMessage ? onMessage(arguments) : Answer();
+    QByteArray reply = QJsonDocument(QJsonObject{{QStringLiteral("output"), answer.output},
+                                                 {QStringLiteral("status"), answer.status}})
+                           .toJson(QJsonDocument::Compact);
+    reply.append('\n');
+    socket->write(reply);
     socket->flush();
     socket->disconnectFromServer();
-    if (doc.isArray())
-        emit messageReceived(arguments);
 }

@@ -8,16 +8,22 @@
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
 #include "ServiceConfig.h"
+#include "ShareRouter.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
+
+// Text read from standard input for `send -`: well inside what one forwarded message carries,
+// even with every character escaped.
+constexpr qint64 kMaxSharedText = 128 * 1024;
 
 struct AddressOption {
     QCommandLineOption option;
@@ -77,15 +83,34 @@ int main(int argc, char *argv[])
     if (parser.isSet(signOut))
         arguments.prepend(QStringLiteral("--sign-out"));
     arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
+    if (arguments == QStringList{QStringLiteral("send"), QStringLiteral("-")}) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return 1;
+        arguments = CommandLine::withStandardInput(arguments,
+                                                   QString::fromUtf8(input.read(kMaxSharedText)));
+    }
     const CommandLine command = CommandLine::parse(arguments);
     if (command.action == CommandLine::Action::Unknown) {
         std::fprintf(stderr, "lumrik: unknown command; see --help\n");
         return 2;
     }
+    // A missing file is told here, where a relative path still means something.
+    if (command.action == CommandLine::Action::Send && !command.textOnly) {
+        for (const QString &item : command.items) {
+            if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
+                std::fprintf(stderr, "No such file: %s\n", qPrintable(item));
+                return 1;
+            }
+        }
+    }
 
     SingleInstance instance(SingleInstance::defaultServerName());
-    if (instance.forwardToRunning(arguments))
-        return 0;
+    SingleInstance::Answer answer;
+    if (instance.forwardToRunning(arguments, &answer)) {
+        std::fputs(answer.output.toLocal8Bit().constData(), answer.status ? stderr : stdout);
+        return answer.status;
+    }
     if (command.action == CommandLine::Action::SignOut) {
         std::fprintf(stderr, "lumrik: not running\n");
         return 1;
@@ -102,14 +127,17 @@ int main(int argc, char *argv[])
     parts.config = config;
     AppDelegate delegate(std::move(parts));
 
-    QObject::connect(&instance, &SingleInstance::messageReceived, &delegate,
-                     [&delegate](const QStringList &args) {
-                         CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
-                     });
+    instance.setHandler([&delegate](const QStringList &args) {
+        const CommandDispatcher::Result result =
+            CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+        return SingleInstance::Answer{result.output, result.status};
+    });
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
-        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate,
-                         [&delegate, command] { CommandDispatcher::dispatch(command, delegate); });
+        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
+            const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
+            std::fputs(result.output.toLocal8Bit().constData(), result.status ? stderr : stdout);
+        });
     }
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
