@@ -4,6 +4,16 @@ CaptureProcess::CaptureProcess(CaptureCommand c, QObject *parent)
     : QObject(parent), command(std::move(c))
 {}
 
+CaptureProcess::~CaptureProcess()
+{
+    // A capture still waiting for the user ends with its owner.
+    for (QProcess *process : findChildren<QProcess *>()) {
+        process->disconnect(this);
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
+
 QProcess *CaptureProcess::newProcess()
 {
     auto *process = new QProcess(this);

@@ -13,6 +13,7 @@ class CaptureProcess : public QObject
     Q_OBJECT
 public:
     explicit CaptureProcess(CaptureCommand command, QObject *parent = nullptr);
+    ~CaptureProcess() override;
 
     void start();
 

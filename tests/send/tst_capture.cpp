@@ -1,0 +1,376 @@
+#include "CaptureCommand.h"
+#include "CapturePreviewWindow.h"
+#include "ComposerPages.h"
+#include "PanelHost.h"
+#include "QuickSendForm.h"
+#include "ScreenCapture.h"
+#include "ScreenCaptureDelegate.h"
+#include "TestScreenshotPortal.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+class RecordingCaptureDelegate : public QObject, public ScreenCaptureDelegate
+{
+public:
+    void didEndScreenCapture(ScreenCapture *, int status) override { ends << status; }
+    void didThrowException(ScreenGrab *, const QString &reason) override { reasons << reason; }
+    QList<int> ends;
+    QStringList reasons;
+    int total() const { return int(ends.size() + reasons.size()); }
+};
+
+class FakePanel : public PanelHost
+{
+public:
+    bool hasActivePanel() const override { return open; }
+    void togglePanel() override
+    {
+        open = !open;
+        ++toggles;
+    }
+    bool open = true;
+    int toggles = 0;
+};
+
+} // namespace
+
+// Screen captures through a test portal on a private session bus and through a small fake
+// capture command.
+class CaptureTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void portal_data();
+    void portal();
+    void command_data();
+    void command();
+    void toolThatCannotStart_data();
+    void toolThatCannotStart();
+    void hangingToolDoesNotBlock();
+    void deleteOutputKeepsName();
+    void commonTools_data();
+    void commonTools();
+    void settingCommandIsNotAShell();
+    void formHidesWhileCapturing();
+
+private:
+    ScreenGrab::Options commandOptions(const QString &source, int exitCode) const;
+
+    QTemporaryDir dir;
+    QString fakeTool;
+    QString picture;
+    QString garbage;
+    TestScreenshotPortal portalObject;
+    std::shared_ptr<ScreenCaptureState> state;
+    RecordingCaptureDelegate delegate;
+};
+
+void CaptureTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run inside dbus-run-session");
+    picture = dir.filePath(s("picture.png"));
+    QImage image(12, 7, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QVERIFY(image.save(picture, "PNG"));
+    garbage = dir.filePath(s("garbage.png"));
+    QFile bad(garbage);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    // fake-capture OUTPUT SOURCE|none EXIT
+    fakeTool = dir.filePath(s("fake-capture"));
+    QFile tool(fakeTool);
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n[ \"$2\" != none ] && cp \"$2\" \"$1\"\nexit \"$3\"\n");
+    tool.close();
+    QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void CaptureTest::init()
+{
+    portalObject.unregister();
+    portalObject.requests.clear();
+    state = std::make_shared<ScreenCaptureState>();
+    delegate.ends.clear();
+    delegate.reasons.clear();
+}
+
+ScreenGrab::Options CaptureTest::commandOptions(const QString &source, int exitCode) const
+{
+    ScreenGrab::Options options;
+    options.captureCommand =
+        QStringLiteral("\"%1\" %f \"%2\" %3").arg(fakeTool, source).arg(exitCode);
+    options.findExecutable = [](const QString &) {
+        return QString();
+    };
+    return options;
+}
+
+void CaptureTest::portal_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<uint>("response");
+    QTest::addColumn<int>("status");
+    QTest::newRow("screen captured") << int(CaptureMode::Screen) << 0u << 0;
+    QTest::newRow("window captured") << int(CaptureMode::Window) << 0u << 0;
+    QTest::newRow("area cancelled") << int(CaptureMode::Area) << 1u << 1;
+    QTest::newRow("screen failed") << int(CaptureMode::Screen) << 2u << 1;
+}
+
+void CaptureTest::portal()
+{
+    QFETCH(int, mode);
+    QFETCH(uint, response);
+    QFETCH(int, status);
+    QVERIFY(portalObject.registerOnBus());
+    portalObject.response = response;
+    portalObject.uri = QUrl::fromLocalFile(picture).toString();
+
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    QCOMPARE(capture.terminationStatus(), -1);
+    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
+    state->output = earlier;
+    capture.captureWithArgs(CaptureMode(mode));
+    QTRY_COMPARE(delegate.total(), 1);
+    QCOMPARE(delegate.ends, QList<int>{status});
+    QCOMPARE(portalObject.requests.size(), 1);
+    QCOMPARE(portalObject.requests.first().value(s("interactive")).toBool(),
+             CaptureMode(mode) != CaptureMode::Screen);
+    QCOMPARE(portalObject.senders.first(), QDBusConnection::sessionBus().baseService());
+    QCOMPARE(capture.terminationStatus(), int(response == 0 ? 0 : 1));
+    if (status == 0) {
+        const QString output = capture.output().toLocalFile();
+        QCOMPARE(QFileInfo(output).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(QRegularExpression(s("^[0-9a-f-]{36}\\.png$"))
+                    .match(QFileInfo(output).fileName())
+                    .hasMatch());
+        QCOMPARE(QImage(output, "PNG").size(), QSize(12, 7));
+        QCOMPARE(capture.image().size(), QSize(12, 7));
+        QVERIFY(QFile::exists(picture)); // the portal's file is the user's
+        QFile::remove(output);
+    } else {
+        QCOMPARE(capture.output(), earlier);
+    }
+}
+
+void CaptureTest::command_data()
+{
+    QTest::addColumn<QString>("source"); // what the tool writes: a picture, garbage or nothing
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("status");
+    QTest::newRow("exit 0 with a picture") << s("picture") << 0 << 0;
+    QTest::newRow("exit 0 without a file") << s("none") << 0 << 1;
+    QTest::newRow("exit 0 with a broken file") << s("garbage") << 0 << 1;
+    QTest::newRow("exit 1 with a picture") << s("picture") << 1 << 1;
+    QTest::newRow("exit 3") << s("none") << 3 << 1;
+}
+
+void CaptureTest::command()
+{
+    QFETCH(QString, source);
+    QFETCH(int, exitCode);
+    QFETCH(int, status);
+    const QString from = source == s("picture")   ? picture
+                         : source == s("garbage") ? garbage
+                                                  : source;
+
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    capture.setOptions(commandOptions(from, exitCode));
+    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
+    state->output = earlier;
+    const QStringList tempBefore = QDir::temp().entryList({s("*.png")}, QDir::Files);
+    capture.captureScreen();
+    QTRY_COMPARE(delegate.total(), 1);
+    QVERIFY2(delegate.reasons.isEmpty(), qPrintable(delegate.reasons.join(s(", "))));
+    QCOMPARE(delegate.ends, QList<int>{status});
+    QCOMPARE(capture.terminationStatus(), exitCode);
+    if (status == 0) {
+        QVERIFY(capture.output() != earlier);
+        QCOMPARE(QImage(capture.output().toLocalFile(), "PNG").size(), QSize(12, 7));
+        QFile::remove(capture.output().toLocalFile());
+    } else {
+        QCOMPARE(capture.output(), earlier);
+    }
+    // The tool's own file never stays behind.
+    QCOMPARE(QDir::temp().entryList({s("*.png")}, QDir::Files), tempBefore);
+}
+
+void CaptureTest::toolThatCannotStart_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("missing program") << s("/nonexistent/capture-tool %f") << s("");
+    QTest::newRow("no tool at all") << QString() << s("No screen capture tool");
+}
+
+void CaptureTest::toolThatCannotStart()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, reasonPart);
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    ScreenGrab::Options options;
+    options.captureCommand = command;
+    options.findExecutable = [](const QString &) {
+        return QString();
+    };
+    capture.setOptions(options);
+    capture.captureWindow();
+    QTRY_COMPARE(delegate.total(), 1);
+    QCOMPARE(delegate.reasons.size(), 1);
+    QVERIFY(!delegate.reasons.first().isEmpty());
+    QVERIFY(delegate.reasons.first().contains(reasonPart));
+    QCOMPARE(capture.terminationStatus(), -1);
+    QVERIFY(capture.output().isEmpty());
+}
+
+void CaptureTest::hangingToolDoesNotBlock()
+{
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    ScreenGrab::Options options;
+    options.usePortal = false;
+    options.captureCommand = s("sleep 300");
+    capture.setOptions(options);
+    capture.captureScreen(); // returns at once
+    QVERIFY(capture.task()->isRunning());
+    QCOMPARE(capture.terminationStatus(), -1);
+
+    // A second capture replaces the task; its end is reported while the first still hangs.
+    capture.setOptions(commandOptions(picture, 0));
+    capture.captureScreen();
+    QTRY_COMPARE(delegate.total(), 1);
+    QCOMPARE(delegate.ends, QList<int>{0});
+    QCOMPARE(capture.terminationStatus(), 0);
+    QFile::remove(capture.output().toLocalFile());
+}
+
+void CaptureTest::deleteOutputKeepsName()
+{
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    capture.setOptions(commandOptions(picture, 0));
+    capture.captureSelection();
+    QTRY_COMPARE(delegate.total(), 1);
+    const QUrl output = capture.output();
+    QVERIFY(QFile::exists(output.toLocalFile()));
+    capture.deleteOutput();
+    QVERIFY(!QFile::exists(output.toLocalFile()));
+    QCOMPARE(capture.output(), output);
+    capture.deleteOutput(); // already gone: nothing happens
+
+    // Another capture object of the same state sees the same output and delegate.
+    ScreenCapture other(state);
+    QCOMPARE(other.output(), output);
+    QCOMPARE(other.delegate(), &delegate);
+}
+
+void CaptureTest::commonTools_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("region");
+    const QString out = s("/tmp/o.png");
+    const QStringList all{s("gnome-screenshot"), s("spectacle"), s("grim"), s("slurp"), s("scrot")};
+    QTest::newRow("gnome screen") << all << int(CaptureMode::Screen) << s("/bin/gnome-screenshot")
+                                  << QStringList{s("-f"), out} << QString();
+    QTest::newRow("gnome window") << all << int(CaptureMode::Window) << s("/bin/gnome-screenshot")
+                                  << QStringList{s("-w"), s("-f"), out} << QString();
+    QTest::newRow("gnome area") << all << int(CaptureMode::Area) << s("/bin/gnome-screenshot")
+                                << QStringList{s("-a"), s("-f"), out} << QString();
+    const QStringList noGnome = all.mid(1);
+    QTest::newRow("spectacle area")
+        << noGnome << int(CaptureMode::Area) << s("/bin/spectacle")
+        << QStringList{s("-b"), s("-n"), s("-r"), s("-o"), out} << QString();
+    const QStringList grim{s("grim"), s("slurp"), s("scrot")};
+    QTest::newRow("grim screen") << grim << int(CaptureMode::Screen) << s("/bin/grim")
+                                 << QStringList{out} << QString();
+    QTest::newRow("grim area with slurp") << grim << int(CaptureMode::Area) << s("/bin/grim")
+                                          << QStringList{s("-g"), s("%g"), out} << s("/bin/slurp");
+    QTest::newRow("scrot window") << QStringList{s("scrot")} << int(CaptureMode::Window)
+                                  << s("/bin/scrot") << QStringList{s("-s"), s("-o"), out}
+                                  << QString();
+    QTest::newRow("none") << QStringList() << int(CaptureMode::Screen) << QString() << QStringList()
+                          << QString();
+}
+
+void CaptureTest::commonTools()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(int, mode);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, region);
+    const CaptureCommand command = CaptureCommand::commonTool(
+        CaptureMode(mode), s("/tmp/o.png"), [installed](const QString &name) {
+            return installed.contains(name) ? s("/bin/") + name : QString();
+        });
+    QCOMPARE(command.program, program);
+    QCOMPARE(command.arguments, arguments);
+    QCOMPARE(command.regionProgram, region);
+}
+
+void CaptureTest::settingCommandIsNotAShell()
+{
+    const CaptureCommand command = CaptureCommand::fromSetting(
+        s("my-tool --out=%f \"two words\" $(rm -rf x); ls"), s("/tmp/a b.png"));
+    QCOMPARE(command.program, s("my-tool"));
+    QCOMPARE(command.arguments, (QStringList{s("--out=/tmp/a b.png"), s("two words"), s("$(rm"),
+                                             s("-rf"), s("x);"), s("ls")}));
+    QVERIFY(!CaptureCommand::fromSetting(s("  "), s("/tmp/x.png")).isValid());
+}
+
+void CaptureTest::formHidesWhileCapturing()
+{
+    PushComposer::Services services;
+    services.captureState = state;
+    state->options = commandOptions(picture, 0);
+    FakePanel panel;
+    QuickSendForm form(services);
+    form.setPanelHost(&panel);
+    form.pages()->hideWhileCapturing->setChecked(true);
+
+    form.pages()->captureScreenButton->click();
+    QCOMPARE(panel.open, false); // out of the way before the capture starts
+    QVERIFY(!form.composer()->capture()->task());
+    QTRY_VERIFY(form.composer()->hasCapture());
+    QCOMPARE(panel.open, true);
+    QVERIFY(form.pages()->noCaptureView->isHidden());
+    const QString output = form.composer()->capture()->output().toLocalFile();
+
+    form.pages()->previewButton->click();
+    QVERIFY(form.composer()->previewWindow()->isVisible());
+    QVERIFY(form.composer()->previewWindow()->hasImage());
+    form.pages()->previewButton->click();
+    QVERIFY(!form.composer()->previewWindow()->isVisible());
+
+    form.pages()->discardButton->click();
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(!form.composer()->hasCapture());
+    QVERIFY(form.pages()->hasCaptureView->isHidden());
+}
+
+QTEST_MAIN(CaptureTest)
+#include "tst_capture.moc"
