@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 
 Panel::Panel(QWidget *parent) : QWidget(parent)
 {
@@ -9,6 +10,10 @@ Panel::Panel(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Lumrik"));
     setAccessibleName(QStringLiteral("Lumrik"));
     setPopup(true);
+    // Escape closes the panel from any of its fields.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &Panel::cancelOperation);
 }
 
 void Panel::setPopup(bool value)
@@ -35,15 +40,6 @@ void Panel::closeEvent(QCloseEvent *event)
     // The controller hides the window itself once the panel state has changed.
     event->ignore();
     emit windowWillClose();
-}
-
-void Panel::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        emit cancelOperation();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void Panel::moveEvent(QMoveEvent *event)

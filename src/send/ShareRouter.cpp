@@ -24,7 +24,9 @@ ShareRouter::Item ShareRouter::classify(const QString &argument)
         (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
          scheme == QLatin1String("mailto")))
         return {Kind::URL, argument};
-    if (path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\n')) &&
+    // Addresses of other kinds ("ftp://…") and text over several lines are no paths.
+    const bool otherAddress = url.isValid() && scheme.size() > 1 && !url.isLocalFile();
+    if (!otherAddress && path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\n')) &&
         !QFileInfo::exists(path))
         return {Kind::MissingFile, path};
     return {Kind::Text, argument};
