@@ -77,8 +77,8 @@ void ShareRouter::select(QuickSendForm *form, int tab, const char *kind)
 {
     form->setSelectedTab(tab);
     // The content itself stays out of the log.
-    qCInfo(lcPanel).nospace() << "routed " << kind << " to the "
-                              << PushComposer::titleOf(tab).toLower() << " tab";
+    qCInfo(lcPanel).nospace().noquote()
+        << "routed " << kind << " to the " << PushComposer::titleOf(tab).toLower() << " tab";
 }
 
 bool ShareRouter::didDropFile(const QUrl &url)

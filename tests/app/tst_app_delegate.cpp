@@ -1,8 +1,14 @@
 // The application delegate: launch decisions from stored state, sign-out, the downloads
 // folder, the connection icon and the authorization callback's guard.
 #include "AppFixture.h"
+#include "CommandDispatcher.h"
+#include "ComposerPages.h"
 #include "EventHub.h"
 #include "MainViewController.h"
+#include "MenubarController.h"
+#include "Panel.h"
+#include "PanelController.h"
+#include "QuickSendForm.h"
 #include "StatusIcon.h"
 
 #include <QDir>
@@ -25,6 +31,7 @@ private slots:
     void connectionIcon();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
+    void sendOpensThePanel();
 
 private:
     static void storeOneDevice(const AppFixture &f);
@@ -322,6 +329,54 @@ void TestAppDelegate::tokenNotKeptIsToldOnce()
     QCOMPARE(f.alerts->alerts.first().style, Alert::Style::Warning);
     QVERIFY(f.alerts->alerts.first().informativeText.contains(
         QStringLiteral("next launch will ask you to sign in again")));
+}
+
+// `lumrik send` in the running instance: refused while signed out, then routed into the
+// panel, whose icon highlight follows it however it closes.
+void TestAppDelegate::sendOpensThePanel()
+{
+    AppFixture f;
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    QVERIFY(d.signedOut());
+    const auto send = [&d](const QStringList &arguments) {
+        return CommandDispatcher::dispatch(
+            CommandLine::parse(QStringList{QStringLiteral("send")} + arguments), d);
+    };
+
+    CommandDispatcher::Result result = send({QStringLiteral("note-text")});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.output, QStringLiteral("Not signed in to Lumrik.\n"));
+    QVERIFY(!d.panelController()->hasActivePanel());
+    QVERIFY(!d.menubarController()->hasActiveIcon());
+
+    d.setSignedOut(false);
+    d.panelController()->setSigned(true);
+    result = send({QStringLiteral("/no/such/file.txt")});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.output, QStringLiteral("No such file: /no/such/file.txt\n"));
+    QVERIFY(!d.panelController()->hasActivePanel());
+
+    QTest::ignoreMessage(QtInfoMsg, "routed text to the note tab");
+    result = send({QStringLiteral("--text"), QStringLiteral("/etc/hostname")});
+    QCOMPARE(result.status, 0);
+    QuickSendForm *form = d.panelController()->form();
+    QVERIFY(d.panelController()->hasActivePanel());
+    QVERIFY(d.menubarController()->hasActiveIcon());
+    QCOMPARE(form->fields().noteBody, QStringLiteral("/etc/hostname"));
+
+    QTest::ignoreMessage(QtInfoMsg, "routed a link to the link tab");
+    QCOMPARE(send({QStringLiteral("https://example.org/")}).status, 0);
+    QCOMPARE(form->composer()->selectedTab(), 1);
+    QVERIFY(d.panelController()->hasActivePanel());
+
+    // The panel closing by itself (its window closed) takes the highlight with it.
+    d.panelController()->window()->close();
+    QVERIFY(!d.panelController()->hasActivePanel());
+    QVERIFY(!d.menubarController()->hasActiveIcon());
+    d.togglePanel();
+    QVERIFY(d.panelController()->hasActivePanel());
+    QVERIFY(d.menubarController()->hasActiveIcon());
 }
 
 QTEST_MAIN(TestAppDelegate)
