@@ -52,15 +52,20 @@ void addField(ComposerPages::Style style, QVBoxLayout *column, QFormLayout *form
               const QString &label, QWidget *field, int stretch = 0)
 {
     field->setAccessibleName(label);
-    if (auto *line = qobject_cast<QLineEdit *>(field))
-        line->setPlaceholderText(label);
-    else if (auto *text = qobject_cast<QPlainTextEdit *>(field))
-        text->setPlaceholderText(label);
     if (style == ComposerPages::Style::Panel) {
+        // The small panel has no room for labels: the placeholder names the field.
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setPlaceholderText(label);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(field))
+            text->setPlaceholderText(label);
         column->addWidget(field, stretch);
     } else {
         auto *caption = new QLabel(label + QLatin1Char(':'));
         caption->setBuddy(field);
+        // One label width on every page, so that the fields line up when the kind changes.
+        caption->setMinimumWidth(
+            caption->fontMetrics().horizontalAdvance(QStringLiteral("File name:")));
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addRow(caption, field);
     }
 }
@@ -162,7 +167,10 @@ QWidget *ComposerPages::filePage()
         page.column->addLayout(row);
     } else {
         addField(style, page.column, page.form, QStringLiteral("File name"), fileTitle);
-        page.form->addRow(QString(), chooseFile);
+        auto *row = new QHBoxLayout;
+        row->addWidget(chooseFile);
+        row->addStretch(1);
+        page.form->addRow(QString(), row);
     }
     return page.widget;
 }
@@ -230,6 +238,26 @@ QWidget *ComposerPages::screenPage()
     column->addWidget(hideWhileCapturing);
     column->addStretch(1);
     return widget;
+}
+
+QList<QWidget *> ComposerPages::focusChain() const
+{
+    QList<QWidget *> chain{noteTitle, noteBody, linkTitle, linkURL, listTitle};
+    for (QWidget *row : listItems->rows())
+        chain << row;
+    if (style == Style::Panel)
+        chain << chooseFile;
+    else
+        chain << fileTitle << chooseFile;
+    chain << addressTitle << addressBody << captureScreenButton << captureWindowButton
+          << captureSelectionButton << previewButton << discardButton << hideWhileCapturing;
+    return chain;
+}
+
+void ComposerPages::chainFocus(const QList<QWidget *> &widgets)
+{
+    for (int i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets.at(i - 1), widgets.at(i));
 }
 
 ComposerFields ComposerPages::fields() const

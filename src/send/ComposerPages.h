@@ -26,6 +26,10 @@ public:
     void clearFields();
     void showFileIcon(const QIcon &icon);
     void showCapture(bool hasCapture);
+    // The page controls in the order Tab moves through them.
+    QList<QWidget *> focusChain() const;
+    // Chains widgets in this order for the Tab key.
+    static void chainFocus(const QList<QWidget *> &widgets);
 
     QLineEdit *noteTitle;
     QPlainTextEdit *noteBody;

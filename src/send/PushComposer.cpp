@@ -353,6 +353,11 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
     QTimer::singleShot(CaptureDelayMs, this, [this, mode] {
         // The form that starts a capture hears how it ends, whichever form registered last.
         screenCapture->setDelegate(this);
+        if (services.captureCommand) {
+            ScreenGrab::Options options = screenCapture->state()->options;
+            options.captureCommand = services.captureCommand();
+            screenCapture->setOptions(options);
+        }
         (screenCapture.get()->*mode)();
     });
 }

@@ -51,6 +51,9 @@ public:
         // Shared by every form of the application; null: this composer's own.
         std::shared_ptr<ScreenCaptureState> captureState;
         FileChooser chooseFile; // empty: the system's file dialog
+        // The settings' capture command ("%f": the output file), read at each capture; empty
+        // or unset: the portal and the common tools only.
+        std::function<QString()> captureCommand;
     };
 
     PushComposer(FrontEnd frontEnd, Services services, ComposerView *view,

@@ -77,8 +77,8 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     layout->addWidget(stack, 1);
     layout->addLayout(bottom);
 
-    setTabOrder(tabs, stack->noteTitle);
-    setTabOrder(targets, send);
+    ComposerPages::chainFocus(QList<QWidget *>{tabs} + stack->focusChain() +
+                              QList<QWidget *>{targets, send});
     logic->loadDevices();
 }
 

@@ -90,6 +90,12 @@ SendPushWindowController::SendPushWindowController(PushComposer::Services servic
     layout->addLayout(bottom);
     resize(480, 360);
 
+    QList<QWidget *> chain;
+    for (QAbstractButton *kind : kinds->buttons())
+        chain << kind;
+    ComposerPages::chainFocus(chain + stack->focusChain() +
+                              QList<QWidget *>{targets, cancelBtn, send});
+
     logic->loadDevices();
 }
 

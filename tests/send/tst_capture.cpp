@@ -346,7 +346,12 @@ void CaptureTest::formHidesWhileCapturing()
 {
     PushComposer::Services services;
     services.captureState = state;
-    state->options = commandOptions(picture, 0);
+    state->options = commandOptions(garbage, 0);
+    // The settings' command wins over what the state held.
+    const QString command = commandOptions(picture, 0).captureCommand;
+    services.captureCommand = [command] {
+        return command;
+    };
     FakePanel panel;
     QuickSendForm form(services);
     form.setPanelHost(&panel);

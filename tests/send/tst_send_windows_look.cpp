@@ -1,0 +1,159 @@
+#include "ComposerPages.h"
+#include "EventHub.h"
+#include "ListItemsEditor.h"
+#include "LocalStore.h"
+#include "QuickSendForm.h"
+#include "SendPushWindowController.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 32));
+    p.setColor(QPalette::AlternateBase, QColor(45, 45, 48));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    return p;
+}
+
+} // namespace
+
+// Every control of both send forms can be named by assistive technology, and both forms can
+// be looked at: with LUMRIK_SCREENSHOT_DIR set, each kind's page is written there as a PNG in
+// the light and a dark palette.
+class SendWindowsLookTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyControlHasAName_data();
+    void everyControlHasAName();
+    void screenshots();
+
+private:
+    PushComposer::Services services();
+    void grabAll(const QString &look);
+
+    QTemporaryDir dir;
+    EventHub hub;
+    std::unique_ptr<LocalStore> store;
+};
+
+void SendWindowsLookTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    store = std::make_unique<LocalStore>(dir.path(), &hub);
+    store->updateInsertOrDeleteDevice(
+        QJsonObject{{s("iden"), s("d1")}, {s("nickname"), s("Pixel 7")}, {s("active"), true}}, 0);
+    store->updateInsertOrDeleteDevice(QJsonObject{{s("iden"), s("c1")},
+                                                  {s("name"), s("Ann Example")},
+                                                  {s("email"), s("ann@example.org")},
+                                                  {s("active"), true}},
+                                      1);
+    store->saveDevices();
+}
+
+PushComposer::Services SendWindowsLookTest::services()
+{
+    PushComposer::Services s;
+    s.store = store.get();
+    s.hub = &hub;
+    return s;
+}
+
+void SendWindowsLookTest::everyControlHasAName_data()
+{
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("panel") << true;
+    QTest::newRow("window") << false;
+}
+
+void SendWindowsLookTest::everyControlHasAName()
+{
+    QFETCH(bool, panel);
+    std::unique_ptr<QWidget> widget;
+    if (panel)
+        widget = std::make_unique<QuickSendForm>(services());
+    else
+        widget = std::make_unique<SendPushWindowController>(services());
+    QStringList unnamed;
+    for (QWidget *child : widget->findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(child) ||
+                             qobject_cast<QLineEdit *>(child) ||
+                             qobject_cast<QPlainTextEdit *>(child) ||
+                             qobject_cast<QComboBox *>(child) || qobject_cast<QTabBar *>(child);
+        if (control && child->accessibleName().isEmpty() &&
+            !child->objectName().startsWith(QLatin1String("qt_")))
+            unnamed << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(' ') +
+                           child->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(s(", "))));
+}
+
+void SendWindowsLookTest::grabAll(const QString &look)
+{
+    const QString out = qEnvironmentVariable("LUMRIK_SCREENSHOT_DIR");
+    QuickSendForm form(services());
+    form.resize(276, 295);
+    form.show();
+    SendPushWindowController window(services());
+    window.show();
+    for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
+        form.setSelectedTab(tab);
+        window.setSelectedTab(tab);
+        if (tab == PushComposer::List) {
+            for (ComposerPages *pages : {form.pages(), window.pages()}) {
+                pages->listTitle->setText(s("Groceries"));
+                QTest::keyClicks(pages->listItems->rows().constLast(), s("milk"));
+            }
+        }
+        QCoreApplication::processEvents();
+        const QString name = PushComposer::titleOf(tab).toLower();
+        QVERIFY(form.grab().save(QDir(out).filePath(s("panel-%1-%2.png").arg(look, name))));
+        QVERIFY(window.grab().save(QDir(out).filePath(s("window-%1-%2.png").arg(look, name))));
+    }
+    form.showCapture(true);
+    window.showCapture(true);
+    QCoreApplication::processEvents();
+    QVERIFY(form.grab().save(QDir(out).filePath(s("panel-%1-captured.png").arg(look))));
+    QVERIFY(window.grab().save(QDir(out).filePath(s("window-%1-captured.png").arg(look))));
+}
+
+void SendWindowsLookTest::screenshots()
+{
+    if (qEnvironmentVariableIsEmpty("LUMRIK_SCREENSHOT_DIR"))
+        QSKIP("LUMRIK_SCREENSHOT_DIR names no folder for the pictures");
+    grabAll(s("light"));
+    QApplication::setStyle(QStyleFactory::create(s("Fusion")));
+    QApplication::setPalette(darkPalette());
+    grabAll(s("dark"));
+}
+
+QTEST_MAIN(SendWindowsLookTest)
+#include "tst_send_windows_look.moc"
