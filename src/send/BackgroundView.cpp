@@ -76,7 +76,12 @@ void BackgroundView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = rect();
     const QPainterPath path = outline(bounds, qreal(tipX), bottom, arrow);
-    p.fillPath(path, QColor::fromRgbF(1, 1, 1, 0.9));
+    // White under a light palette; a dark palette's text needs its own window colour.
+    const QColor window = palette().color(QPalette::Window);
+    const bool dark = window.lightness() < 128;
+    QColor fill = dark ? window : QColor(Qt::white);
+    fill.setAlphaF(0.9f);
+    p.fillPath(path, fill);
     // Only the outer half of the stroke shows: the clip is the bounds with the body cut out.
     p.save();
     QPainterPath outside;
@@ -84,6 +89,6 @@ void BackgroundView::paintEvent(QPaintEvent *)
     outside.addPath(path);
     outside.setFillRule(Qt::OddEvenFill);
     p.setClipPath(outside);
-    p.strokePath(path, QPen(Qt::white, 2));
+    p.strokePath(path, QPen(dark ? palette().color(QPalette::Mid) : QColor(Qt::white), 2));
     p.restore();
 }

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -37,6 +39,33 @@ QScreen *screenFor(const QPoint &point)
 bool clientPlacesWindows()
 {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// A small cog in the text colour: the menu of the panel.
+QIcon cogIcon(const QColor &color)
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        p.translate(8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            p.drawRoundedRect(QRectF(-1.3, -7.2, 2.6, 3.4), 0.6, 0.6);
+            p.rotate(45);
+        }
+        QPainterPath ring;
+        ring.addEllipse(QPointF(0, 0), 5.2, 5.2);
+        ring.addEllipse(QPointF(0, 0), 2.2, 2.2);
+        p.drawPath(ring);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
@@ -105,9 +134,8 @@ void PanelController::loadWindow()
     cogTool->setAccessibleName(QStringLiteral("Menu"));
     cogTool->setToolTip(QStringLiteral("Menu"));
     cogTool->setAutoRaise(true);
-    cogTool->setIcon(QIcon::fromTheme(QStringLiteral("application-menu"),
-                                      panel->style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
-    cogTool->setIconSize(QSize(14, 14));
+    cogTool->setIcon(cogIcon(panel->palette().color(QPalette::WindowText)));
+    cogTool->setIconSize(QSize(16, 16));
     connect(cogTool, &QToolButton::clicked, this, &PanelController::showCogMenu);
 
     quickSend = new QuickSendForm(services);

@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -118,6 +120,8 @@ private slots:
     void sendArguments_data();
     void sendArguments();
     void signedOutOpensNothing();
+
+    void screenshots();
 
 private:
     PushComposer::Services services();
@@ -556,6 +560,46 @@ void TestPanel::signedOutOpensNothing()
     QVERIFY(!app->panel->hasActivePanel());
     QVERIFY(!app->panel->window()->isVisible());
     QVERIFY(form()->fields().noteBody.isEmpty());
+}
+
+// With LUMRIK_SCREENSHOT_DIR set, the open panel is written there as PNGs (light and dark
+// palette, signed in and out) over a plain desktop colour, to be looked at.
+void TestPanel::screenshots()
+{
+    const QString folder = qEnvironmentVariable("LUMRIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("LUMRIK_SCREENSHOT_DIR not set");
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    for (bool isDark : {false, true}) {
+        QApplication::setPalette(isDark ? dark : light);
+        for (bool signedIn : {true, false}) {
+            app = std::make_unique<FakeApp>(services());
+            app->panel->setSigned(signedIn);
+            app->togglePanel();
+            QTRY_COMPARE(app->panel->window()->pos(), app->panel->placement().frame.topLeft());
+            QImage image(Width + 40, Height + 40, QImage::Format_ARGB32);
+            image.fill(isDark ? QColor(24, 24, 28) : QColor(110, 140, 180));
+            QPainter painter(&image);
+            app->panel->window()->render(&painter, QPoint(20, 20), QRegion(),
+                                         QWidget::DrawChildren);
+            painter.end();
+            const QString name = QStringLiteral("%1/panel-%2-%3.png")
+                                     .arg(folder, isDark ? s("dark") : s("light"),
+                                          signedIn ? s("signed") : s("signed-out"));
+            QVERIFY(image.scaled(image.size() * 2).save(name));
+        }
+    }
+    QApplication::setPalette(light);
 }
 
 QTEST_MAIN(TestPanel)
