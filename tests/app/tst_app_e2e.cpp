@@ -24,9 +24,11 @@ class TestAppEndToEnd : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void sendWhileSignedOutIsRefused();
     void signInStoresAccountAndRegistersOnce();
     void signOutAndInAgainKeepsOneDevice();
     void phoneMirrorAnsweredFromTheDesktop();
+    void sendOpensThePanelOnTheNoteTab();
 
 private:
     QString env(const QString &name) const { return environment.value(name); }
@@ -50,6 +52,7 @@ private:
     QString fingerprint;
     QString firstDevice;
     QStringList tokens;
+    QByteArray lumrikLog; // what lumrik has written so far
 };
 
 void TestAppEndToEnd::initTestCase()
@@ -104,7 +107,7 @@ void TestAppEndToEnd::cleanupTestCase()
         }
     }
     // What lumrik wrote to its log must not hold any token of the account.
-    const QByteArray log = lumrik.readAll();
+    const QByteArray log = lumrikLog + lumrik.readAll();
     QVERIFY(!log.isEmpty());
     for (const QString &token : std::as_const(tokens))
         QVERIFY(!log.contains(token.toUtf8()));
@@ -210,6 +213,13 @@ void TestAppEndToEnd::signIn()
     tokens.append(location.section(QLatin1Char('='), 1, 1).section(QLatin1Char('&'), 0, 0));
 }
 
+// `lumrik send` hands its text to the running instance, which refuses it while signed out.
+void TestAppEndToEnd::sendWhileSignedOutIsRefused()
+{
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("note-text")}), 1);
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("./no/such/file.txt")}), 1);
+}
+
 void TestAppEndToEnd::signInStoresAccountAndRegistersOnce()
 {
     signIn();
@@ -303,6 +313,15 @@ void TestAppEndToEnd::phoneMirrorAnsweredFromTheDesktop()
     QCOMPARE(dismissal.value(QLatin1String("notification_id")).toString(), QStringLiteral("1"));
     QCOMPARE(dismissal.value(QLatin1String("package_name")).toString(),
              QStringLiteral("com.example.messages"));
+}
+
+void TestAppEndToEnd::sendOpensThePanelOnTheNoteTab()
+{
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("note-text")}), 0);
+    // The log names the kind and the tab, never the content.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (lumrikLog += lumrik.readAll()).contains("routed text to the note tab"), 20000);
+    QVERIFY(!lumrikLog.contains("note-text"));
 }
 
 QTEST_GUILESS_MAIN(TestAppEndToEnd)
