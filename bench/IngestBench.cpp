@@ -1,5 +1,9 @@
-// End-to-end ingest: a full push listing from a local service process on loopback into an
-// empty store, with the peak resident memory of those runs.
+// End-to-end ingest: a full listing of 100,000 pushes from a local service process on loopback
+// into an empty store, pages of 100 as the client asks for them.
+// ingest_100k_pushes_per_s: pushes in the account / wall time from the first request to the
+//   listing's report, median of 3 runs (each into an emptied store).
+// ingest_100k_peak_rss_mb: VmHWM of this process (the client side only; the service is its own
+//   process) over those runs, after the peak is reset with /proc/self/clear_refs.
 
 #include "BenchMemory.h"
 #include "BenchRegistry.h"
@@ -20,7 +24,7 @@
 
 namespace {
 
-constexpr int kPushes = 20000;
+constexpr int kPushes = 100000;
 constexpr int kRuns = 3;
 
 void runIngest()
@@ -63,7 +67,7 @@ void runIngest()
                       ResultCallback(
                           &loop,
                           [&](const QJsonValue &reply) {
-                              listed = int(reply[QLatin1String("pushes")].toArray().size());
+                              listed = reply[QLatin1String("count")].toInt(-1);
                               loop.quit();
                           },
                           [&](const ServiceError &) { loop.quit(); }));
@@ -77,16 +81,16 @@ void runIngest()
         peakMb = qMax(peakMb, BenchMemory::statusMb("VmHWM"));
     }
 
-    BenchRegistry::report(QStringLiteral("ingest_pushes_per_s"), BenchTimer::median(rates),
+    BenchRegistry::report(QStringLiteral("ingest_100k_pushes_per_s"), BenchTimer::median(rates),
                           QStringLiteral("pushes/s"));
-    BenchRegistry::report(QStringLiteral("peak_rss_mb"), peakMb, QStringLiteral("MB"));
+    BenchRegistry::report(QStringLiteral("ingest_100k_peak_rss_mb"), peakMb, QStringLiteral("MB"));
     service.kill();
     service.waitForFinished();
     store.clearStores();
 }
 
-const BenchRegistry::Registration registration({QStringLiteral("ingest_pushes_per_s"),
-                                                QStringLiteral("peak_rss_mb")},
+const BenchRegistry::Registration registration({QStringLiteral("ingest_100k_pushes_per_s"),
+                                                QStringLiteral("ingest_100k_peak_rss_mb")},
                                                &runIngest);
 
 } // namespace

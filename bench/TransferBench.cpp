@@ -134,7 +134,7 @@ void runSpeeds()
         bool ok = false;
         QElapsedTimer timer;
         timer.start();
-        FileDownloader::initWithURLString(url, QStringLiteral("bench.bin"),
+        FileDownloader::initWithURLString(api.network(), url, QStringLiteral("bench.bin"),
                                           ResultCallback(
                                               &loop,
                                               [&](const QJsonValue &reply) {

@@ -1,12 +1,15 @@
 #include "BenchRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 
 // lumrik-bench [figure...]: runs every benchmark, or those producing the named figures.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The main window figures draw widgets; no screen is needed for that.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList selected = app.arguments().mid(1);
     if (selected.contains(QStringLiteral("--list"))) {
         for (const QString &name : BenchRegistry::figureNames())

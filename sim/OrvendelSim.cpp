@@ -49,6 +49,7 @@ OrvendelSim::OrvendelSim(QObject *parent)
         return page;
     });
     m_http->setHandler([this](const SimHttpRequest &request) { return handle(request); });
+    connect(m_http, &SimHttpServer::heldReplyEnded, this, &OrvendelSim::heldReplyEnded);
 
     connect(m_account, &SimAccount::changed, this,
             [this](SimAccount::Kind kind) { m_stream->tickle(SimAccount::tickleSubtype(kind)); });

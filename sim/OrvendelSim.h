@@ -83,6 +83,9 @@ public:
 
 signals:
     void requestReceived(const SimHttpRequest &request);
+    // A reply held back by a delay fault has been sent, or the client closed its connection
+    // before: nothing more comes of that request.
+    void heldReplyEnded();
 
 private:
     SimHttpResponse handle(const SimHttpRequest &request);

@@ -16,6 +16,7 @@ struct AuthorizeRequest {
     QString responseType;
     QString scope;
     QString decision;
+    QString state; // handed back unchanged in the redirect
 };
 
 QString formValue(const QUrlQuery &form, const char *key)
@@ -25,9 +26,9 @@ QString formValue(const QUrlQuery &form, const char *key)
 
 AuthorizeRequest fromForm(const QUrlQuery &form)
 {
-    return {formValue(form, "client_id"), formValue(form, "redirect_uri"),
+    return {formValue(form, "client_id"),     formValue(form, "redirect_uri"),
             formValue(form, "response_type"), formValue(form, "scope"),
-            formValue(form, "decision")};
+            formValue(form, "decision"),      formValue(form, "state")};
 }
 
 QUrlQuery formBody(const QByteArray &body)
@@ -71,6 +72,14 @@ QString hidden(const char *name, const QString &value)
         .arg(QLatin1String(name), value.toHtmlEscaped());
 }
 
+// The client's "state", echoed as one more piece of the redirect's fragment or query.
+QString statePiece(const QString &state)
+{
+    if (state.isEmpty())
+        return QString();
+    return QStringLiteral("&state=") + QString::fromLatin1(QUrl::toPercentEncoding(state));
+}
+
 SimHttpResponse redirect(const QString &location)
 {
     SimHttpResponse r;
@@ -91,14 +100,17 @@ void SimAuthorizePage::install(SimRouter *router, SimAccount *account, const QSt
             const AuthorizeRequest r{request.queryValue(QStringLiteral("client_id")),
                                      request.queryValue(QStringLiteral("redirect_uri")),
                                      request.queryValue(QStringLiteral("response_type")),
-                                     request.queryValue(QStringLiteral("scope")), QString()};
+                                     request.queryValue(QStringLiteral("scope")),
+                                     QString(),
+                                     request.queryValue(QStringLiteral("state"))};
             if (const auto error = rejected(r, clientId))
                 return *error;
             const QString email =
                 account->user().value(QLatin1String("email")).toString().toHtmlEscaped();
-            const QString fields =
-                hidden("client_id", r.clientId) + hidden("redirect_uri", r.redirectUri) +
-                hidden("response_type", r.responseType) + hidden("scope", r.scope);
+            const QString fields = hidden("client_id", r.clientId) +
+                                   hidden("redirect_uri", r.redirectUri) +
+                                   hidden("response_type", r.responseType) +
+                                   hidden("scope", r.scope) + hidden("state", r.state);
             const QString content =
                 QStringLiteral("<p><b>Lumrik</b> asks for access to your Orvendel account "
                                "%1 (scope: %2).</p>"
@@ -118,7 +130,9 @@ void SimAuthorizePage::install(SimRouter *router, SimAccount *account, const QSt
                          if (r.decision == QLatin1String("approve"))
                              return redirect(kRedirect + QStringLiteral("#access_token=") +
                                              account->mintToken() +
-                                             QStringLiteral("&token_type=Bearer"));
-                         return redirect(kRedirect + QStringLiteral("?error=access_denied"));
+                                             QStringLiteral("&token_type=Bearer") +
+                                             statePiece(r.state));
+                         return redirect(kRedirect + QStringLiteral("?error=access_denied") +
+                                         statePiece(r.state));
                      });
 }

@@ -15,7 +15,7 @@ void SimCollection::put(const QJsonObject &object)
     if (old != m_keys.constEnd())
         m_ordered.erase(old.value());
     const Key key{toMicros(object.value(QLatin1String("modified")).toDouble()), iden};
-    m_ordered[key] = object;
+    m_ordered[key] = Entry{object, QByteArray()};
     m_keys.insert(iden, key);
 }
 
@@ -24,7 +24,7 @@ QJsonObject SimCollection::value(const QString &iden) const
     const auto key = m_keys.constFind(iden);
     if (key == m_keys.constEnd())
         return QJsonObject();
-    return m_ordered.at(key.value());
+    return m_ordered.at(key.value()).object;
 }
 
 std::optional<QJsonObject> SimCollection::active(const QString &iden) const
@@ -39,7 +39,7 @@ int SimCollection::activeCount() const
 {
     int n = 0;
     for (const auto &entry : m_ordered)
-        n += entry.second.value(QLatin1String("active")).toBool() ? 1 : 0;
+        n += entry.second.object.value(QLatin1String("active")).toBool() ? 1 : 0;
     return n;
 }
 
@@ -47,7 +47,7 @@ QJsonArray SimCollection::all() const
 {
     QJsonArray result;
     for (auto it = m_ordered.rbegin(); it != m_ordered.rend(); ++it)
-        result.append(it->second);
+        result.append(it->second.object);
     return result;
 }
 
@@ -55,8 +55,8 @@ QJsonArray SimCollection::allActive() const
 {
     QJsonArray result;
     for (auto it = m_ordered.rbegin(); it != m_ordered.rend(); ++it) {
-        if (it->second.value(QLatin1String("active")).toBool())
-            result.append(it->second);
+        if (it->second.object.value(QLatin1String("active")).toBool())
+            result.append(it->second.object);
     }
     return result;
 }
@@ -67,8 +67,9 @@ void SimCollection::clear()
     m_keys.clear();
 }
 
-std::optional<SimCollection::Page> SimCollection::page(int limit, const QString &cursor,
-                                                       std::optional<qint64> afterMicros) const
+std::optional<QString> SimCollection::walk(int limit, const QString &cursor,
+                                           std::optional<qint64> afterMicros,
+                                           const std::function<void(const Entry &)> &visit) const
 {
     auto it = m_ordered.end();
     if (!cursor.isEmpty()) {
@@ -80,17 +81,45 @@ std::optional<SimCollection::Page> SimCollection::page(int limit, const QString 
     const auto passes = [&](const Key &key) {
         return !afterMicros || key.first > *afterMicros;
     };
-    Page page;
     Key last;
-    while (it != m_ordered.begin() && page.items.size() < limit) {
+    int count = 0;
+    while (it != m_ordered.begin() && count < limit) {
         --it;
         if (!passes(it->first))
-            return page;
-        page.items.append(it->second);
+            return QString();
+        visit(it->second);
+        ++count;
         last = it->first;
     }
     if (it != m_ordered.begin() && passes(std::prev(it)->first))
-        page.cursor = encodeCursor(last);
+        return encodeCursor(last);
+    return QString();
+}
+
+std::optional<SimCollection::Page> SimCollection::page(int limit, const QString &cursor,
+                                                       std::optional<qint64> afterMicros,
+                                                       const QString &rendering,
+                                                       const Renderer &render) const
+{
+    if (rendering != m_rendering) {
+        for (const auto &entry : m_ordered)
+            entry.second.json.clear();
+        m_rendering = rendering;
+    }
+    Page page;
+    page.items.reserve(limit * 512);
+    page.items.append('[');
+    const std::optional<QString> next = walk(limit, cursor, afterMicros, [&](const Entry &entry) {
+        if (entry.json.isEmpty())
+            entry.json = render(entry.object);
+        if (page.items.size() > 1)
+            page.items.append(',');
+        page.items.append(entry.json);
+    });
+    if (!next)
+        return std::nullopt;
+    page.items.append(']');
+    page.cursor = *next;
     return page;
 }
 

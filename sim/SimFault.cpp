@@ -10,6 +10,7 @@ const struct {
     {SimFault::Kind::Html, "html"},           {SimFault::Kind::Empty, "empty"},
     {SimFault::Kind::CloseMidReply, "close"}, {SimFault::Kind::HugeBody, "huge"},
     {SimFault::Kind::Drop, "drop"},           {SimFault::Kind::Body, "body"},
+    {SimFault::Kind::Redirect, "redirect"},
 };
 
 } // namespace
@@ -24,6 +25,8 @@ SimFault SimFault::make(Kind kind, const QByteArray &method, const QString &path
         fault.status = 502;
     else if (kind == Kind::Empty || kind == Kind::Body)
         fault.status = 200;
+    else if (kind == Kind::Redirect)
+        fault.status = 307;
     return fault;
 }
 

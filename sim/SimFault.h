@@ -15,6 +15,7 @@ struct SimFault {
         HugeBody,      // answer 200 with a valid JSON object of about `size` bytes
         Drop,          // close the connection without any answer
         Body,          // answer `status` with `body` as it stands (application/json)
+        Redirect,      // answer `status` (a 3xx) with `body` as the Location header
     };
 
     Kind kind = Kind::Status;
@@ -33,7 +34,8 @@ struct SimFault {
                           const QString &message = QString());
     static SimFault make(Kind kind, const QByteArray &method, const QString &path);
 
-    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body", "method", "path",
+    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body"|"redirect", "method",
+    //  "path",
     //  "skip", "count", "delay_ms", "status", "message", "size", "body"}
     static bool fromJson(const QJsonObject &json, SimFault *fault, QString *error);
     QJsonObject toJson() const;

@@ -96,6 +96,10 @@ SimHttpResponse SimFaults::apply(const SimFault &fault,
         response.status = fault.status;
         response.body = fault.body;
         break;
+    case SimFault::Kind::Redirect:
+        response.status = fault.status;
+        response.headers.append({"Location", fault.body});
+        break;
     }
     response.delayMs += fault.delayMs;
     return response;

@@ -25,6 +25,12 @@ SimHttpConnection::SimHttpConnection(QTcpSocket *socket, SimHttpHandler handler,
     readAvailable();
 }
 
+SimHttpConnection::~SimHttpConnection()
+{
+    if (m_holding)
+        emit heldReplyEnded();
+}
+
 void SimHttpConnection::readAvailable()
 {
     if (!m_socket || m_state == State::Closed)
@@ -147,7 +153,12 @@ void SimHttpConnection::dispatch()
     m_state = State::Busy;
     const SimHttpResponse response = m_handler(m_request);
     if (response.delayMs > 0) {
-        QTimer::singleShot(response.delayMs, this, [this, response] { send(response); });
+        m_holding = true;
+        QTimer::singleShot(response.delayMs, this, [this, response] {
+            m_holding = false;
+            send(response);
+            emit heldReplyEnded();
+        });
     } else {
         send(response);
     }

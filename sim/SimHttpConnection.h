@@ -15,6 +15,11 @@ class SimHttpConnection : public QObject
 public:
     SimHttpConnection(QTcpSocket *socket, SimHttpHandler handler, qint64 maxBodySize,
                       QObject *parent = nullptr);
+    ~SimHttpConnection() override;
+
+signals:
+    // A reply held back by a delay has been sent, or its connection closed before.
+    void heldReplyEnded();
 
 private:
     enum class State { Head, Body, Discard, Busy, Closed };
@@ -35,4 +40,5 @@ private:
     SimHttpRequest m_request;
     qint64 m_remaining = 0;
     bool m_keepAlive = true;
+    bool m_holding = false;
 };

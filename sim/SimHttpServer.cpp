@@ -37,12 +37,14 @@ void SimHttpServer::acceptConnections()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         // The handler is called through this server so that a later setHandler applies to
         // open connections too.
-        new SimHttpConnection(
+        auto *connection = new SimHttpConnection(
             socket,
             [this](const SimHttpRequest &request) {
                 return m_handler ? m_handler(request)
                                  : SimHttpResponse::error(503, QStringLiteral("Not ready"));
             },
             m_maxBodySize, this);
+        connect(connection, &SimHttpConnection::heldReplyEnded, this,
+                &SimHttpServer::heldReplyEnded);
     }
 }

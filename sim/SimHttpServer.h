@@ -26,6 +26,10 @@ public:
     bool isListening() const;
     void close();
 
+signals:
+    // See SimHttpConnection::heldReplyEnded.
+    void heldReplyEnded();
+
 private:
     void acceptConnections();
 

@@ -84,7 +84,7 @@ std::optional<QJsonObject> SimJsonBody::optionalObject(const QString &key)
     return v.toObject();
 }
 
-std::optional<QJsonArray> SimJsonBody::optionalItems(const QString &key)
+std::optional<QJsonArray> SimJsonBody::optionalItems(const QString &key, bool plainTexts)
 {
     if (!present(key))
         return std::nullopt;
@@ -95,6 +95,11 @@ std::optional<QJsonArray> SimJsonBody::optionalItems(const QString &key)
     }
     QJsonArray items;
     for (const QJsonValue &item : v.toArray()) {
+        if (plainTexts && item.isString()) {
+            items.append(
+                QJsonObject{{QStringLiteral("text"), item}, {QStringLiteral("checked"), false}});
+            continue;
+        }
         const QJsonObject object = item.toObject();
         const QJsonValue checked = object.value(QLatin1String("checked"));
         if (!item.isObject() || !object.value(QLatin1String("text")).isString() ||

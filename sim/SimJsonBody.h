@@ -24,8 +24,9 @@ public:
     std::optional<bool> optionalBool(const QString &key);
     std::optional<double> optionalNumber(const QString &key);
     std::optional<QJsonObject> optionalObject(const QString &key);
-    // An array whose items are objects with a text "text" and optionally a boolean "checked".
-    std::optional<QJsonArray> optionalItems(const QString &key);
+    // An array whose items are objects with a text "text" and optionally a boolean "checked";
+    // with plainTexts, a text alone is an unchecked item too (as a new push may send them).
+    std::optional<QJsonArray> optionalItems(const QString &key, bool plainTexts = false);
 
     void fail(const QString &message);
 

@@ -165,7 +165,7 @@ SimPushFactory::Result SimPushFactory::create(const Sender &sender, const QJsonO
         if (const std::optional<double> value = body.optionalNumber(s(member)))
             push.insert(s(member), *value);
     }
-    if (const std::optional<QJsonArray> items = body.optionalItems(s("items")))
+    if (const std::optional<QJsonArray> items = body.optionalItems(s("items"), true))
         push.insert(s("items"), *items);
     body.optionalString(s("source_device_iden"));
     int targets = 0;

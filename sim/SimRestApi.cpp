@@ -7,6 +7,7 @@
 #include "SimServiceUrls.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -109,14 +110,24 @@ SimHttpResponse SimRestApi::list(SimAccount::Kind kind, const SimHttpRequest &re
                                           QStringLiteral("Invalid value for \"modified_after\""));
         after = SimCollection::toMicros(value);
     }
-    const std::optional<SimCollection::Page> page =
-        m_account->collection(kind).page(limit, request.queryValue(s("cursor")), after);
+    // Listings are the bulk of the traffic: their pages are put together from the objects'
+    // rendered text rather than serialised again on every request.
+    const std::optional<SimCollection::Page> page = m_account->collection(kind).page(
+        limit, request.queryValue(s("cursor")), after, m_urls->webUrl(),
+        [this](const QJsonObject &object) {
+            return QJsonDocument(m_urls->resolve(object)).toJson(QJsonDocument::Compact);
+        });
     if (!page)
         return SimHttpResponse::error(400, QStringLiteral("Invalid cursor"));
-    QJsonObject listing{{SimAccount::collectionName(kind), page->items}};
+    SimHttpResponse response;
+    response.body.reserve(page->items.size() + page->cursor.size() + 32);
+    response.body.append("{\"").append(SimAccount::collectionName(kind).toUtf8()).append("\":");
+    response.body.append(page->items);
+    // Cursors are base64url text: nothing in them needs escaping.
     if (!page->cursor.isEmpty())
-        listing.insert(s("cursor"), page->cursor);
-    return reply(listing);
+        response.body.append(",\"cursor\":\"").append(page->cursor.toLatin1()).append('"');
+    response.body.append('}');
+    return response;
 }
 
 SimHttpResponse SimRestApi::remove(SimAccount::Kind kind, const QString &iden)

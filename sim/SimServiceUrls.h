@@ -16,6 +16,7 @@ public:
     // `webUrl` gives the service's address ("http://127.0.0.1:P").
     explicit SimServiceUrls(std::function<QString()> webUrl) : m_webUrl(std::move(webUrl)) {}
 
+    QString webUrl() const { return m_webUrl(); }
     // The object, with nested objects and arrays, as a reply carries it.
     QJsonObject resolve(const QJsonObject &object) const;
     QJsonArray resolve(const QJsonArray &array) const;

@@ -1,7 +1,6 @@
 #include "AppDelegate.h"
 
 #include "AboutWindow.h"
-#include "AccountWindow.h"
 #include "Alert.h"
 #include "AlertPresenter.h"
 #include "AlertStoreErrorPresenter.h"
@@ -17,6 +16,7 @@
 #include "Preferences.h"
 #include "SettingsWindowController.h"
 #include "ShareRouter.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "StatusItemView.h"
 #include "StoreListingSink.h"
@@ -46,6 +46,7 @@ const QStringList &accountKeys()
         Preferences::LastModifiedContacts,
         Preferences::LastModifiedGrants,
         Preferences::LastModifiedSubscriptions,
+        Preferences::SignInTime,
         Preferences::UserName,
         Preferences::UserIden,
         Preferences::UserPicture,
@@ -89,7 +90,7 @@ AppDelegate::~AppDelegate()
     runner.reset();
     panel.reset();
     delete settings.data();
-    accountWindow.reset();
+    mainWindowController.reset();
     signInWindow.reset();
 }
 
@@ -110,7 +111,12 @@ QWidget *AppDelegate::mainWindow() const
 
 QWidget *AppDelegate::signedWindow() const
 {
-    return accountWindow.get();
+    return mainWindowController.get();
+}
+
+SettingsWindowController *AppDelegate::preferencesController() const
+{
+    return settings;
 }
 
 QWidget *AppDelegate::aboutWindow() const
@@ -120,8 +126,10 @@ QWidget *AppDelegate::aboutWindow() const
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    // 1. The signed-in window, hidden.
-    accountWindow = std::make_unique<AccountWindow>(*this);
+    // 1. The main window, hidden, kept for the whole run.
+    mainWindowController = std::make_unique<SignedWindowController>(
+        *store, hub.get(), parts.alerts.get(), [this] { return api.data(); });
+    mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
     // 2. The sign-in view in the sign-in window.
     signInWindow = std::make_unique<QWidget>();
     signInWindow->setWindowTitle(QStringLiteral("Lumrik"));
@@ -130,7 +138,7 @@ void AppDelegate::applicationDidFinishLaunching()
     auto *layout = new QVBoxLayout(signInWindow.get());
     layout->addWidget(signInView);
     signInWindow->installEventFilter(this);
-    accountWindow->installEventFilter(this);
+    mainWindowController->installEventFilter(this);
     isSignedOut = true;
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
@@ -243,6 +251,11 @@ void AppDelegate::handleURLEvent(const QString &url)
         qCInfo(lcApp) << "ignored a callback address that is not an authorization result";
         return;
     }
+    // Any web page can open lumrik:// addresses: only the answer to a sign-in started here counts.
+    if (!signInView->awaitsCallback(callback.hasState, callback.state)) {
+        qCWarning(lcApp) << "ignored an authorization callback that no sign-in here asked for";
+        return;
+    }
     for (const QString &token : callback.tokens)
         signInView->signWithKey(token);
     for (int i = 0; i < callback.denials; ++i)
@@ -287,8 +300,8 @@ void AppDelegate::setConnected(bool value)
         menubar->setAlternateImage(value ? QStringLiteral("mb_on_white")
                                          : QStringLiteral("mb_off_white"));
     }
-    if (accountWindow)
-        accountWindow->setConnected(value);
+    if (mainWindowController)
+        mainWindowController->setConnected(value);
 }
 
 QUrl AppDelegate::getDownloadsFolder()
@@ -334,7 +347,7 @@ void AppDelegate::quitIfUnreachable()
     if (statusIcon() && statusIcon()->isShown())
         return;
     for (const QWidget *w :
-         {signInWindow.get(), static_cast<QWidget *>(accountWindow.get()),
+         {signInWindow.get(), static_cast<QWidget *>(mainWindowController.get()),
           static_cast<QWidget *>(settings.data()), static_cast<QWidget *>(about.get())}) {
         if (w && w->isVisible())
             return;
@@ -354,12 +367,14 @@ void AppDelegate::showWindow(QWidget *window)
 
 void AppDelegate::openMainWindow()
 {
-    showWindow(isSignedOut ? signInWindow.get() : static_cast<QWidget *>(accountWindow.get()));
+    showWindow(isSignedOut ? signInWindow.get()
+                           : static_cast<QWidget *>(mainWindowController.get()));
 }
 
 void AppDelegate::viewPush(const std::optional<PushModel> &push)
 {
-    Q_UNUSED(push) // the main window's push list is not there yet
+    if (push && mainWindowController && !isSignedOut)
+        mainWindowController->viewPush(*push);
     openMainWindow();
 }
 
@@ -411,8 +426,9 @@ void AppDelegate::quitApp()
 void AppDelegate::showPreferencesWindow()
 {
     if (!settings) {
-        settings = new SettingsWindowController([this] { return getDownloadsFolder(); },
-                                                parts.alerts.get(), hub.get(), nullptr);
+        settings =
+            new SettingsWindowController([this] { return getDownloadsFolder(); },
+                                         parts.alerts.get(), hub.get(), mainWindowController.get());
         settings->installEventFilter(this);
     }
     settings->showWindow();
@@ -423,6 +439,7 @@ void AppDelegate::openAboutWindow()
     if (!about) {
         about = std::make_unique<AboutWindow>();
         about->installEventFilter(this);
+        TaskbarPresence::follow(about.get());
     }
     showWindow(about.get());
 }
@@ -441,14 +458,15 @@ void AppDelegate::userSignin()
         prefs.setValue(key, 0.0);
     prefs.sync();
     connectRunner();
-    showWindow(accountWindow.get());
+    showWindow(mainWindowController.get());
+    mainWindowController->userSelectedPush(std::nullopt);
 }
 
 void AppDelegate::userSignout()
 {
     isSignedOut = true;
-    if (accountWindow)
-        accountWindow->close();
+    if (mainWindowController)
+        mainWindowController->close();
     parts.credentials->deleteToken();
     Preferences prefs;
     for (const QString &key : accountKeys())

@@ -17,7 +17,6 @@
 #include <optional>
 
 class AboutWindow;
-class AccountWindow;
 class AlertPresenter;
 class CredentialStore;
 class LocalStore;
@@ -28,6 +27,7 @@ class MenubarController;
 class PanelController;
 class SettingsWindowController;
 class ShareRouter;
+class SignedWindowController;
 class StatusIcon;
 class UploadWindows;
 class StreamRunnerControl;
@@ -80,7 +80,7 @@ public:
     QUrl getDownloadsFolder();
 
     void openMainWindow() override;
-    // Shows the push (or none) in the main window; opens that window for now.
+    // Selects and shows the push (when there is one) in the main window and opens it.
     void viewPush(const std::optional<PushModel> &push);
     // The settings window, created on first use and kept.
     void showPreferencesWindow();
@@ -110,6 +110,8 @@ public:
     MainViewController *mainViewController() const;
     QWidget *mainWindow() const;
     QWidget *signedWindow() const;
+    SignedWindowController *signedWindowController() const { return mainWindowController.get(); }
+    SettingsWindowController *preferencesController() const;
     QWidget *aboutWindow() const;
     StatusIcon *statusIcon() const;
     StreamRunnerControl *pushRunner() const { return runner.get(); }
@@ -142,10 +144,10 @@ private:
     std::unique_ptr<UploadWindows> uploads;
     std::unique_ptr<PanelController> panel;
     std::unique_ptr<ShareRouter> router;
-    QPointer<SettingsWindowController> settings;
     std::unique_ptr<QWidget> signInWindow;
     QPointer<MainViewController> signInView;
-    std::unique_ptr<AccountWindow> accountWindow;
+    std::unique_ptr<SignedWindowController> mainWindowController;
+    QPointer<SettingsWindowController> settings;
     std::unique_ptr<AboutWindow> about;
     std::unique_ptr<QMenu> trayMenu;
 };

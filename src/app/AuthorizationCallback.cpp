@@ -10,6 +10,14 @@ bool AuthorizationCallback::isWellFormedToken(const QString &token)
     return b64token.match(token).hasMatch();
 }
 
+void AuthorizationCallback::takeState(const QStringList &piece)
+{
+    if (piece.size() < 2 || piece.at(0) != QLatin1String("state"))
+        return;
+    state = piece.at(1);
+    hasState = true;
+}
+
 AuthorizationCallback AuthorizationCallback::parse(const QString &text)
 {
     AuthorizationCallback result;
@@ -21,6 +29,7 @@ AuthorizationCallback AuthorizationCallback::parse(const QString &text)
     const QStringList fragment = url.fragment(QUrl::FullyEncoded).split(QLatin1Char('&'));
     for (const QString &piece : fragment) {
         const QStringList parts = piece.split(QLatin1Char('='));
+        result.takeState(parts);
         if (parts.size() < 2 || parts.at(0) != QLatin1String("access_token"))
             continue;
         if (isWellFormedToken(parts.at(1)))
@@ -28,8 +37,9 @@ AuthorizationCallback AuthorizationCallback::parse(const QString &text)
     }
     const QStringList query = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
     for (const QString &piece : query) {
-        const QStringList parts = piece.split(QLatin1Char('='));
-        if (parts.size() >= 2 && parts.at(0) == QLatin1String("error"))
+        // An "error" piece is a denial whatever its value, also when it has none.
+        result.takeState(piece.split(QLatin1Char('=')));
+        if (piece.section(QLatin1Char('='), 0, 0) == QLatin1String("error"))
             ++result.denials;
     }
     return result;

@@ -10,8 +10,14 @@
 struct AuthorizationCallback {
     QStringList tokens;
     int denials = 0;
+    // The "state" the sign-in sent, as echoed in the fragment or the query (the last one).
+    QString state;
+    bool hasState = false;
 
     bool isEmpty() const { return tokens.isEmpty() && denials == 0; }
     static AuthorizationCallback parse(const QString &text);
     static bool isWellFormedToken(const QString &token);
+
+private:
+    void takeState(const QStringList &piece);
 };

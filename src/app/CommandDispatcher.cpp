@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "EventHub.h"
+#include "MainViewController.h"
 #include "ShareRouter.h"
 
 CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command,
@@ -32,6 +33,15 @@ CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command
         }
         break;
     }
+    case CommandLine::Action::SignIn:
+        if (!delegate.signedOut() || !delegate.mainViewController())
+            return {QStringLiteral("Already signed in.\n"), 0};
+        if (command.printUrl)
+            return {delegate.mainViewController()->beginAuthorization().toString() +
+                        QLatin1Char('\n'),
+                    0};
+        delegate.mainViewController()->activateSheet();
+        break;
     case CommandLine::Action::SignOut:
         if (!delegate.signedOut())
             emit delegate.eventHub()->NotificationUserSignout();

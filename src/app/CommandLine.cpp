@@ -6,6 +6,8 @@
 namespace {
 
 const QString kSend = QStringLiteral("send");
+const QString kSignIn = QStringLiteral("sign-in");
+const QString kPrintUrl = QStringLiteral("--print-url");
 const QString kSignOut = QStringLiteral("--sign-out");
 const QString kText = QStringLiteral("--text");
 
@@ -26,6 +28,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         c.items = arguments.mid(c.textOnly ? 2 : 1);
         if (c.items.isEmpty())
             c.action = Action::Unknown;
+    } else if (first == kSignIn && arguments.size() <= 2 &&
+               (arguments.size() == 1 || arguments.at(1) == kPrintUrl)) {
+        c.action = Action::SignIn;
+        c.printUrl = arguments.size() == 2;
     } else if (first == kSignOut) {
         c.action = Action::SignOut;
     } else {

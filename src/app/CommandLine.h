@@ -5,12 +5,13 @@
 
 // What the arguments of a `lumrik` start ask the running instance to do.
 struct CommandLine {
-    enum class Action { Reopen, AuthorizationCallback, Send, SignOut, Unknown };
+    enum class Action { Reopen, AuthorizationCallback, Send, SignIn, SignOut, Unknown };
 
     Action action = Action::Reopen;
     QString url;           // AuthorizationCallback
     QStringList items;     // Send: files (absolute paths), addresses or text
     bool textOnly = false; // Send: the items are text whatever they look like (standard input)
+    bool printUrl = false; // SignIn: print the authorization address instead of opening it
 
     // arguments without the program name and without options.
     static CommandLine parse(const QStringList &arguments);

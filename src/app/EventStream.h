@@ -29,6 +29,7 @@ public:
 
     PushRunner *pushRunner() const { return runner.get(); }
     NotificationController *notificationController() const { return controller.get(); }
+    NotificationDuties *notificationDuties() const { return duties.get(); }
 
     // The watchdog period: LUMRIK_STREAM_WATCHDOG_MS when set to a positive number, else 35 s.
     static int watchdogFromEnvironment();

@@ -64,10 +64,8 @@ MainViewController::MainViewController(AppDelegate &delegate, QWidget *parent)
 
     connect(signBtn, &QPushButton::clicked, this, &MainViewController::activateSheet);
     connect(cancelBtn, &QPushButton::clicked, this, &MainViewController::cancelSign);
-    connect(copyLinkBtn, &QPushButton::clicked, this, [this] {
-        SystemClipboard::copyPlainText(
-            SignInController::authorizationUrl(this->delegate.serviceConfig()).toString());
-    });
+    connect(copyLinkBtn, &QPushButton::clicked, this,
+            [this] { SystemClipboard::copyPlainText(beginAuthorization().toString()); });
     copyLinkBtn->hide();
     isSigning(false);
 }
@@ -82,12 +80,23 @@ MainViewController::~MainViewController()
     cancelRequest();
 }
 
-void MainViewController::activateSheet()
+QUrl MainViewController::beginAuthorization()
 {
     if (!signWindow)
-        signWindow = new SignInController(
-            delegate.urlOpener(), SignInController::authorizationUrl(delegate.serviceConfig()),
-            this);
+        signWindow = new SignInController(delegate.urlOpener(), delegate.serviceConfig(), this);
+    copyLinkBtn->show();
+    hint->setText(QStringLiteral("Continue in your browser, then come back here."));
+    return signWindow->pageUrl();
+}
+
+bool MainViewController::awaitsCallback(bool hasState, const QString &state) const
+{
+    return signWindow && (!hasState || state == signWindow->state());
+}
+
+void MainViewController::activateSheet()
+{
+    beginAuthorization();
     const bool opened = signWindow->setup();
     // The link stays at hand for when the browser did not open or was closed.
     copyLinkBtn->show();

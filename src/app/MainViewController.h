@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class AppDelegate;
@@ -27,6 +28,12 @@ public:
     ~MainViewController() override;
 
     void activateSheet();
+    // Starts a sign-in (or keeps the pending one) without opening the browser; the address of
+    // its authorization page.
+    QUrl beginAuthorization();
+    // True when a sign-in of this run waits for its callback and the callback's state, if it
+    // carries one, is that sign-in's.
+    bool awaitsCallback(bool hasState, const QString &state) const;
     void cancelSign();
     void signWithKey(const QString &token);
     void signDenied();

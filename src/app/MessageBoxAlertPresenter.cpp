@@ -1,5 +1,6 @@
 #include "MessageBoxAlertPresenter.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 void MessageBoxAlertPresenter::showAlert(const Alert &alert, QWidget *parent)
@@ -14,6 +15,11 @@ void MessageBoxAlertPresenter::showAlert(const Alert &alert, QWidget *parent)
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (alert.hasInformativeText)
         box->setInformativeText(alert.informativeText);
+    // Informative texts carry the service's messages: shown as they are, never as markup.
+    // QMessageBox::setTextFormat() leaves the informative label alone, so every label is set.
+    box->setTextFormat(Qt::PlainText);
+    for (QLabel *label : box->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }

@@ -4,11 +4,23 @@
 #include "ServiceConfig.h"
 #include "UrlOpener.h"
 
-SignInController::SignInController(UrlOpener *opener, const QUrl &pageUrl, QObject *parent)
-    : QObject(parent), opener(opener), page(pageUrl)
+#include <QRandomGenerator>
+
+SignInController::SignInController(UrlOpener *opener, const ServiceConfig &config, QObject *parent)
+    : QObject(parent), opener(opener), sentState(newState()),
+      page(authorizationUrl(config, sentState))
 {}
 
-QUrl SignInController::authorizationUrl(const ServiceConfig &config)
+QString SignInController::newState()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(words), sizeof(words))
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QUrl SignInController::authorizationUrl(const ServiceConfig &config, const QString &state)
 {
     QString web = config.webUrl;
     while (web.endsWith(QLatin1Char('/')))
@@ -19,7 +31,8 @@ QUrl SignInController::authorizationUrl(const ServiceConfig &config)
     };
     const QString query = QStringLiteral("client_id=") + enc(config.clientId) +
                           QStringLiteral("&redirect_uri=") + enc(QStringLiteral("lumrik://oauth")) +
-                          QStringLiteral("&response_type=token&scope=everything");
+                          QStringLiteral("&response_type=token&scope=everything&state=") +
+                          enc(state);
     QUrl url(web + QStringLiteral("/authorize"));
     url.setQuery(query, QUrl::StrictMode);
     return url;

@@ -1,21 +1,36 @@
 #include "SingleInstance.h"
 
 #include "AppLog.h"
+#include "LocalMessage.h"
 #include "Preferences.h"
+#include "PrivateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QStandardPaths>
+#include <QLockFile>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr qint64 kMaxMessage = 1 << 20;
+// The other end of a connected local socket runs as this user.
+bool peerIsThisUser(QLocalSocket &socket)
+{
+#ifdef SO_PEERCRED
+    struct ucred cred = {};
+    socklen_t size = sizeof(cred);
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &size) ==
+               0 &&
+           cred.uid == ::getuid();
+#else
+    Q_UNUSED(socket);
+    return true; // the private folder alone keeps others out
+#endif
+}
 
 } // namespace
 
@@ -27,6 +42,9 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName()
 {
+    const QString folder = PrivateFolder::forSockets();
+    if (folder.isEmpty())
+        return QString();
     // Each profile (preferences file) has its own instance, so a demo profile runs beside the
     // user's own.
     const QByteArray profile =
@@ -34,35 +52,67 @@ QString SingleInstance::defaultServerName()
                                  QCryptographicHash::Sha256)
             .toHex()
             .left(12);
-    const QString file =
-        QStringLiteral("lumrik-%1-%2.sock").arg(::getuid()).arg(QString::fromLatin1(profile));
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? file : runtime + QLatin1Char('/') + file;
+    return folder +
+           QStringLiteral("/lumrik-%1-%2.sock").arg(::getuid()).arg(QString::fromLatin1(profile));
 }
 
-bool SingleInstance::forwardToRunning(const QStringList &arguments, Answer *answer, int timeoutMs)
+SingleInstance::Role SingleInstance::forwardOrListen(const QStringList &arguments, bool mayListen,
+                                                     Answer *answer, int timeoutMs)
+{
+    if (name.isEmpty()) {
+        qCWarning(lcApp) << "no private folder for the single-instance socket";
+        return Role::Failed;
+    }
+    // Two starts at once (autostart and the browser) take turns: the second one finds the
+    // first listening.
+    QLockFile lock(name + QStringLiteral(".lock"));
+    if (!lock.tryLock(10 * timeoutMs)) {
+        qCWarning(lcApp) << "another start of Lumrik holds the single-instance lock";
+        return Role::NoAnswer;
+    }
+    const Role role = forward(arguments, answer, timeoutMs);
+    if (role != Role::Listening || !mayListen)
+        return role;
+    return listen() ? Role::Listening : Role::Failed;
+}
+
+SingleInstance::Role SingleInstance::forward(const QStringList &arguments, Answer *answer,
+                                             int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    QByteArray message =
-        QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact);
-    message.append('\n');
-    socket.write(message);
+    if (!socket.waitForConnected(timeoutMs)) {
+        // Only a socket that nobody listens on is left over from a process that died.
+        const auto error = socket.error();
+        if (error == QLocalSocket::ServerNotFoundError ||
+            error == QLocalSocket::ConnectionRefusedError) {
+            QLocalServer::removeServer(name);
+            return Role::Listening;
+        }
+        return Role::NoAnswer;
+    }
+    if (!peerIsThisUser(socket)) {
+        qCWarning(lcApp) << "the single-instance socket belongs to another user";
+        return Role::Failed;
+    }
+    socket.write(LocalMessage::frame(LocalMessage::arguments(arguments)));
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return Role::NoAnswer;
     // The running instance answers once it has taken the message.
-    while (!socket.canReadLine()) {
+    QByteArray reply;
+    LocalMessage::Read read;
+    while ((read = LocalMessage::take(&socket, &reply)) == LocalMessage::Read::Incomplete) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+            return Role::NoAnswer;
     }
-    const QJsonObject reply = QJsonDocument::fromJson(socket.readLine(kMaxMessage)).object();
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
+    if (read != LocalMessage::Read::Complete || !doc.isObject())
+        return Role::NoAnswer;
     if (answer) {
-        answer->output = reply.value(QLatin1String("output")).toString();
-        answer->status = reply.value(QLatin1String("status")).toInt();
+        answer->output = doc.object().value(QLatin1String("output")).toString();
+        answer->status = doc.object().value(QLatin1String("status")).toInt();
     }
-    return !reply.isEmpty();
+    return Role::Forwarded;
 }
 
 bool SingleInstance::listen()
@@ -70,16 +120,18 @@ bool SingleInstance::listen()
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
-        // No instance answered, so the socket file is left over from a process that died.
-        QLocalServer::removeServer(name);
-        if (!server->listen(name)) {
-            qCWarning(lcApp) << "cannot listen for other instances:" << server->errorString();
-            return false;
-        }
+        qCWarning(lcApp) << "cannot listen for other instances:" << server->errorString();
+        return false;
     }
     connect(server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!peerIsThisUser(*socket)) {
+                qCWarning(lcApp) << "refused a connection from another user";
+                socket->abort();
+                continue;
+            }
+            socket->setReadBufferSize(4 + LocalMessage::MaxSize);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
             readFrom(socket);
         }
@@ -89,22 +141,17 @@ bool SingleInstance::listen()
 
 void SingleInstance::readFrom(QLocalSocket *socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxMessage)
-            socket->abort();
+    QByteArray payload;
+    const LocalMessage::Read read = LocalMessage::take(socket, &payload);
+    if (read == LocalMessage::Read::Incomplete)
         return;
-    }
-    const QByteArray line = socket->readLine(kMaxMessage);
-    const QJsonDocument doc = QJsonDocument::fromJson(line);
     QStringList arguments;
-    for (const QJsonValue &v : doc.array())
-        arguments.append(v.toString());
-    const Answer answer = doc.isArray() && onMessage ? onMessage(arguments) : Answer();
-    QByteArray reply = QJsonDocument(QJsonObject{{QStringLiteral("output"), answer.output},
-                                                 {QStringLiteral("status"), answer.status}})
-                           .toJson(QJsonDocument::Compact);
-    reply.append('\n');
-    socket->write(reply);
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    const Answer answer = onMessage ? onMessage(arguments) : Answer();
+    socket->write(
+        LocalMessage::frame(QJsonDocument(QJsonObject{{QStringLiteral("output"), answer.output},
+                                                      {QStringLiteral("status"), answer.status}})
+                                .toJson(QJsonDocument::Compact)));
     socket->flush();
     socket->disconnectFromServer();
 }

@@ -10,8 +10,9 @@ class QLocalServer;
 class QLocalSocket;
 
 // One running Lumrik per user and profile. The first process listens on a local socket; a
-// later one hands its arguments over and exits. The socket lives in the user's runtime folder
-// and only the user may connect.
+// later one hands its arguments over and exits. The socket lives in a folder only the user can
+// reach, and each side checks that the other runs as the same user before it trusts a byte.
+// Messages are length-prefixed JSON (LocalMessage).
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -21,25 +22,32 @@ public:
         QString output;
         int status = 0;
     };
+    // Carries out a forwarded command; its answer is printed by the starting process.
     using Handler = std::function<Answer(const QStringList &arguments)>;
+    enum class Role {
+        Forwarded, // a running instance took the arguments
+        Listening, // none runs: this process is the instance now
+        NoAnswer,  // one runs but did not answer in time; this process must not become another
+        Failed,    // no private folder or the socket could not be made
+    };
 
     explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket for this user and this preferences file.
+    // The socket for this user and this preferences file; empty without a private folder.
     static QString defaultServerName();
 
-    // Hands the arguments to the running instance; false when none answered. Blocks briefly:
-    // it runs in a process that exits right after.
-    bool forwardToRunning(const QStringList &arguments, Answer *answer = nullptr,
-                          int timeoutMs = 3000);
-    // Starts listening; false when the socket cannot be created.
-    bool listen();
+    // Hands the arguments to the running instance or, when none runs and `mayListen`, starts
+    // listening. Runs under a lock file, so two starts at once never both listen. Blocks
+    // briefly: it runs before the event loop. `answer` receives the instance's answer.
+    Role forwardOrListen(const QStringList &arguments, bool mayListen, Answer *answer = nullptr,
+                         int timeoutMs = 3000);
     QString serverName() const { return name; }
-    // Carries out a forwarded start's arguments.
     void setHandler(Handler handler) { onMessage = std::move(handler); }
 
 private:
+    Role forward(const QStringList &arguments, Answer *answer, int timeoutMs);
+    bool listen();
     void readFrom(QLocalSocket *socket);
 
     const QString name;

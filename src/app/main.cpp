@@ -4,9 +4,12 @@
 #include "CommandLine.h"
 #include "DesktopUrlOpener.h"
 #include "EventStream.h"
+#include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
+#include "LocalMessage.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
+#include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
 #include "ShareRouter.h"
 #include "SingleInstance.h"
@@ -21,9 +24,9 @@
 
 namespace {
 
-// Text read from standard input for `send -`: well inside what one forwarded message carries,
-// even with every character escaped.
-constexpr qint64 kMaxSharedText = 128 * 1024;
+// Text read from standard input for `send -`: inside what one forwarded message carries, even
+// with every byte escaped as \\uXXXX, with room left for the other arguments.
+constexpr qint64 kMaxSharedText = (LocalMessage::MaxSize - 64 * 1024) / 6;
 
 struct AddressOption {
     QCommandLineOption option;
@@ -34,6 +37,8 @@ struct AddressOption {
 
 int main(int argc, char *argv[])
 {
+    // First of all: a sign-in callback's token must not stay readable in /proc/PID/cmdline.
+    const ScrubbedArguments scrubbed = ScrubbedArguments::scrub(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumrik"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
@@ -64,14 +69,18 @@ int main(int argc, char *argv[])
     };
     for (const AddressOption &a : addresses)
         parser.addOption(a.option);
+    QCommandLineOption printUrl(
+        QStringLiteral("print-url"),
+        QStringLiteral("With sign-in: print the sign-in address instead of opening a browser."));
+    parser.addOption(printUrl);
     QCommandLineOption signOut(QStringLiteral("sign-out"));
     signOut.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(signOut);
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
+        QStringLiteral("sign-in, lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
         QStringLiteral("[command]"));
-    parser.process(app);
+    parser.process(scrubbed.restore(argc, argv));
 
     ServiceConfig config = ServiceConfig::fromEnvironment();
     for (const AddressOption &a : addresses) {
@@ -82,6 +91,9 @@ int main(int argc, char *argv[])
     QStringList arguments = parser.positionalArguments();
     if (parser.isSet(signOut))
         arguments.prepend(QStringLiteral("--sign-out"));
+    if (parser.isSet(printUrl)) // `sign-in` takes it; any other command with it is unknown
+        arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
+                         QStringLiteral("--print-url"));
     arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
     if (arguments == QStringList{QStringLiteral("send"), QStringLiteral("-")}) {
         QFile input;
@@ -107,15 +119,22 @@ int main(int argc, char *argv[])
 
     SingleInstance instance(SingleInstance::defaultServerName());
     SingleInstance::Answer answer;
-    if (instance.forwardToRunning(arguments, &answer)) {
+    const bool mayListen = command.action != CommandLine::Action::SignOut;
+    switch (instance.forwardOrListen(arguments, mayListen, &answer)) {
+    case SingleInstance::Role::Forwarded:
         std::fputs(answer.output.toLocal8Bit().constData(), answer.status ? stderr : stdout);
         return answer.status;
+    case SingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "lumrik: the running Lumrik does not answer\n");
+        return 1;
+    case SingleInstance::Role::Listening:
+    case SingleInstance::Role::Failed: // runs alone, without taking other starts' commands
+        break;
     }
-    if (command.action == CommandLine::Action::SignOut) {
+    if (!mayListen) {
         std::fprintf(stderr, "lumrik: not running\n");
         return 1;
     }
-    instance.listen();
 
     AppDelegate::Parts parts;
     parts.credentials = std::make_unique<KeychainCredentialStore>(
@@ -136,9 +155,14 @@ int main(int argc, char *argv[])
     if (command.action != CommandLine::Action::Reopen) {
         QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
             const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
-            std::fputs(result.output.toLocal8Bit().constData(), result.status ? stderr : stdout);
+            std::FILE *stream = result.status ? stderr : stdout;
+            std::fputs(result.output.toLocal8Bit().constData(), stream);
+            std::fflush(stream);
         });
     }
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
+        FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
+    });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();
 }

@@ -25,6 +25,9 @@ public:
     static inline const QString LastModifiedSubscriptions =
         QStringLiteral("lastModifiedSubscriptions");
     static inline const QString LastModifiedChannels = QStringLiteral("lastModifiedChannels");
+    // When the current sign-in completed (seconds since the epoch): the first push
+    // synchronisation after it stores older pushes without announcing them.
+    static inline const QString SignInTime = QStringLiteral("signInTime");
     static inline const QString UserName = QStringLiteral("userName");
     static inline const QString UserIden = QStringLiteral("userIden");
     static inline const QString UserEmail = QStringLiteral("userEmail");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 
 // Why a request to the service failed before a usable reply arrived.
@@ -22,3 +23,29 @@ struct ServiceError {
     int httpStatus = 0;  // for Http
     QString httpReason;  // for Http: the status line's reason, when the server sent one
 };
+
+// The kind's name for the log.
+inline QLatin1String serviceErrorKindName(ServiceErrorKind kind)
+{
+    switch (kind) {
+    case ServiceErrorKind::NoConnection:
+        return QLatin1String("no connection");
+    case ServiceErrorKind::HostNotFound:
+        return QLatin1String("host not found");
+    case ServiceErrorKind::TimedOut:
+        return QLatin1String("timed out");
+    case ServiceErrorKind::Tls:
+        return QLatin1String("TLS");
+    case ServiceErrorKind::Refused:
+        return QLatin1String("refused");
+    case ServiceErrorKind::Http:
+        return QLatin1String("HTTP status");
+    case ServiceErrorKind::NotJson:
+        return QLatin1String("not JSON");
+    case ServiceErrorKind::TooLarge:
+        return QLatin1String("too large");
+    case ServiceErrorKind::Other:
+        break;
+    }
+    return QLatin1String("other");
+}

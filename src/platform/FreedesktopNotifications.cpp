@@ -5,6 +5,7 @@
 #include "NotificationReplyDialog.h"
 #include "NotificationRequest.h"
 #include "NotificationsLog.h"
+#include "TaskbarPresence.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -28,8 +29,11 @@ QStringList assumedCapabilities()
 
 bool meansNoServer(const QDBusError &error)
 {
+    // A server the bus could not start (it failed to run or quit at once) is absent as well:
+    // asking it again on every notification would only start it again.
     return error.type() == QDBusError::ServiceUnknown || error.type() == QDBusError::NoServer ||
-           error.type() == QDBusError::Disconnected;
+           error.type() == QDBusError::Disconnected ||
+           error.name().startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
 }
 
 } // namespace
@@ -111,6 +115,9 @@ bool FreedesktopNotifications::deliverNotification(const DesktopNotification &no
         m_entries.push_back(entry);
     }
     sendNotify(entry, replacesId);
+    // Friends and phones decide how many arrive: the oldest make room, closed on the server.
+    while (m_entries.size() > MaxDelivered)
+        removeDeliveredNotification(m_entries.front().notification.identifier);
     return true;
 }
 
@@ -301,6 +308,7 @@ void FreedesktopNotifications::openReplyDialog(const DesktopNotification &notifi
             });
     m_replyDialogs.removeAll(nullptr);
     m_replyDialogs.append(dialog);
+    TaskbarPresence::follow(dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

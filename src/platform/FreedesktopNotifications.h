@@ -24,6 +24,8 @@ class FreedesktopNotifications : public QObject, public DesktopNotifications
 public:
     using ReplyDialogFactory =
         std::function<NotificationReplyDialog *(const DesktopNotification &)>;
+    // The most notifications kept as delivered.
+    static constexpr std::size_t MaxDelivered = 200;
 
     explicit FreedesktopNotifications(
         const QDBusConnection &connection = QDBusConnection::sessionBus(),

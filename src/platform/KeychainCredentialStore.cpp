@@ -27,7 +27,7 @@ KeychainCredentialStore::Outcome KeychainCredentialStore::outcomeOf(const QKeych
 
 template <typename Retry> void KeychainCredentialStore::retryLater(Retry retry)
 {
-    QTimer::singleShot(retryDelay, this, std::move(retry));
+    QTimer::singleShot(retryDelay, Qt::VeryCoarseTimer, this, std::move(retry));
 }
 
 void KeychainCredentialStore::readToken(ReadHandler handler)

@@ -3,11 +3,12 @@
 #include "StatusIconImages.h"
 
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPalette>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 StatusIcon::StatusIcon(QObject *parent) : QObject(parent)
 {
@@ -21,22 +22,12 @@ void StatusIcon::createWhenTrayAppears()
     if (tray)
         return;
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        // A tray host may start after us (a panel restarting, a late session).
-        if (!watching) {
-            watching = true;
-            auto *timer = new QTimer(this);
-            timer->setInterval(5000);
-            connect(timer, &QTimer::timeout, this, [this, timer] {
-                if (QSystemTrayIcon::isSystemTrayAvailable()) {
-                    timer->stop();
-                    timer->deleteLater();
-                    createWhenTrayAppears();
-                }
-            });
-            timer->start();
-        }
+        watchForTray();
         return;
     }
+    // Once shown, the icon follows the tray host by itself.
+    delete watcher;
+    watcher = nullptr;
     tray = new QSystemTrayIcon(this);
     tray->setToolTip(QStringLiteral("Lumrik"));
     if (menu)
@@ -51,6 +42,19 @@ void StatusIcon::createWhenTrayAppears()
     });
     refresh();
     tray->show();
+}
+
+void StatusIcon::watchForTray()
+{
+    // A tray host may start after us (a panel restarting, a late session). Rather than poll,
+    // wait for the StatusNotifier watcher to take its name on the session bus.
+    if (watcher)
+        return;
+    watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                      QDBusConnection::sessionBus(),
+                                      QDBusServiceWatcher::WatchForRegistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+            &StatusIcon::createWhenTrayAppears, Qt::QueuedConnection);
 }
 
 bool StatusIcon::panelIsDark()

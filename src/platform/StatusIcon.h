@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -42,6 +43,7 @@ signals:
 
 private:
     void createWhenTrayAppears();
+    void watchForTray();
     void refresh();
     static bool panelIsDark();
 
@@ -49,7 +51,7 @@ private:
     QString alternateName;
     QPointer<QMenu> menu;
     QSystemTrayIcon *tray = nullptr;
-    bool watching = false;
+    QDBusServiceWatcher *watcher = nullptr; // while no tray is there
     QPoint clickPosition;
     Qt::KeyboardModifiers clickModifiers;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 namespace {
 
@@ -25,12 +26,46 @@ bool lookFor(const QString &name, Look *look)
     return true;
 }
 
+const QColor Dark(0x1c, 0x1c, 0x1c);
+const QColor Light(0xf7, 0xf7, 0xf7);
+const QColor Blue(0x2f, 0x6f, 0xdb);
+
+// The upward arrow of the mark, centred on (c, c), half as tall as `height`.
+QPainterPath arrow(qreal c, qreal height)
+{
+    const qreal h = height / 2, w = height * 0.46, stem = height * 0.16;
+    QPainterPath path;
+    path.moveTo(c, c - h);
+    path.lineTo(c + w, c + h * 0.05);
+    path.lineTo(c + stem, c + h * 0.05);
+    path.lineTo(c + stem, c + h);
+    path.lineTo(c - stem, c + h);
+    path.lineTo(c - stem, c + h * 0.05);
+    path.lineTo(c - w, c + h * 0.05);
+    path.closeSubpath();
+    return path;
+}
+
+// The shape with an outline of the given width around it, as one area.
+QPainterPath outlined(const QPainterPath &shape, qreal width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * width);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(shape).united(shape);
+}
+
 } // namespace
 
 bool StatusIconImages::isKnown(const QString &name)
 {
     Look look;
     return lookFor(name, &look);
+}
+
+QString StatusIconImages::themeName(const QString &name)
+{
+    return QStringLiteral("lumrik-") + name;
 }
 
 QImage StatusIconImages::image(const QString &name, int size)
@@ -41,45 +76,49 @@ QImage StatusIconImages::image(const QString &name, int size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = look.white ? QColor(0xf5, 0xf5, 0xf5) : QColor(0x20, 0x20, 0x20);
-    // A thin contrasting rim keeps the mark legible on panels of either shade.
-    const QColor rim = look.white ? QColor(0, 0, 0, 110) : QColor(255, 255, 255, 110);
+    p.setPen(Qt::NoPen);
+    const QColor ink = look.white ? Light : Dark;
+    const QColor rim = look.white ? Dark : Light;
+
     const qreal s = size;
-    const QRectF badge(s * 0.1, s * 0.1, s * 0.8, s * 0.8);
-    QPainterPath arrow;
-    arrow.moveTo(s * 0.5, s * 0.24);
-    arrow.lineTo(s * 0.74, s * 0.52);
-    arrow.lineTo(s * 0.58, s * 0.52);
-    arrow.lineTo(s * 0.58, s * 0.76);
-    arrow.lineTo(s * 0.42, s * 0.76);
-    arrow.lineTo(s * 0.42, s * 0.52);
-    arrow.lineTo(s * 0.26, s * 0.52);
-    arrow.closeSubpath();
+    const qreal c = s / 2;
+    const qreal outline = qMax<qreal>(1.25, s * 0.07);
+    const qreal radius = c - s * 0.03 - outline; // the badge, outline excluded
+    QPainterPath badge;
+    badge.addEllipse(QPointF(c, c), radius, radius);
+
     if (look.connected) {
-        p.setPen(QPen(rim, s * 0.06));
+        // Filled: a disc of the application's blue, which contrasts with black and with white
+        // alike, with a white arrow and a thin rim of the panel's opposite shade.
         p.setBrush(ink);
-        p.drawEllipse(badge);
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawPath(arrow);
-    } else {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(rim, s * 0.14));
-        p.drawEllipse(badge);
-        p.setPen(QPen(ink, s * 0.08));
-        p.drawEllipse(badge);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawPath(arrow);
+        p.drawPath(outlined(badge, outline * 0.6));
+        p.setBrush(Blue);
+        p.drawPath(badge);
+        p.setBrush(Qt::white);
+        p.drawPath(arrow(c, radius * 1.1));
+        return image;
     }
+
+    // Hollow: a ring and a smaller arrow in ink. The ring is outlined outside only, so that on
+    // a panel of the ink's shade it still reads as a ring rather than a disc.
+    const qreal ringWidth = qMax<qreal>(1.75, s * 0.1);
+    const qreal inner = radius - ringWidth;
+    QPainterPath ring = badge;
+    ring.addEllipse(QPointF(c, c), inner, inner);
+    const QPainterPath mark = arrow(c, 2 * (inner - outline - 1));
+    p.setBrush(rim);
+    p.drawPath(outlined(badge, outline).subtracted(badge));
+    p.drawPath(outlined(mark, outline));
+    p.setBrush(ink);
+    p.drawPath(ring);
+    p.drawPath(mark);
     return image;
 }
 
 QIcon StatusIconImages::icon(const QString &name)
 {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(image(name, size)));
-    return icon;
+    QIcon drawn;
+    for (int size : {16, 22, 24, 32, 44, 48, 64})
+        drawn.addPixmap(QPixmap::fromImage(image(name, size)));
+    return QIcon::fromTheme(themeName(name), drawn);
 }

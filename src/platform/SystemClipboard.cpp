@@ -56,6 +56,12 @@ void SystemClipboard::contentsChanged()
             return;
     }
     ++count;
+    emit counted();
+}
+
+void SystemClipboard::watchChanges(QObject *context, std::function<void()> handler)
+{
+    connect(this, &SystemClipboard::counted, context, std::move(handler));
 }
 
 void SystemClipboard::copyPlainText(const QString &text)

@@ -19,9 +19,13 @@ public:
     // Null also for a password a password manager marked as secret: it stays on this computer.
     QString plainText() const override;
     qint64 writePlainText(const QString &text) override;
+    void watchChanges(QObject *context, std::function<void()> handler) override;
 
     // Puts text on the clipboard for the user to paste elsewhere.
     static void copyPlainText(const QString &text);
+
+signals:
+    void counted();
 
 private:
     void contentsChanged();

@@ -8,8 +8,11 @@ class QWidget;
 class TaskbarPresence
 {
 public:
-    // Applies the presence to every top-level window of the application.
+    // Applies the presence to every top-level window of the application, and to the windows
+    // made afterwards that follow() it.
     static void apply(bool inTaskbar);
+    // Gives a window made after apply() the presence it set (in the taskbar before any apply).
+    static void follow(QWidget *window);
     // Applies it to one window; a visible window stays visible, in its place.
     static void applyTo(QWidget *window, bool inTaskbar);
     static bool isInTaskbar(const QWidget *window);

@@ -3,6 +3,7 @@
 #include "FileDownloader.h"
 #include "FileTransferController.h"
 #include "NotificationHost.h"
+#include "OrvendelAPI.h"
 
 DownloadWindows::DownloadWindows(NotificationHost *h, QObject *parent) : QObject(parent), host(h) {}
 
@@ -19,8 +20,10 @@ FileTransferController *DownloadWindows::startDownloadWindow(const QString &url,
     window->setShowOnFirst(true);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
     NotificationHost *folderHost = host;
+    OrvendelAPI *api = host ? host->pushAPI() : nullptr;
     const QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
-        url, fileName, window->resultCallback(), window->progressHandler(),
+        api ? api->network() : nullptr, url, fileName, window->resultCallback(),
+        window->progressHandler(),
         [folderHost] { return folderHost ? folderHost->downloadsFolder() : QString(); });
     window->setWorker(downloader);
     emit started(window, url, fileName);

@@ -6,6 +6,8 @@
 #include "FileRevealer.h"
 #include "FileTransferWindow.h"
 #include "FileUploader.h"
+#include "SendLog.h"
+#include "TaskbarPresence.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,6 +61,7 @@ FileTransferController::FileTransferController(QObject *parent)
     : QObject(parent), view(std::make_unique<FileTransferWindow>()), now(&steadySeconds),
       alerts(&showMessageBox), reveal(&FileRevealer::reveal)
 {
+    TaskbarPresence::follow(view.get());
     view->progressBar->setRange(0, 0); // indeterminate until a total is known
     view->fieldSize->setText(humanSize(0));
     connect(view->cancelButton, &QPushButton::clicked, this, &FileTransferController::cancel);
@@ -77,6 +80,7 @@ FileTransferController::~FileTransferController()
 void FileTransferController::setWorker(const QPointer<FileUploader> &uploader)
 {
     worker = uploader.data();
+    operation = QStringLiteral("upload");
     cancelWorker = [uploader] {
         if (uploader)
             uploader->cancel();
@@ -86,6 +90,7 @@ void FileTransferController::setWorker(const QPointer<FileUploader> &uploader)
 void FileTransferController::setWorker(const QPointer<FileDownloader> &downloader)
 {
     worker = downloader.data();
+    operation = QStringLiteral("download");
     cancelWorker = [downloader] {
         if (downloader)
             downloader->cancel();
@@ -284,6 +289,8 @@ void FileTransferController::showDoneView(const QString &path)
 
 void FileTransferController::pushErrorCallback(const ServiceError &error)
 {
+    qCWarning(lcSend).noquote() << "File" << operation
+                                << "failed:" << serviceErrorKindName(error.kind);
     close();
     const Alert shown = ErrorText::alertFor(error);
     TransferAlert alert;

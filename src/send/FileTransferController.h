@@ -81,6 +81,7 @@ private:
     std::unique_ptr<FileTransferWindow> view;
     QPointer<QObject> worker;
     std::function<void()> cancelWorker;
+    QString operation = QStringLiteral("transfer"); // "upload" or "download", for the log
     QIcon icon;
     quint64 size = 0;
     QString name;

@@ -19,6 +19,9 @@ FileTransferWindow::FileTransferWindow(QWidget *parent)
     setWindowTitle(tr("File Transfer"));
     fileIcon->setFixedSize(32, 32);
     progressBar->setTextVisible(false);
+    // File names come from the service and from friends: shown as they are, never as markup.
+    fieldName->setTextFormat(Qt::PlainText);
+    fieldName_done->setTextFormat(Qt::PlainText);
     fieldName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fieldName_done->setTextInteractionFlags(Qt::TextSelectableByMouse);
 

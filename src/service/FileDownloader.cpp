@@ -1,9 +1,9 @@
 #include "FileDownloader.h"
 
 #include "NetworkAccess.h"
-#include "OrvendelWorker.h"
-#include "Utility.h"
+#include "ServiceLog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +13,21 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
-#include <QTimer>
 #include <QUrl>
+#include <sys/stat.h>
 
 namespace {
+
+// Temporary files beside the target, which take the target's name when complete.
+const QString kTemporaryPrefix = QStringLiteral(".lumrik-download-");
+
+mode_t userUmask()
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 QString s(const char *text)
 {
     return QString::fromLatin1(text);
@@ -46,18 +57,19 @@ bool somethingAt(const QString &path)
 
 } // namespace
 
-FileDownloader::FileDownloader(const QString &filename, ResultCallback rc, ProgressHandler progress,
-                               FolderSource folder)
-    : progressback(std::move(progress)), file_name(filename), result(std::move(rc)),
-      downloadsFolder(std::move(folder))
+FileDownloader::FileDownloader(QNetworkAccessManager *network, const QString &filename,
+                               ResultCallback rc, ProgressHandler progress, FolderSource folder)
+    : ServiceTransfer(network, QStringLiteral("file download"), std::move(rc)),
+      progressback(std::move(progress)), file_name(filename), downloadsFolder(std::move(folder))
 {}
 
 QPointer<FileDownloader>
-FileDownloader::initWithURLString(const QString &url, const QString &filename, ResultCallback rc,
+FileDownloader::initWithURLString(QNetworkAccessManager *network, const QString &url,
+                                  const QString &filename, ResultCallback rc,
                                   ProgressHandler progress, FolderSource downloadsFolder)
 {
     // Self-owned: deleted once its outcome has been reported or after cancel().
-    auto *downloader = new FileDownloader(filename, std::move(rc), std::move(progress),
+    auto *downloader = new FileDownloader(network, filename, std::move(rc), std::move(progress),
                                           std::move(downloadsFolder));
     downloader->startConnection(url);
     return downloader;
@@ -82,7 +94,8 @@ QString FileDownloader::freeName(const QString &folder, const QString &name)
     const QString stem = dot < 0 ? name : name.left(dot);
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     for (qint64 n = 1;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2).%3").arg(stem).arg(n).arg(extension);
+        const QString candidate =
+            QStringLiteral("%1 (%2).%3").arg(stem, QString::number(n), extension);
         if (!somethingAt(dir.filePath(candidate)))
             return candidate;
     }
@@ -91,47 +104,36 @@ QString FileDownloader::freeName(const QString &folder, const QString &name)
 void FileDownloader::startConnection(const QString &urlText)
 {
     const QUrl url(urlText);
-    if (!NetworkAccess::canStart(url)) {
-        // Reported from the event loop so the caller holds the downloader (and may cancel).
-        startFailurePending = true;
-        QTimer::singleShot(0, this, &FileDownloader::reportStartFailure);
+    if (!canStart(url)) {
+        failToStart();
         return;
     }
     const QNetworkRequest request = NetworkAccess::request(url);
     filedata = QByteArray();
-    connection = NetworkAccess::manager()->get(request);
-    connection->setParent(this);
-    connect(connection, &QNetworkReply::metaDataChanged, this, &FileDownloader::responseHead);
-    connect(connection, &QNetworkReply::readyRead, this, &FileDownloader::dataReceived);
-    connect(connection, &QNetworkReply::finished, this,
-            &FileDownloader::connectionDidFinishLoading);
-}
-
-void FileDownloader::reportStartFailure()
-{
-    if (!startFailurePending)
-        return;
-    startFailurePending = false;
-    reportReply(envelope("Could not start a connection"));
+    QNetworkReply *reply = network()->get(request);
+    setConnection(reply);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &FileDownloader::responseHead);
+    connect(reply, &QNetworkReply::readyRead, this, &FileDownloader::dataReceived);
+    connect(reply, &QNetworkReply::finished, this, &FileDownloader::connectionDidFinishLoading);
 }
 
 void FileDownloader::responseHead()
 {
-    if (!connection)
+    QNetworkReply *reply = connection();
+    if (!reply)
         return;
-    const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isRedirectStatus(status.toInt()))
         return;
     if (!isSuccessStatus(status.toInt())) {
-        filedata = QByteArray();
-        reportReply(envelope("Could not download file."));
+        fail(envelope("Could not download file."));
         return;
     }
     headSeen = true;
-    const QVariant length = connection->header(QNetworkRequest::ContentLengthHeader);
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     totalSize = length.isValid() ? length.toLongLong() : 0;
     // The MIME type without its parameters ("text/plain; charset=utf-8" gives text/plain).
-    const QString contentType = connection->header(QNetworkRequest::ContentTypeHeader).toString();
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     mimetype = contentType.section(u';', 0, 0).trimmed();
     if (mimetype.isEmpty())
         mimetype = s("application/octet-stream");
@@ -142,34 +144,30 @@ void FileDownloader::responseHead()
 
 void FileDownloader::dataReceived()
 {
-    if (!connection)
+    if (!connection())
         return;
     if (!headSeen)
         responseHead();
-    if (!connection)
+    if (!connection())
         return;
-    filedata += connection->readAll();
+    filedata += connection()->readAll();
     if (progressback && result.sender)
         progressback(filedata.size(), totalSize, mimetype);
 }
 
 void FileDownloader::connectionDidFinishLoading()
 {
-    QNetworkReply *reply = connection;
+    QNetworkReply *reply = connection();
     if (!reply)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !isSuccessStatus(status.toInt())) {
-        filedata = QByteArray();
-        reportReply(envelope("Could not download file."));
+        fail(envelope("Could not download file."));
         return;
     }
     if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
-        const ServiceError error = NetworkAccess::errorOf(reply);
-        dropConnection();
         filedata = QByteArray();
-        end();
-        Utility::callIfAlive(result.errback, result.sender, error);
+        finishWithError(NetworkAccess::errorOf(reply));
         return;
     }
     if (!headSeen)
@@ -183,11 +181,23 @@ void FileDownloader::connectionDidFinishLoading()
     if (path.isNull()) {
         QJsonObject error{{s("message"), s("Could not save file.")},
                           {s("title"), s("Write error")}};
-        reportReply(QJsonObject{{s("error"), error}});
+        finishWithReply(QJsonObject{{s("error"), error}});
         return;
     }
-    reportReply(QJsonObject{
+    finishWithReply(QJsonObject{
         {s("file_path"), path}, {s("dir"), folder}, {s("name"), QFileInfo(path).fileName()}});
+}
+
+void FileDownloader::removeLeftovers(const QString &folder)
+{
+    // A file still being written is touched at least every transfer time-out; these are not.
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-120);
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        if (file.lastModified().toUTC() < before && QFile::remove(file.filePath()))
+            qCInfo(lcService) << "removed a download left unfinished:" << file.fileName();
+    }
 }
 
 QString FileDownloader::writeFile(const QString &folder)
@@ -199,11 +209,10 @@ QString FileDownloader::writeFile(const QString &folder)
     // The bytes go into a temporary file beside the target, which takes the free name only
     // when complete. The rename never replaces a file: when a name is taken in the meantime,
     // the search goes on.
-    QTemporaryFile temporary(dir.filePath(QStringLiteral(".lumrik-download-XXXXXX")));
+    QTemporaryFile temporary(dir.filePath(kTemporaryPrefix + QStringLiteral("XXXXXX")));
     if (!temporary.open() || temporary.write(filedata) != filedata.size() || !temporary.flush())
         return QString();
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ::fchmod(temporary.handle(), 0666 & ~userUmask()); // as any new file of the user
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = dir.filePath(freeName(folder, name));
         if (temporary.rename(path)) {
@@ -216,35 +225,13 @@ QString FileDownloader::writeFile(const QString &folder)
     return QString();
 }
 
-void FileDownloader::cancel()
+void FileDownloader::fail(const QJsonValue &failure)
 {
-    if (ended)
-        return;
-    startFailurePending = false;
-    dropConnection();
     filedata = QByteArray();
-    end();
+    finishWithReply(failure);
 }
 
-void FileDownloader::reportReply(const QJsonValue &reply)
+void FileDownloader::cancelled()
 {
-    if (ended)
-        return;
-    dropConnection();
-    end();
-    Utility::callIfAlive(result.callback, result.sender, reply);
-}
-
-void FileDownloader::dropConnection()
-{
-    NetworkAccess::drop(connection, this);
-    connection = nullptr;
-}
-
-void FileDownloader::end()
-{
-    if (ended)
-        return;
-    ended = true;
-    deleteLater();
+    filedata = QByteArray();
 }

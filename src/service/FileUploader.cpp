@@ -37,21 +37,24 @@ QByteArray withoutLineBreaks(QByteArray text)
 
 } // namespace
 
-FileUploader::FileUploader(const QString &key, const QString &apiBase, const QString &pushto,
-                           int devicetype, const QString &filename, const QString &filetype,
-                           ResultCallback rc, ProgressHandler progress)
-    : key(key), apiBase(apiBase), device_iden(pushto), device_type(devicetype), file_name(filename),
-      file_type(filetype), progressback(std::move(progress)), result(std::move(rc))
+FileUploader::FileUploader(QNetworkAccessManager *network, const QString &key,
+                           const QString &apiBase, const QString &pushto, int devicetype,
+                           const QString &filename, const QString &filetype, ResultCallback rc,
+                           ProgressHandler progress)
+    : ServiceTransfer(network, QStringLiteral("file upload"), std::move(rc)), key(key),
+      apiBase(apiBase), device_iden(pushto), device_type(devicetype), file_name(filename),
+      file_type(filetype), progressback(std::move(progress))
 {}
 
-QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
-                                                 const QString &pushto, int devicetype,
-                                                 const QString &filename, const QString &filetype,
-                                                 const QUrl &fileurl, bool deleteWhenDone,
-                                                 ResultCallback rc, ProgressHandler progress)
+QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
+                                                 const QString &apiBase, const QString &pushto,
+                                                 int devicetype, const QString &filename,
+                                                 const QString &filetype, const QUrl &fileurl,
+                                                 bool deleteWhenDone, ResultCallback rc,
+                                                 ProgressHandler progress)
 {
     // Self-owned: deleted once its outcome has been reported or after cancel().
-    auto *uploader = new FileUploader(key, apiBase, pushto, devicetype, filename, filetype,
+    auto *uploader = new FileUploader(network, key, apiBase, pushto, devicetype, filename, filetype,
                                       std::move(rc), std::move(progress));
     uploader->file_url = fileurl;
     uploader->shouldDelete = deleteWhenDone;
@@ -59,23 +62,24 @@ QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QStri
     return uploader;
 }
 
-QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
-                                                 const QString &pushto, int devicetype,
-                                                 const QString &filename, const QString &filetype,
-                                                 const QUrl &fileurl, ResultCallback rc,
-                                                 ProgressHandler progress)
+QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
+                                                 const QString &apiBase, const QString &pushto,
+                                                 int devicetype, const QString &filename,
+                                                 const QString &filetype, const QUrl &fileurl,
+                                                 ResultCallback rc, ProgressHandler progress)
 {
-    return initWithKey(key, apiBase, pushto, devicetype, filename, filetype, fileurl, false,
-                       std::move(rc), std::move(progress));
+    return initWithKey(network, key, apiBase, pushto, devicetype, filename, filetype, fileurl,
+                       false, std::move(rc), std::move(progress));
 }
 
-QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QString &apiBase,
-                                                 const QString &pushto, int devicetype,
-                                                 const QString &filename, const QString &filetype,
+QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
+                                                 const QString &apiBase, const QString &pushto,
+                                                 int devicetype, const QString &filename,
+                                                 const QString &filetype,
                                                  const QByteArray &filedata, ResultCallback rc,
                                                  ProgressHandler progress)
 {
-    auto *uploader = new FileUploader(key, apiBase, pushto, devicetype, filename, filetype,
+    auto *uploader = new FileUploader(network, key, apiBase, pushto, devicetype, filename, filetype,
                                       std::move(rc), std::move(progress));
     uploader->file_data = filedata;
     uploader->start();
@@ -85,6 +89,7 @@ QPointer<FileUploader> FileUploader::initWithKey(const QString &key, const QStri
 QByteArray FileUploader::headerSafeName(const QString &name)
 {
     QByteArray safe = withoutLineBreaks(name.toUtf8());
+    safe.replace('\\', "\\\\"); // first: a name ending in \ would escape the closing quote
     safe.replace('"', "\\\"");
     return safe;
 }
@@ -112,7 +117,7 @@ void FileUploader::start()
 {
     const QJsonObject request{{s("file_name"), file_name}, {s("file_type"), file_type}};
     pushWorker = OrvendelWorker::initWithURLString(
-        apiBase + s("/upload-request"), "POST", key,
+        network(), apiBase + s("/upload-request"), "POST", key,
         QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)),
         ResultCallback(
             this, [this](const QJsonValue &reply) { requestDone(reply); },
@@ -125,7 +130,7 @@ void FileUploader::requestDone(const QJsonValue &reply)
     const QJsonObject object = reply.toObject();
     if (object.contains(s("error"))) {
         removeFileIfAsked();
-        reportReply(reply);
+        finishWithReply(reply);
         return;
     }
     const QJsonValue data = object.value(s("data"));
@@ -141,7 +146,7 @@ void FileUploader::requestDone(const QJsonValue &reply)
     }
 
     const QUrl url(uploadUrl.toString());
-    if (!NetworkAccess::canStart(url)) {
+    if (!canStart(url)) {
         fail("Could not start a connection.");
         return;
     }
@@ -149,24 +154,24 @@ void FileUploader::requestDone(const QJsonValue &reply)
     request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + Boundary);
     requestResult = object;
     bodySize = body.size();
-    connection = NetworkAccess::manager()->post(request, body);
+    QNetworkReply *storage = network()->post(request, body);
     // The network stack holds the only copy of the body from here on.
     body = QByteArray();
     file_data = QByteArray();
-    connection->setParent(this);
-    connect(connection, &QNetworkReply::metaDataChanged, this, &FileUploader::storageMetaData);
-    connect(connection, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
+    setConnection(storage);
+    connect(storage, &QNetworkReply::metaDataChanged, this, &FileUploader::storageMetaData);
+    connect(storage, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (total > 0 && progressback && result.sender)
             progressback(sent, bodySize, QString());
     });
-    connect(connection, &QNetworkReply::finished, this, &FileUploader::storageFinished);
+    connect(storage, &QNetworkReply::finished, this, &FileUploader::storageFinished);
 }
 
 void FileUploader::requestError(const ServiceError &error)
 {
     pushWorker = nullptr;
     removeFileIfAsked();
-    reportError(error);
+    finishWithError(error);
 }
 
 QByteArray FileUploader::buildBody(const QJsonObject &data) const
@@ -219,16 +224,16 @@ QByteArray FileUploader::buildBody(const QJsonObject &data) const
 
 void FileUploader::storageMetaData()
 {
-    if (!connection)
+    if (!connection())
         return;
-    const QVariant status = connection->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = connection()->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && !isSuccessStatus(status.toInt()) && !isRedirectStatus(status.toInt()))
         fail("Unexpected response from server.");
 }
 
 void FileUploader::storageFinished()
 {
-    QNetworkReply *reply = connection;
+    QNetworkReply *reply = connection();
     if (!reply)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -238,9 +243,8 @@ void FileUploader::storageFinished()
     }
     if (reply->error() != QNetworkReply::NoError) {
         const ServiceError error = NetworkAccess::errorOf(reply);
-        dropConnection();
         removeFileIfAsked();
-        reportError(error);
+        finishWithError(error);
         return;
     }
     pushFile();
@@ -259,7 +263,7 @@ void FileUploader::pushFile()
     // The push's reply goes straight to the caller; the uploader lives on only so that it
     // can still be cancelled.
     pushWorker = OrvendelWorker::initWithURLString(
-        apiBase + s("/pushes"), "POST", key,
+        network(), apiBase + s("/pushes"), "POST", key,
         QString::fromUtf8(QJsonDocument(push).toJson(QJsonDocument::Compact)), result);
     if (pushWorker)
         connect(pushWorker, &QObject::destroyed, this, &FileUploader::end);
@@ -267,18 +271,14 @@ void FileUploader::pushFile()
         end();
 }
 
-void FileUploader::cancel()
+void FileUploader::cancelled()
 {
-    if (ended)
-        return;
     removeFileIfAsked();
     if (OrvendelWorker *worker = pushWorker) {
         pushWorker = nullptr;
         disconnect(worker, nullptr, this, nullptr);
         worker->cancel();
     }
-    dropConnection();
-    end();
 }
 
 void FileUploader::removeFileIfAsked()
@@ -291,37 +291,5 @@ void FileUploader::removeFileIfAsked()
 void FileUploader::fail(const char *message)
 {
     removeFileIfAsked();
-    reportReply(QJsonObject{{s("error"), QJsonObject{{s("message"), s(message)}}}});
-}
-
-void FileUploader::reportReply(const QJsonValue &reply)
-{
-    if (ended)
-        return;
-    dropConnection();
-    end();
-    Utility::callIfAlive(result.callback, result.sender, reply);
-}
-
-void FileUploader::reportError(const ServiceError &error)
-{
-    if (ended)
-        return;
-    dropConnection();
-    end();
-    Utility::callIfAlive(result.errback, result.sender, error);
-}
-
-void FileUploader::dropConnection()
-{
-    NetworkAccess::drop(connection, this);
-    connection = nullptr;
-}
-
-void FileUploader::end()
-{
-    if (ended)
-        return;
-    ended = true;
-    deleteLater();
+    finishWithReply(QJsonObject{{s("error"), QJsonObject{{s("message"), s(message)}}}});
 }

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "OrvendelWorker.h"
-#include "ResultCallback.h"
+#include "ServiceTransfer.h"
 #include "TransferProgress.h"
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
-class QNetworkReply;
+class QNetworkAccessManager;
 
 // Sends one file to one target as a file push: asks the service for an upload slot, posts the
 // file as a multipart form to the storage address the slot names, then creates the push.
-// Starts when made and owns itself until its outcome has been reported or it was cancelled.
-class FileUploader : public QObject
+// Follows the outcome contract of ServiceTransfer.
+class FileUploader : public ServiceTransfer
 {
     Q_OBJECT
 public:
@@ -24,25 +23,23 @@ public:
 
     // The content is read from `fileurl` once the slot has been granted; with deleteWhenDone
     // the file is removed when the upload ends, whatever the outcome.
-    static QPointer<FileUploader> initWithKey(const QString &key, const QString &apiBase,
-                                              const QString &pushto, int devicetype,
-                                              const QString &filename, const QString &filetype,
-                                              const QUrl &fileurl, bool deleteWhenDone,
+    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
+                                              const QString &apiBase, const QString &pushto,
+                                              int devicetype, const QString &filename,
+                                              const QString &filetype, const QUrl &fileurl,
+                                              bool deleteWhenDone, ResultCallback rc,
+                                              ProgressHandler progress);
+    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
+                                              const QString &apiBase, const QString &pushto,
+                                              int devicetype, const QString &filename,
+                                              const QString &filetype, const QUrl &fileurl,
                                               ResultCallback rc, ProgressHandler progress);
-    static QPointer<FileUploader> initWithKey(const QString &key, const QString &apiBase,
-                                              const QString &pushto, int devicetype,
-                                              const QString &filename, const QString &filetype,
-                                              const QUrl &fileurl, ResultCallback rc,
-                                              ProgressHandler progress);
     // The content given in memory.
-    static QPointer<FileUploader> initWithKey(const QString &key, const QString &apiBase,
-                                              const QString &pushto, int devicetype,
-                                              const QString &filename, const QString &filetype,
-                                              const QByteArray &filedata, ResultCallback rc,
-                                              ProgressHandler progress);
-
-    // Stops the upload at whatever step it has reached; no handler is called afterwards.
-    void cancel();
+    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
+                                              const QString &apiBase, const QString &pushto,
+                                              int devicetype, const QString &filename,
+                                              const QString &filetype, const QByteArray &filedata,
+                                              ResultCallback rc, ProgressHandler progress);
 
     // The file name as it may stand inside a quoted multipart header parameter.
     static QByteArray headerSafeName(const QString &name);
@@ -50,9 +47,9 @@ public:
     static QByteArray fieldText(const QJsonValue &value);
 
 private:
-    FileUploader(const QString &key, const QString &apiBase, const QString &pushto, int devicetype,
-                 const QString &filename, const QString &filetype, ResultCallback rc,
-                 ProgressHandler progress);
+    FileUploader(QNetworkAccessManager *network, const QString &key, const QString &apiBase,
+                 const QString &pushto, int devicetype, const QString &filename,
+                 const QString &filetype, ResultCallback rc, ProgressHandler progress);
     void start();
     void requestDone(const QJsonValue &reply);
     void requestError(const ServiceError &error);
@@ -62,12 +59,9 @@ private:
     void storageFinished();
     void pushFile();
 
+    void cancelled() override;
     void removeFileIfAsked();
     void fail(const char *message);
-    void reportReply(const QJsonValue &reply);
-    void reportError(const ServiceError &error);
-    void dropConnection();
-    void end();
 
     QString key;
     QString apiBase;
@@ -81,8 +75,5 @@ private:
     QPointer<OrvendelWorker> pushWorker;
     ProgressHandler progressback;
     bool shouldDelete = false;
-    QPointer<QNetworkReply> connection;
     qint64 bodySize = 0;
-    ResultCallback result;
-    bool ended = false;
 };

@@ -1,11 +1,16 @@
 #include "ListingIterator.h"
 
 #include "ListingPage.h"
+#include "ServiceLog.h"
 #include "Utility.h"
 
-ListingIterator::ListingIterator(const QString &m, const QString &k, const QString &baseUrl,
-                                 double time, std::shared_ptr<ListingSink> s, ResultCallback rc)
-    : key(k), modified(time), sink(std::move(s)), member(m), base(baseUrl), result(std::move(rc))
+#include <QNetworkAccessManager>
+
+ListingIterator::ListingIterator(QNetworkAccessManager *n, const QString &m, const QString &k,
+                                 const QString &baseUrl, double time,
+                                 std::shared_ptr<ListingSink> s, ResultCallback rc)
+    : key(k), modified(time), sink(std::move(s)), network(n), member(m), base(baseUrl),
+      result(std::move(rc))
 {}
 
 void ListingIterator::start()
@@ -17,7 +22,7 @@ void ListingIterator::requestPage(const QString &cursor)
 {
     const QString url = ListingPage::address(base, member, limit, cursor, modified);
     pushWorker = OrvendelWorker::initWithURLString(
-        url, "GET", key,
+        network, url, "GET", key,
         ResultCallback(
             this, [this](const QJsonValue &reply) { internalCallback(reply); },
             [this](const ServiceError &error) { internalErrback(error); }));
@@ -36,6 +41,18 @@ void ListingIterator::internalCallback(const QJsonValue &value)
 
     // The service prepares the next page while this one goes into the store.
     const QString cursor = ListingPage::cursorOf(reply);
+    if (isEndless(cursor)) {
+        takePage(reply);
+        save();
+        end();
+        const QJsonObject failure{
+            {QStringLiteral("error"),
+             QJsonObject{
+                 {QStringLiteral("message"),
+                  QStringLiteral("The service's listing of %1 does not end.").arg(member)}}}};
+        Utility::callIfAlive(result.callback, result.sender, QJsonValue(failure));
+        return;
+    }
     if (!cursor.isNull())
         requestPage(cursor);
     takePage(reply);
@@ -46,6 +63,22 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     save();
     end();
     Utility::callIfAlive(result.callback, result.sender, report);
+}
+
+bool ListingIterator::isEndless(const QString &cursor)
+{
+    ++pages;
+    if (cursor.isNull())
+        return false;
+    if (cursors.contains(cursor) || pages >= maxPages) {
+        qCWarning(lcService).noquote()
+            << "listing of" << member << "stopped after" << pages << "pages:"
+            << (pages >= maxPages ? QStringLiteral("too many pages")
+                                  : QStringLiteral("the service repeated a cursor"));
+        return true;
+    }
+    cursors.insert(cursor);
+    return false;
 }
 
 void ListingIterator::internalErrback(const ServiceError &error)

@@ -5,8 +5,10 @@
 #include "ResultCallback.h"
 
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <memory>
 
 // Walks one paged listing of the service: asks for each page with the cursor of the one
@@ -23,12 +25,17 @@ public:
     const QString key;
     const double modified;
     const int limit = 100;
+    // A listing ends as failed when the service hands back a cursor it gave before, or after
+    // this many pages: a service that never ends one cannot keep the client busy for ever.
+    static constexpr int MaxPages = 10000;
+    int maxPages = MaxPages; // tests lower it
 
 protected:
     // member: the listing's path and the reply member that carries its objects.
     // sink may be null: the listing then keeps nothing.
-    ListingIterator(const QString &member, const QString &key, const QString &baseUrl,
-                    double modified, std::shared_ptr<ListingSink> sink, ResultCallback rc);
+    ListingIterator(QNetworkAccessManager *network, const QString &member, const QString &key,
+                    const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
+                    ResultCallback rc);
     void start();
 
     const std::shared_ptr<ListingSink> sink;
@@ -44,12 +51,16 @@ private:
     void requestPage(const QString &cursor);
     void internalCallback(const QJsonValue &reply);
     void internalErrback(const ServiceError &error);
+    bool isEndless(const QString &cursor);
     void end();
 
+    const QPointer<QNetworkAccessManager> network;
     const QString member;
     const QString base;
     ResultCallback result;
     bool canceled = false;
     bool finished = false;
+    int pages = 0;
+    QSet<QString> cursors; // every cursor the service gave in this listing
     QPointer<OrvendelWorker> pushWorker;
 };

@@ -25,7 +25,7 @@ bool canStart(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && manager();
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QNetworkRequest request(const QUrl &url)
@@ -38,6 +38,15 @@ QNetworkRequest request(const QUrl &url)
     request.setTransferTimeout(kTransferTimeoutMs);
     request.setRawHeader("User-Agent", "Lumrik for Orvendel");
     return request;
+}
+
+QNetworkRequest authorizedRequest(const QUrl &url, const QByteArray &authorization)
+{
+    QNetworkRequest authorized = request(url);
+    authorized.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                            QNetworkRequest::SameOriginRedirectPolicy);
+    authorized.setRawHeader("Authorization", authorization);
+    return authorized;
 }
 
 void drop(QNetworkReply *reply, QObject *receiver)

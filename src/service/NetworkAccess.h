@@ -8,16 +8,18 @@ class QObject;
 class QNetworkRequest;
 class QUrl;
 
-// The application's one network access manager, owned by the application object, and the
-// rules every transfer of ours shares.
+// The rules every transfer of ours shares, and a network access manager owned by the
+// application object for callers that are given none.
 namespace NetworkAccess {
 QNetworkAccessManager *manager();
-// Whether a transfer can be started for the address: a valid http(s) URL with a host, and a
-// manager to carry it.
+// Whether a transfer can be started for the address: a valid http(s) URL with a host.
 bool canStart(const QUrl &url);
 // A request that always goes to the network, follows redirects that stay as safe, gives up
 // after 30 s without progress and names the client.
 QNetworkRequest request(const QUrl &url);
+// request() carrying the "Authorization" header. Qt copies that header into a redirected
+// request, so these follow redirects only within the same scheme, host and port.
+QNetworkRequest authorizedRequest(const QUrl &url, const QByteArray &authorization);
 // Stops listening to a transfer on the receiver's behalf and abandons it. The abort runs from
 // the event loop, since the reply may be inside one of its own signals. Null is ignored.
 void drop(QNetworkReply *reply, QObject *receiver);

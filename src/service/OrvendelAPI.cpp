@@ -1,8 +1,10 @@
 #include "OrvendelAPI.h"
 
 #include "FileUploader.h"
+#include "NetworkAccess.h"
 
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QUrl>
 
 namespace {
@@ -27,12 +29,17 @@ QString orEmpty(const QString &text)
 
 } // namespace
 
-OrvendelAPI::OrvendelAPI(const QString &apiKey, const QString &baseUrl, QObject *parent)
-    : QObject(parent), key(apiKey), base(baseUrl)
+OrvendelAPI::OrvendelAPI(QNetworkAccessManager *network, const QString &apiKey,
+                         const QString &baseUrl, QObject *parent)
+    : QObject(parent), manager(network), key(apiKey), base(baseUrl)
 {
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
 }
+
+OrvendelAPI::OrvendelAPI(const QString &apiKey, const QString &baseUrl, QObject *parent)
+    : OrvendelAPI(NetworkAccess::manager(), apiKey, baseUrl, parent)
+{}
 
 QString OrvendelAPI::targetKeyForType(int recordKind)
 {
@@ -55,12 +62,13 @@ QString OrvendelAPI::encoded(const QString &identifier)
 
 OrvendelAPI::Worker OrvendelAPI::get(const QString &path, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(base + path, "GET", key, std::move(rc));
+    return OrvendelWorker::initWithURLString(manager, base + path, "GET", key, std::move(rc));
 }
 
 OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QString &body, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(base + path, "POST", key, body, std::move(rc));
+    return OrvendelWorker::initWithURLString(manager, base + path, "POST", key, body,
+                                             std::move(rc));
 }
 
 OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QJsonObject &body,
@@ -72,7 +80,7 @@ OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QJsonObject &bo
 
 OrvendelAPI::Worker OrvendelAPI::remove(const QString &path, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(base + path, "DELETE", key, std::move(rc));
+    return OrvendelWorker::initWithURLString(manager, base + path, "DELETE", key, std::move(rc));
 }
 
 void OrvendelAPI::userInfoCallBack(const QJsonValue &reply)
@@ -83,8 +91,8 @@ void OrvendelAPI::userInfoCallBack(const QJsonValue &reply)
 OrvendelAPI::Worker OrvendelAPI::getUserInfo(ResultCallback rc)
 {
     ResultCallback keep(this, [this](const QJsonValue &reply) { userInfoCallBack(reply); });
-    return OrvendelWorker::initWithURLString(base + QStringLiteral("/users/me"), "GET", key,
-                                             std::move(rc), std::move(keep));
+    return OrvendelWorker::initWithURLString(manager, base + QStringLiteral("/users/me"), "GET",
+                                             key, std::move(rc), std::move(keep));
 }
 
 OrvendelAPI::Worker OrvendelAPI::createDevice(const QString &nickname, const QString &fingerprint,
@@ -209,8 +217,8 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QUrl &url, ResultCallback rc,
                                              ProgressHandler progress)
 {
-    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url, std::move(rc),
-                                     std::move(progress));
+    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, url,
+                                     std::move(rc), std::move(progress));
 }
 
 QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
@@ -218,8 +226,8 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QByteArray &data, ResultCallback rc,
                                              ProgressHandler progress)
 {
-    return FileUploader::initWithKey(key, base, device, deviceType, name, type, data, std::move(rc),
-                                     std::move(progress));
+    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, data,
+                                     std::move(rc), std::move(progress));
 }
 
 QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
@@ -227,8 +235,8 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QUrl &url, bool deleteWhenDone,
                                              ResultCallback rc, ProgressHandler progress)
 {
-    return FileUploader::initWithKey(key, base, device, deviceType, name, type, url, deleteWhenDone,
-                                     std::move(rc), std::move(progress));
+    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, url,
+                                     deleteWhenDone, std::move(rc), std::move(progress));
 }
 
 OrvendelAPI::Worker OrvendelAPI::dismissPush(const QString &iden, ResultCallback rc)
@@ -329,7 +337,7 @@ OrvendelAPI::Worker OrvendelAPI::getPhonebookFor(const QString &deviceIden, Resu
 OrvendelAPI::Listing OrvendelAPI::getRecordsModifiedAfter(RecordKind kind, double time,
                                                           ResultCallback rc)
 {
-    return RecordIterator::initWithKind(kind, key, base, time, sink, std::move(rc));
+    return RecordIterator::initWithKind(manager, kind, key, base, time, sink, std::move(rc));
 }
 
 OrvendelAPI::Listing OrvendelAPI::getDevicesListing(ResultCallback rc)
@@ -385,5 +393,6 @@ OrvendelAPI::Listing OrvendelAPI::getChannelsModifiedAfter(double time, ResultCa
 QPointer<PushesIterator> OrvendelAPI::getPushes(const QString &target, bool undismissed,
                                                 double time, ResultCallback rc)
 {
-    return PushesIterator::initWithKey(key, base, undismissed, time, target, sink, std::move(rc));
+    return PushesIterator::initWithKey(manager, key, base, undismissed, time, target, sink,
+                                       std::move(rc));
 }

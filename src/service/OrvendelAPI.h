@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,9 +26,14 @@ class OrvendelAPI : public QObject
 public:
     using Worker = QPointer<OrvendelWorker>;
 
-    // initWithKey; baseUrl is the API address (…/v2).
+    // initWithKey; baseUrl is the API address (…/v2). Every request, upload and listing of
+    // this client goes through `network`, which must outlive the client.
+    OrvendelAPI(QNetworkAccessManager *network, const QString &key, const QString &baseUrl,
+                QObject *parent = nullptr);
+    // With the application's network access manager.
     OrvendelAPI(const QString &key, const QString &baseUrl, QObject *parent = nullptr);
 
+    QNetworkAccessManager *network() const { return manager; }
     const QString &apiKey() const { return key; }
     const QString &baseUrl() const { return base; }
     // The last user-info reply, or null when that reply was an error envelope.
@@ -119,6 +125,7 @@ private:
     Worker ephemeral(const QJsonArray &targets, const QJsonObject &message, ResultCallback rc);
     void userInfoCallBack(const QJsonValue &reply);
 
+    QPointer<QNetworkAccessManager> manager;
     QString key;
     QString base;
     QJsonValue user = QJsonValue::Null;

@@ -7,9 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -36,26 +36,38 @@ ServiceError notJson(const QJsonParseError &parseError)
 
 } // namespace
 
-OrvendelWorker::OrvendelWorker(ResultCallback rc, ResultCallback internalRc)
-    : result(std::move(rc)), internal(std::move(internalRc))
+namespace {
+// The request as the log names it: the method and the address's path, never its query.
+QString operationOf(const QByteArray &method, const QString &url)
+{
+    return QString::fromLatin1(method) + QLatin1Char(' ') + QUrl(url).path();
+}
+} // namespace
+
+OrvendelWorker::OrvendelWorker(QNetworkAccessManager *network, const QString &operation,
+                               ResultCallback rc, ResultCallback internalRc)
+    : ServiceTransfer(network, operation, std::move(rc)), internal(std::move(internalRc))
 {}
 
 QPointer<OrvendelWorker>
-OrvendelWorker::initWithURLString(const QString &url, const QByteArray &method, const QString &key,
+OrvendelWorker::initWithURLString(QNetworkAccessManager *network, const QString &url,
+                                  const QByteArray &method, const QString &key,
                                   const QString &postdata, ResultCallback rc)
 {
-    // Self-owned: deleted in finish() or after cancel().
-    auto *worker = new OrvendelWorker(std::move(rc), {});
+    // Self-owned: deleted once its outcome has been reported or after cancel().
+    auto *worker = new OrvendelWorker(network, operationOf(method, url), std::move(rc), {});
     worker->startConnection(url, method, key, postdata);
     return worker;
 }
 
-QPointer<OrvendelWorker> OrvendelWorker::initWithURLString(const QString &url,
+QPointer<OrvendelWorker> OrvendelWorker::initWithURLString(QNetworkAccessManager *network,
+                                                           const QString &url,
                                                            const QByteArray &method,
                                                            const QString &key, ResultCallback rc,
                                                            ResultCallback internal)
 {
-    auto *worker = new OrvendelWorker(std::move(rc), std::move(internal));
+    auto *worker =
+        new OrvendelWorker(network, operationOf(method, url), std::move(rc), std::move(internal));
     worker->startConnection(url, method, key, QString());
     return worker;
 }
@@ -69,55 +81,40 @@ void OrvendelWorker::startConnection(const QString &urlText, const QByteArray &m
                                      const QString &key, const QString &postdata)
 {
     const QUrl url(urlText);
-    if (!NetworkAccess::canStart(url)) {
-        // Reported from the event loop so the caller holds the worker (and may cancel) first.
-        startFailurePending = true;
-        QTimer::singleShot(0, this, &OrvendelWorker::reportStartFailure);
+    if (!canStart(url)) {
+        failToStart();
         return;
     }
 
-    QNetworkRequest request = NetworkAccess::request(url);
+    QNetworkRequest request = NetworkAccess::authorizedRequest(url, authorizationHeader(key));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Authorization", authorizationHeader(key));
 
     pushdata.clear();
-    if (postdata.isNull())
-        connection = NetworkAccess::manager()->sendCustomRequest(request, method);
-    else
-        connection =
-            NetworkAccess::manager()->sendCustomRequest(request, method, postdata.toUtf8());
-    connection->setParent(this);
-    connect(connection, &QNetworkReply::metaDataChanged, this, [this] { pushdata.clear(); });
-    connect(connection, &QNetworkReply::readyRead, this,
-            [this] { pushdata += connection->readAll(); });
-    connect(connection, &QNetworkReply::finished, this,
-            &OrvendelWorker::connectionDidFinishLoading);
+    QNetworkReply *reply = postdata.isNull()
+                               ? network()->sendCustomRequest(request, method)
+                               : network()->sendCustomRequest(request, method, postdata.toUtf8());
+    setConnection(reply);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { pushdata.clear(); });
+    connect(reply, &QNetworkReply::readyRead, this,
+            [this] { pushdata += connection()->readAll(); });
+    connect(reply, &QNetworkReply::finished, this, &OrvendelWorker::connectionDidFinishLoading);
 }
 
-void OrvendelWorker::reportStartFailure()
+void OrvendelWorker::reportStartFailure(const QJsonValue &envelope)
 {
-    if (!startFailurePending)
-        return;
-    startFailurePending = false;
-    const QJsonDocument envelope =
-        QJsonDocument::fromJson(R"({"error": {"message": "Could not start a connection"}})");
-    deliverReply(envelope.object());
-    finish();
+    deliverReply(envelope);
 }
 
 void OrvendelWorker::connectionDidFinishLoading()
 {
-    QNetworkReply *reply = connection;
+    QNetworkReply *reply = connection();
     if (!reply)
         return;
     pushdata += reply->readAll();
-    connection = nullptr;
-    reply->deleteLater();
 
     if (isTransferFailure(reply)) {
-        Utility::callIfAlive(result.errback, result.sender, NetworkAccess::errorOf(reply));
-        finish();
+        finishWithError(NetworkAccess::errorOf(reply));
         return;
     }
 
@@ -129,8 +126,7 @@ void OrvendelWorker::connectionDidFinishLoading()
     else if (document.isArray())
         deliverReply(document.array());
     else
-        Utility::callIfAlive(result.errback, result.sender, notJson(parseError));
-    finish();
+        finishWithError(notJson(parseError));
 }
 
 void OrvendelWorker::deliverReply(const QJsonValue &reply)
@@ -138,26 +134,6 @@ void OrvendelWorker::deliverReply(const QJsonValue &reply)
     // The worker may be cancelled from inside the internal handler.
     const QPointer<OrvendelWorker> alive(this);
     Utility::callIfAlive(internal.callback, internal.sender, reply);
-    if (alive && !cancelled)
-        Utility::callIfAlive(result.callback, result.sender, reply);
-}
-
-void OrvendelWorker::cancel()
-{
-    if (cancelled || !isRunning())
-        return;
-    cancelled = true;
-    startFailurePending = false;
-    if (QNetworkReply *reply = connection) {
-        connection = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
-    finish();
-}
-
-void OrvendelWorker::finish()
-{
-    deleteLater();
+    if (alive)
+        finishWithReply(reply);
 }

@@ -2,20 +2,22 @@
 
 #include "ListingPage.h"
 
-PushesIterator::PushesIterator(const QString &key, const QString &baseUrl, bool onlyUndismissed,
-                               double time, const QString &targetIden,
-                               std::shared_ptr<ListingSink> sink, ResultCallback rc)
-    : ListingIterator(QStringLiteral("pushes"), key, baseUrl, time, std::move(sink), std::move(rc)),
+#include <QJsonArray>
+
+PushesIterator::PushesIterator(QNetworkAccessManager *network, const QString &key,
+                               const QString &baseUrl, bool onlyUndismissed, double time,
+                               const QString &targetIden, std::shared_ptr<ListingSink> sink,
+                               ResultCallback rc)
+    : ListingIterator(network, QStringLiteral("pushes"), key, baseUrl, time, std::move(sink),
+                      std::move(rc)),
       target(targetIden), undismissed(onlyUndismissed)
 {}
 
-QPointer<PushesIterator> PushesIterator::initWithKey(const QString &key, const QString &baseUrl,
-                                                     bool undismissed, double modified,
-                                                     const QString &target,
-                                                     std::shared_ptr<ListingSink> sink,
-                                                     ResultCallback rc)
+QPointer<PushesIterator> PushesIterator::initWithKey(
+    QNetworkAccessManager *network, const QString &key, const QString &baseUrl, bool undismissed,
+    double modified, const QString &target, std::shared_ptr<ListingSink> sink, ResultCallback rc)
 {
-    auto *iterator = new PushesIterator(key, baseUrl, undismissed, modified, target,
+    auto *iterator = new PushesIterator(network, key, baseUrl, undismissed, modified, target,
                                         std::move(sink), std::move(rc));
     iterator->start();
     return iterator;
@@ -41,7 +43,7 @@ void PushesIterator::takePage(const QJsonObject &reply)
         const bool targetPasses =
             target.isNull() || (pushTarget.isString() && pushTarget.toString() == target);
         if (targetPasses && active && !(undismissed && dismissed))
-            procPushes->pushes.append(push);
+            ++procPushes->count;
         if (pushModified > procPushes->modified)
             procPushes->modified = pushModified;
     }
@@ -51,7 +53,7 @@ QJsonValue PushesIterator::takeReport()
 {
     QJsonValue userPushes = QJsonValue::Null;
     if (procPushes)
-        userPushes = QJsonObject{{QStringLiteral("pushes"), procPushes->pushes},
+        userPushes = QJsonObject{{QStringLiteral("count"), procPushes->count},
                                  {QStringLiteral("modified"), procPushes->modified}};
     procPushes.reset();
     return userPushes;

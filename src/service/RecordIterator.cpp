@@ -35,20 +35,22 @@ QString RecordIterator::collectionOf(RecordKind kind)
     return QString();
 }
 
-RecordIterator::RecordIterator(RecordKind k, const QString &key, const QString &baseUrl,
-                               double time, std::shared_ptr<ListingSink> sink, ResultCallback rc)
-    : ListingIterator(collectionOf(k), key, baseUrl, time, std::move(sink), std::move(rc)), kind(k),
-      member(collectionOf(k)), required(requiredMembers(k))
+RecordIterator::RecordIterator(QNetworkAccessManager *network, RecordKind k, const QString &key,
+                               const QString &baseUrl, double time,
+                               std::shared_ptr<ListingSink> sink, ResultCallback rc)
+    : ListingIterator(network, collectionOf(k), key, baseUrl, time, std::move(sink), std::move(rc)),
+      kind(k), member(collectionOf(k)), required(requiredMembers(k))
 {}
 
 // The iterator owns itself until its listing ends (see ListingIterator).
-QPointer<RecordIterator> RecordIterator::initWithKind(RecordKind kind, const QString &key,
+QPointer<RecordIterator> RecordIterator::initWithKind(QNetworkAccessManager *network,
+                                                      RecordKind kind, const QString &key,
                                                       const QString &baseUrl, double modified,
                                                       std::shared_ptr<ListingSink> sink,
                                                       ResultCallback rc)
 {
     auto *iterator =
-        new RecordIterator(kind, key, baseUrl, modified, std::move(sink), std::move(rc));
+        new RecordIterator(network, kind, key, baseUrl, modified, std::move(sink), std::move(rc));
     iterator->start();
     return iterator;
 }

@@ -13,9 +13,9 @@ class RecordIterator : public ListingIterator
 {
     Q_OBJECT
 public:
-    static QPointer<RecordIterator> initWithKind(RecordKind kind, const QString &key,
-                                                 const QString &baseUrl, double modified,
-                                                 std::shared_ptr<ListingSink> sink,
+    static QPointer<RecordIterator> initWithKind(QNetworkAccessManager *network, RecordKind kind,
+                                                 const QString &key, const QString &baseUrl,
+                                                 double modified, std::shared_ptr<ListingSink> sink,
                                                  ResultCallback rc);
     // "devices", "contacts", ...: the listing's path and its reply member.
     static QString collectionOf(RecordKind kind);
@@ -23,8 +23,9 @@ public:
     const RecordKind kind;
 
 private:
-    RecordIterator(RecordKind kind, const QString &key, const QString &baseUrl, double modified,
-                   std::shared_ptr<ListingSink> sink, ResultCallback rc);
+    RecordIterator(QNetworkAccessManager *network, RecordKind kind, const QString &key,
+                   const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
+                   ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
     void save() override;

@@ -83,7 +83,10 @@ std::unique_ptr<StoreDatabase> LocalStore::openStore()
                            QString()});
         return nullptr;
     }
-    if (!info.exists() && !QDir().mkpath(folder)) {
+    // The account's pushes and files are no one else's business: the folder is the user's alone.
+    if (!info.exists() &&
+        !(QDir().mkpath(QFileInfo(folder).absolutePath()) &&
+          QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
         present(fileError(QStringLiteral("The folder \"%1\" could not be created.").arg(folder)));
         return nullptr;
     }
@@ -266,6 +269,12 @@ std::optional<PushModel> LocalStore::pushWithRowId(qint64 rowId)
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
+}
+
+std::optional<qint64> LocalStore::rowIdOfPush(const QString &iden)
+{
+    StoreDatabase *store = database();
+    return store ? PushTable::rowIdOf(*store, iden) : std::nullopt;
 }
 
 PushList LocalStore::filteredPushes(const QString &searchText,

@@ -61,6 +61,8 @@ public:
     PushList filteredPushes(const QString &searchText, const std::optional<DeviceModel> &selected);
     // The push of a row id from a PushList.
     std::optional<PushModel> pushWithRowId(qint64 rowId);
+    // The row id a PushList names that push by; none when it is not stored.
+    std::optional<qint64> rowIdOfPush(const QString &iden);
 
 private:
     bool save(const char *entityName);

@@ -184,6 +184,19 @@ QList<PushModel> PushTable::withRowId(StoreDatabase &db, qint64 rowId)
     return readAll(db, s);
 }
 
+std::optional<qint64> PushTable::rowIdOf(StoreDatabase &db, const QString &iden)
+{
+    SqlStatement s(db.statement(IdSql));
+    if (!s.isValid())
+        return std::nullopt;
+    s.bindText(1, iden);
+    const int rc = s.step();
+    if (rc == SQLITE_ROW)
+        return s.int64(0);
+    db.check(rc, "push row id");
+    return std::nullopt;
+}
+
 QList<qint64> PushTable::filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
                                   const QString &filterValue)
 {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class StoreDatabase;
 class SqlStatement;
@@ -20,6 +21,7 @@ public:
     // `filterKind` is the record kind whose filter applies, or -1 for none; `filterValue`
     // is what the kind's columns must equal.
     static QList<PushModel> withRowId(StoreDatabase &db, qint64 rowId);
+    static std::optional<qint64> rowIdOf(StoreDatabase &db, const QString &iden);
     // Row ids, newest first. `foldedText` null means no text condition.
     static QList<qint64> filtered(StoreDatabase &db, const QString &foldedText, int filterKind,
                                   const QString &filterValue);

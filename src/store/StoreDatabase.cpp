@@ -5,7 +5,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +85,21 @@ int prepareSchema(sqlite3 *db, QString *message)
 
 } // namespace
 
+namespace {
+
+// Gives the file (created when `create` is O_CREAT) the mode 0600; links are not followed.
+void ownerOnly(const QString &path, int create)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | create, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 int StoreDatabase::openConnection(const QString &path, sqlite3 **db, QString *message)
 {
     *db = nullptr;
@@ -89,6 +107,11 @@ int StoreDatabase::openConnection(const QString &path, sqlite3 **db, QString *me
     // This only takes effect before SQLite has initialised, and is harmless after.
     static const int statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     Q_UNUSED(statistics);
+    // The store file is the user's alone; SQLite gives new -wal and -shm files the same mode,
+    // and those an earlier build left are closed too.
+    ownerOnly(path, O_CREAT);
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        ownerOnly(path + QLatin1String(suffix), 0);
     // One connection, used from the main thread only.
     int rc =
         sqlite3_open_v2(QFile::encodeName(path).constData(), db,

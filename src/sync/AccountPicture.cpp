@@ -4,10 +4,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QByteArray AccountPicture::circularPng(const QImage &image)
+QByteArray AccountPicture::circularPng(const QImage &original)
 {
-    if (image.isNull())
+    if (original.isNull())
         return QByteArray();
+    // The picture is kept in the preferences and shown small: the service's size is no limit.
+    const QImage image =
+        original.width() > MaxSide || original.height() > MaxSide
+            ? original.scaled(MaxSide, MaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : original;
     const qreal ratio = image.devicePixelRatio();
     const QRectF bounds(0, 0, image.width() / ratio, image.height() / ratio);
 

@@ -6,11 +6,23 @@
 #include "Preferences.h"
 
 ClipboardSync::ClipboardSync(NotificationHost *h, Clipboard *c, QObject *parent)
-    : QObject(parent), host(h), clipboard(c), seenCount(c ? c->changeCount() : 0)
+    : QObject(parent), host(h), clipboard(c), seenCount(c ? c->changeCount() : 0), pending(this)
 {
-    poll.setInterval(PollInterval);
-    connect(&poll, &QTimer::timeout, this, &ClipboardSync::checkClipboard);
-    poll.start();
+    pending.setSingleShot(true);
+    pending.setInterval(CheckDelay);
+    // Precise: a coarse timer may fire early, and two clips must stay 3 seconds apart.
+    pending.setTimerType(Qt::PreciseTimer);
+    connect(&pending, &QTimer::timeout, this, &ClipboardSync::checkClipboard);
+    if (clipboard)
+        clipboard->watchChanges(this, [this] { clipboardChanged(); });
+}
+
+void ClipboardSync::clipboardChanged()
+{
+    // Not re-armed by later changes: a burst of copies still sends its last text 3 s after
+    // the first, and a steady stream of copies one clip every 3 s.
+    if (!pending.isActive() && clipboard->changeCount() != seenCount)
+        pending.start();
 }
 
 void ClipboardSync::checkClipboard()

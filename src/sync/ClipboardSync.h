@@ -8,8 +8,9 @@ class Clipboard;
 class NotificationHost;
 
 // Sends text copied on this computer to the account's other devices as a clip, and writes the
-// clips they send into the clipboard without sending them back. The clipboard is polled every
-// 3 seconds for the life of the object.
+// clips they send into the clipboard without sending them back. A change of the clipboard arms
+// one check 3 seconds later, which sends the text copied last: at most one clip every 3 seconds,
+// and no wake-ups while nothing is copied.
 class ClipboardSync : public QObject
 {
     Q_OBJECT
@@ -22,11 +23,15 @@ public:
     void receiveClip(const QJsonObject &clip);
 
     qint64 changeCount() const { return seenCount; }
-    static constexpr int PollInterval = 3000; // ms
+    // Whether a change waits for its check.
+    bool isCheckPending() const { return pending.isActive(); }
+    static constexpr int CheckDelay = 3000; // ms
 
 private:
+    void clipboardChanged();
+
     NotificationHost *host;
     Clipboard *clipboard;
     qint64 seenCount = 0;
-    QTimer poll;
+    QTimer pending;
 };

@@ -17,36 +17,45 @@ ImageDownloader::ImageDownloader(const QString &identifier, QObject *target)
     : ident(identifier), sender(target)
 {}
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
+                                                             const QString &address,
                                                              QObject *target, ImageHandler callback)
 {
     auto *downloader = new ImageDownloader(QString(), target);
     downloader->imageCallback = std::move(callback);
-    downloader->startRequest(address);
+    downloader->startRequest(network, address);
     return downloader;
 }
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(const QString &address,
+QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
+                                                             const QString &address,
                                                              QObject *target,
                                                              IdentifiedHandler callback,
                                                              const QString &identifier)
 {
     auto *downloader = new ImageDownloader(identifier, target);
     downloader->identifiedCallback = std::move(callback);
-    downloader->startRequest(address);
+    downloader->startRequest(network, address);
     return downloader;
 }
 
-void ImageDownloader::startRequest(const QString &address)
+void ImageDownloader::startRequest(QNetworkAccessManager *network, const QString &address)
 {
-    QNetworkRequest request{QUrl(address)};
+    // Addresses come from the service and from friends: only web pictures are fetched, never
+    // local files or other schemes the network access would open.
+    const QUrl url(address);
+    if (!network || !NetworkAccess::canStart(url)) {
+        deleteLater();
+        return;
+    }
+    QNetworkRequest request{url};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(TimeoutMs);
     request.setRawHeader("Accept", "application/octet-stream");
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Lumrik for Orvendel"));
-    connection = NetworkAccess::manager()->get(request);
+    connection = network->get(request);
     connect(connection, &QNetworkReply::metaDataChanged, this, [this] {
         receivedData.clear(); // a new response (after a redirect) starts a new body
     });
@@ -68,6 +77,8 @@ void ImageDownloader::cancel()
 void ImageDownloader::finished()
 {
     QNetworkReply *reply = connection;
+    if (!reply)
+        return;
     reply->deleteLater();
     deleteLater();
     if (reply->error() != QNetworkReply::NoError)

@@ -7,11 +7,12 @@
 #include <QString>
 #include <functional>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
-// Fetches one picture (no authorisation, no cache) and hands the decoded image to its
-// success handler; a failed request or a body that is not an image calls nothing. Keeps itself
-// alive while it runs and deletes itself when done, so callers may hold it weakly to cancel.
+// Fetches one picture (http and https only; no authorisation, no cache) and hands the decoded image
+// to its success handler; a failed request or a body that is not an image calls nothing. Keeps
+// itself alive while it runs and deletes itself when done, so callers may hold it weakly to cancel.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -19,10 +20,13 @@ public:
     using ImageHandler = std::function<void(const QImage &)>;
     using IdentifiedHandler = std::function<void(ImageDownloader *)>;
 
-    static QPointer<ImageDownloader> initWithURLString(const QString &address, QObject *target,
+    // The picture is fetched through `network`; with none, nothing is called.
+    static QPointer<ImageDownloader> initWithURLString(QNetworkAccessManager *network,
+                                                       const QString &address, QObject *target,
                                                        ImageHandler callback);
     // The form with an identifier hands over the downloader itself (identifier() and image()).
-    static QPointer<ImageDownloader> initWithURLString(const QString &address, QObject *target,
+    static QPointer<ImageDownloader> initWithURLString(QNetworkAccessManager *network,
+                                                       const QString &address, QObject *target,
                                                        IdentifiedHandler callback,
                                                        const QString &identifier);
 
@@ -33,7 +37,7 @@ public:
 
 private:
     ImageDownloader(const QString &identifier, QObject *target);
-    void startRequest(const QString &address);
+    void startRequest(QNetworkAccessManager *network, const QString &address);
     void finished();
 
     QByteArray receivedData;

@@ -11,6 +11,7 @@
 #include "Preferences.h"
 #include "RecordKind.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <array>
 
@@ -58,6 +59,8 @@ NotificationController::NotificationController(EventHandlerHost *h, DesktopNotif
             &NotificationController::updateLastModifiedDevice);
     connect(notifications, &EventHub::NotificationPushesUpdated, this,
             &NotificationController::updatePushes);
+    connect(notifications, &EventHub::NotificationUserSignin, this,
+            &NotificationController::userSignin);
 }
 
 NotificationController::~NotificationController()
@@ -166,6 +169,13 @@ void NotificationController::getPushes()
                    ResultCallback());
 }
 
+void NotificationController::userSignin()
+{
+    Preferences prefs;
+    prefs.setValue(Preferences::SignInTime, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    prefs.sync();
+}
+
 void NotificationController::handlePushReceivedMessage(const QJsonValue &push)
 {
     if (duties)
@@ -229,7 +239,7 @@ void NotificationController::updateUserInfo(const QJsonValue &reply)
 
     const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
     if (imageUrl.isString() && !imageUrl.toString().isEmpty())
-        ImageDownloader::initWithURLString(imageUrl.toString(), this,
+        ImageDownloader::initWithURLString(api->network(), imageUrl.toString(), this,
                                            [this](const QImage &image) { updatePicture(image); });
 }
 

@@ -48,6 +48,8 @@ public:
     void didActivateNotification(const DesktopNotification &notification) override;
 
     void getPushes();
+    // On sign-in: notes when it happened, so that the account's history is not announced.
+    void userSignin();
     // On every device save and after a wipe: the five collection cursors from the store.
     void updateLastModifiedDevice();
     // On every push save and after a wipe.

@@ -127,6 +127,9 @@ void PushNotifier::processNewPushes()
     const double lastModified = prefs.doubleValue(Preferences::LastModified);
     const QString userIden = prefs.string(Preferences::UserIden);
     const bool autoDownloadOn = prefs.boolValue(Preferences::AutoDownload);
+    // First sync after a sign-in (cursor 0): pushes created before the sign-in are history.
+    const double historyBefore =
+        lastModified <= 0.0 ? prefs.doubleValue(Preferences::SignInTime) : 0.0;
     OrvendelAPI *api = host->pushAPI();
 
     LocalStore *store = host->store();
@@ -146,6 +149,8 @@ void PushNotifier::processNewPushes()
                 withdrawNotificationsOf(push.iden);
             continue;
         }
+        if (push.created.value_or(0.0) < historyBefore)
+            continue; // stored, neither announced nor downloaded
         if (autoDownloadOn && isFileWithSource(push)) {
             autoDownload(push);
             continue;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// No stream message of the service comes near 1 MiB: a larger one is dropped, and the stream
+// goes on. Qt closes the connection on a frame or message over its own limits, so those are
+// the frame cap and a hard ceiling on what is ever held in memory.
+constexpr qsizetype kMaxMessageSize = 1024 * 1024;
+constexpr quint64 kMaxHeldMessageSize = 16 * 1024 * 1024;
+
 // A connection may be dropped from inside one of its own signals; it goes on the next turn.
 void deleteSocketLater(QWebSocket *socket)
 {
@@ -100,6 +106,8 @@ void PushRunner::connect()
         return;
     const QUrl address = ServiceConfig::streamAddress(streamUrl, key);
     webSocket.reset(new QWebSocket());
+    webSocket->setMaxAllowedIncomingFrameSize(kMaxMessageSize);
+    webSocket->setMaxAllowedIncomingMessageSize(kMaxHeldMessageSize);
     downReported = false;
     attach(webSocket.get());
     webSocket->open(QNetworkRequest(address));
@@ -153,7 +161,12 @@ void PushRunner::wentDown()
 void PushRunner::textReceived(const QString &text)
 {
     reset();
-    dispatch(text.toUtf8());
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() > kMaxMessageSize) {
+        qCWarning(lcSync) << "dropped a stream message of" << utf8.size() << "bytes (over 1 MiB)";
+        return;
+    }
+    dispatch(utf8);
 }
 
 void PushRunner::dispatch(const QByteArray &utf8)

@@ -8,14 +8,14 @@
 #include "Preferences.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
+#include "TestSandbox.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 // An application delegate over fakes, with preferences and the local store in a fresh
 // temporary folder.
 struct AppFixture {
-    QTemporaryDir dir;
+    TestSandbox dir{TestSandbox::NoDefaults, QStringLiteral("config/lumrik/lumrik.ini")};
     FakeCredentialStore *credentials = nullptr;
     RecordingAlertPresenter *alerts = nullptr;
     RecordingUrlOpener *opener = nullptr;
@@ -25,19 +25,9 @@ struct AppFixture {
     ServiceConfig config = ServiceConfig::defaults();
     std::unique_ptr<AppDelegate> delegate;
 
-    QString storeFolder() const { return dir.filePath(QStringLiteral("data")); }
+    QString storeFolder() const { return dir.storeFolder(); }
 
-    AppFixture()
-    {
-        Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("config/lumrik/lumrik.ini")));
-        Preferences::clearRegisteredDefaults();
-    }
-    ~AppFixture()
-    {
-        delegate.reset();
-        Preferences::setDefaultFilePath(QString());
-        Preferences::clearRegisteredDefaults();
-    }
+    ~AppFixture() { delegate.reset(); }
 
     AppDelegate &make()
     {

@@ -1,19 +1,28 @@
 // The application delegate: launch decisions from stored state, sign-out, the downloads
-// folder, the connection icon and the authorization callback's guard.
+// folder, the connection icon, the main window and the authorization callback's guard.
+#include "AccountHeader.h"
 #include "AppFixture.h"
 #include "CommandDispatcher.h"
 #include "ComposerPages.h"
 #include "EventHub.h"
+#include "FileTransferController.h"
+#include "FileTransferWindow.h"
 #include "MainViewController.h"
 #include "MenubarController.h"
+#include "MessageBoxAlertPresenter.h"
 #include "Panel.h"
 #include "PanelController.h"
+#include "PushesViewController.h"
 #include "QuickSendForm.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
+#include "TaskbarPresence.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -29,9 +38,13 @@ private slots:
     void downloadsFolder_data();
     void downloadsFolder();
     void connectionIcon();
+    void mainWindowFollowsSignInAndViewPush();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
     void sendOpensThePanel();
+    void storeOpenErrorReachesTheUser();
+    void windowsMadeLaterFollowTaskbarPresence();
+    void alertShowsServiceTextPlain();
 
 private:
     static void storeOneDevice(const AppFixture &f);
@@ -297,6 +310,52 @@ void TestAppDelegate::connectionIcon()
     QCOMPARE(d.statusIcon()->alternateImage(), QStringLiteral("mb_off_white"));
 }
 
+void TestAppDelegate::mainWindowFollowsSignInAndViewPush()
+{
+    AppFixture f;
+    Preferences prefs;
+    prefs.setValue(Preferences::CurrentBuild, 11);
+    prefs.setValue(Preferences::UserName, QStringLiteral("Camille"));
+    prefs.sync();
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    SignedWindowController *window = d.signedWindowController();
+    QVERIFY(window);
+    QCOMPARE(d.signedWindow(), window);
+    QVERIFY(!window->isVisible());
+
+    // Sign-in: the window comes forward with no push shown.
+    window->userSelectedPush(PushModel());
+    emit d.eventHub()->NotificationUserSignin();
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->shownPush());
+    QCOMPARE(window->accountHeader()->nameText(), QStringLiteral("Camille"));
+    d.setConnected(true);
+    QCOMPARE(window->accountHeader()->connectionText(), QStringLiteral("Connected"));
+
+    // A push from a notification is selected and shown.
+    for (const char *iden : {"p1", "p2"}) {
+        d.localStore()->updateInsertOrDeletePush(
+            {{QStringLiteral("iden"), QString::fromLatin1(iden)},
+             {QStringLiteral("active"), true},
+             {QStringLiteral("type"), QStringLiteral("note")},
+             {QStringLiteral("created"), iden[1] == '1' ? 100.0 : 50.0}});
+    }
+    d.localStore()->savePushes();
+    window->hide();
+    d.viewPush(d.localStore()->pushWithIden(QStringLiteral("p2")));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->shownPush()->iden, QStringLiteral("p2"));
+    QCOMPARE(window->pushesController()->selectedIdens(), QStringList{QStringLiteral("p2")});
+
+    // Sign-out closes it; the tray's "Open Lumrik" then opens the sign-in window.
+    emit d.eventHub()->NotificationUserSignout();
+    QVERIFY(!window->isVisible());
+    d.openMainWindow();
+    QVERIFY(!window->isVisible());
+    QVERIFY(d.mainWindow()->isVisible());
+}
+
 void TestAppDelegate::callbackWhileSignedInChangesNothing()
 {
     AppFixture f;
@@ -377,6 +436,68 @@ void TestAppDelegate::sendOpensThePanel()
     d.togglePanel();
     QVERIFY(d.panelController()->hasActivePanel());
     QVERIFY(d.menubarController()->hasActiveIcon());
+}
+
+void TestAppDelegate::storeOpenErrorReachesTheUser()
+{
+    AppFixture f;
+    // A file where the store's folder belongs: the store cannot be opened.
+    QFile blocker(f.storeFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppDelegate &d = f.make();
+    QVERIFY(!d.localStore()->ensureOpen());
+    // The cause (101), then the store's own failure (9999).
+    QCOMPARE(f.alerts->alerts.size(), 2);
+    QCOMPARE(f.alerts->alerts.at(1).messageText, QStringLiteral("Failed to initialize the store"));
+    const Alert &alert = f.alerts->alerts.constFirst();
+    QCOMPARE(alert.style, Alert::Style::Critical);
+    QCOMPARE(alert.messageText,
+             QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                 .arg(f.storeFolder()));
+}
+
+void TestAppDelegate::windowsMadeLaterFollowTaskbarPresence()
+{
+    AppFixture f;
+    {
+        Preferences prefs;
+        prefs.setValue(Preferences::ShowInDock, false);
+        prefs.sync();
+    }
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    d.openAboutWindow();
+    QVERIFY(!TaskbarPresence::isInTaskbar(d.aboutWindow()));
+    FileTransferController transfer;
+    QVERIFY(!TaskbarPresence::isInTaskbar(transfer.window()));
+
+    TaskbarPresence::apply(true);
+    FileTransferController shown;
+    QVERIFY(TaskbarPresence::isInTaskbar(shown.window()));
+    QVERIFY(TaskbarPresence::isInTaskbar(d.aboutWindow()));
+}
+
+void TestAppDelegate::alertShowsServiceTextPlain()
+{
+    // A service message with markup in it is shown as the text it is.
+    const QString message =
+        QStringLiteral("<img src=\"http://evil.test/x.png\"><b>Bad</b> request");
+    MessageBoxAlertPresenter presenter;
+    presenter.showAlert(Alert::failure(QJsonObject{{"error", QJsonObject{{"message", message}}}}),
+                        nullptr);
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    QCOMPARE(box->informativeText(), message);
+    int shown = 0;
+    for (QLabel *label : box->findChildren<QLabel *>()) {
+        if (label->text().contains(QLatin1String("Bad</b>"))) {
+            ++shown;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+    QCOMPARE(shown, 1);
+    box->close();
 }
 
 QTEST_MAIN(TestAppDelegate)

@@ -35,7 +35,7 @@ private:
     QString iniPath() const { return dir.filePath(QStringLiteral("config/lumrik/lumrik.ini")); }
     QString preference(const QString &key) const;
     QString approve();
-    int runSecond(const QStringList &arguments);
+    int runSecond(const QStringList &arguments, QByteArray *output = nullptr);
     QString keyringToken() const;
     QJsonArray serviceDevices(const QString &token);
     QJsonObject simCall(const QByteArray &verb, const QString &path,
@@ -52,7 +52,7 @@ private:
     QString fingerprint;
     QString firstDevice;
     QStringList tokens;
-    QByteArray lumrikLog; // what lumrik has written so far
+    QByteArray log; // lumrik's output so far
 };
 
 void TestAppEndToEnd::initTestCase()
@@ -91,7 +91,6 @@ void TestAppEndToEnd::initTestCase()
     lumrik.setProcessChannelMode(QProcess::MergedChannels);
     lumrik.start();
     QVERIFY(lumrik.waitForStarted());
-    QByteArray log;
     QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("launched, signed out"), 20000);
 
     fingerprint = ComputerIdentity::fingerprintFor(HardwareAddress::getMACAddress(false));
@@ -107,7 +106,7 @@ void TestAppEndToEnd::cleanupTestCase()
         }
     }
     // What lumrik wrote to its log must not hold any token of the account.
-    const QByteArray log = lumrikLog + lumrik.readAll();
+    log += lumrik.readAll();
     QVERIFY(!log.isEmpty());
     for (const QString &token : std::as_const(tokens))
         QVERIFY(!log.contains(token.toUtf8()));
@@ -119,14 +118,23 @@ QString TestAppEndToEnd::preference(const QString &key) const
     return settings.value(key).toString();
 }
 
+// Starts a sign-in in the running lumrik (`lumrik sign-in --print-url`), opens the page it
+// prints and approves it; the service's redirect.
 QString TestAppEndToEnd::approve()
 {
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("client_id"), env(QStringLiteral("LUMRIK_CLIENT_ID")));
-    form.addQueryItem(QStringLiteral("redirect_uri"), QString::fromLatin1(QUrl::toPercentEncoding(
-                                                          QStringLiteral("lumrik://oauth"))));
-    form.addQueryItem(QStringLiteral("response_type"), QStringLiteral("token"));
-    form.addQueryItem(QStringLiteral("scope"), QStringLiteral("everything"));
+    QByteArray printed;
+    if (runSecond({QStringLiteral("sign-in"), QStringLiteral("--print-url")}, &printed) != 0)
+        return QString();
+    const QUrl page(QString::fromLocal8Bit(printed).trimmed());
+    if (!page.toString().startsWith(env(QStringLiteral("LUMRIK_WEB_URL"))))
+        return QString();
+    std::unique_ptr<QNetworkReply> shown(network.get(QNetworkRequest(page)));
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isFinished(), 20000);
+    }();
+    if (shown->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        return QString();
+    QUrlQuery form(page);
     form.addQueryItem(QStringLiteral("decision"), QStringLiteral("approve"));
     QNetworkRequest post(
         QUrl(env(QStringLiteral("LUMRIK_WEB_URL")) + QStringLiteral("/authorize")));
@@ -142,13 +150,15 @@ QString TestAppEndToEnd::approve()
     return QString::fromUtf8(reply->rawHeader("Location"));
 }
 
-int TestAppEndToEnd::runSecond(const QStringList &arguments)
+int TestAppEndToEnd::runSecond(const QStringList &arguments, QByteArray *output)
 {
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(LUMRIK), arguments);
     if (!second.waitForFinished(20000))
         return -1;
+    if (output)
+        *output = second.readAllStandardOutput();
     return second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -1;
 }
 
@@ -208,6 +218,7 @@ void TestAppEndToEnd::signIn()
     const QString location = approve();
     QVERIFY2(location.startsWith(QStringLiteral("lumrik://oauth#access_token=")),
              qPrintable(location));
+    QVERIFY2(location.contains(QStringLiteral("&state=")), qPrintable(location));
     QCOMPARE(runSecond({location}), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!preference(QStringLiteral("userIden")).isEmpty(), 20000);
     tokens.append(location.section(QLatin1Char('='), 1, 1).section(QLatin1Char('&'), 0, 0));
@@ -222,6 +233,12 @@ void TestAppEndToEnd::sendWhileSignedOutIsRefused()
 
 void TestAppEndToEnd::signInStoresAccountAndRegistersOnce()
 {
+    // A redirect that no sign-in asked for (any web page can open one) is ignored.
+    QCOMPARE(runSecond({QStringLiteral("lumrik://oauth#access_token=o.forgedByAPage")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("no sign-in here asked for"),
+                             20000);
+    QVERIFY(preference(QStringLiteral("userIden")).isEmpty());
+
     signIn();
     const QString thisDevice = preference(QStringLiteral("thisDevice"));
     QVERIFY(!thisDevice.isEmpty());
@@ -319,9 +336,9 @@ void TestAppEndToEnd::sendOpensThePanelOnTheNoteTab()
 {
     QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("note-text")}), 0);
     // The log names the kind and the tab, never the content.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (lumrikLog += lumrik.readAll()).contains("routed text to the note tab"), 20000);
-    QVERIFY(!lumrikLog.contains("note-text"));
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("routed text to the note tab"),
+                             20000);
+    QVERIFY(!log.contains("note-text"));
 }
 
 QTEST_GUILESS_MAIN(TestAppEndToEnd)

@@ -37,6 +37,8 @@ private slots:
     void failureAlert_data();
     void failureAlert();
     void authorizationUrl();
+    void callbackState_data();
+    void callbackState();
     void commandLine_data();
     void commandLine();
     void relativeFilesForwardedAbsolute();
@@ -61,6 +63,11 @@ void TestAppRules::callbackParsing_data()
     QTest::newRow("error in the query")
         << "lumrik://oauth?error=access_denied" << QStringList{} << 1;
     QTest::newRow("error whatever its value") << "lumrik://oauth?error=" << QStringList{} << 1;
+    QTest::newRow("error without a value") << "lumrik://oauth?error" << QStringList{} << 1;
+    QTest::newRow("error without a value among others")
+        << "lumrik://oauth?state=x&error" << QStringList{} << 1;
+    QTest::newRow("piece that only starts with error")
+        << "lumrik://oauth?errors=x" << QStringList{} << 0;
     QTest::newRow("token and error")
         << "lumrik://oauth?error=x#access_token=t" << QStringList{"t"} << 1;
     QTest::newRow("token in the query is no token")
@@ -88,6 +95,29 @@ void TestAppRules::callbackParsing()
     const AuthorizationCallback c = AuthorizationCallback::parse(url);
     QCOMPARE(c.tokens, tokens);
     QCOMPARE(c.denials, denials);
+}
+
+void TestAppRules::callbackState_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("hasState");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("none") << "lumrik://oauth#access_token=t" << false << "";
+    QTest::newRow("in the fragment") << "lumrik://oauth#access_token=t&state=s1" << true << "s1";
+    QTest::newRow("in the query, beside a denial")
+        << "lumrik://oauth?error=access_denied&state=s2" << true << "s2";
+    QTest::newRow("empty") << "lumrik://oauth#access_token=t&state=" << true << "";
+    QTest::newRow("piece without =") << "lumrik://oauth#access_token=t&state" << false << "";
+}
+
+void TestAppRules::callbackState()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, hasState);
+    QFETCH(QString, state);
+    const AuthorizationCallback c = AuthorizationCallback::parse(url);
+    QCOMPARE(c.hasState, hasState);
+    QCOMPARE(c.state, state);
 }
 
 static QJsonObject device(const char *iden, const QJsonValue &fingerprint,
@@ -256,7 +286,7 @@ void TestAppRules::authorizationUrl()
     ServiceConfig config = ServiceConfig::defaults();
     config.webUrl = QStringLiteral("http://127.0.0.1:8787/");
     config.clientId = QStringLiteral("LumrikLocalSimClient00000000000a");
-    const QUrl url = SignInController::authorizationUrl(config);
+    const QUrl url = SignInController::authorizationUrl(config, QStringLiteral("s-1_x"));
     QCOMPARE(url.toString(QUrl::RemoveQuery), QStringLiteral("http://127.0.0.1:8787/authorize"));
     const QString query = url.query(QUrl::FullyEncoded);
     QVERIFY2(query.contains(QStringLiteral("redirect_uri=lumrik%3A%2F%2Foauth")),
@@ -267,6 +297,12 @@ void TestAppRules::authorizationUrl()
     QCOMPARE(items.queryItemValue(QStringLiteral("scope")), QStringLiteral("everything"));
     QCOMPARE(items.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded),
              QStringLiteral("lumrik://oauth"));
+    QCOMPARE(items.queryItemValue(QStringLiteral("state")), QStringLiteral("s-1_x"));
+    // Every sign-in has a state of its own that no one can guess.
+    const QString state = SignInController::newState();
+    QVERIFY(state.size() >= 20);
+    QVERIFY(state != SignInController::newState());
+    QCOMPARE(QString::fromLatin1(QUrl::toPercentEncoding(state)), state);
 }
 
 void TestAppRules::commandLine_data()
@@ -283,6 +319,13 @@ void TestAppRules::commandLine_data()
     QTest::newRow("send without content")
         << QStringList{"send"} << int(A::Unknown) << QStringList{};
     QTest::newRow("sign-out") << QStringList{"--sign-out"} << int(A::SignOut) << QStringList{};
+    QTest::newRow("sign-in") << QStringList{"sign-in"} << int(A::SignIn) << QStringList{};
+    QTest::newRow("sign-in, print the address")
+        << QStringList{"sign-in", "--print-url"} << int(A::SignIn) << QStringList{};
+    QTest::newRow("sign-in with something else")
+        << QStringList{"sign-in", "now"} << int(A::Unknown) << QStringList{};
+    QTest::newRow("print the address without sign-in")
+        << QStringList{"--print-url", "send", "x"} << int(A::Unknown) << QStringList{};
     QTest::newRow("unknown") << QStringList{"frobnicate"} << int(A::Unknown) << QStringList{};
 }
 
@@ -294,6 +337,8 @@ void TestAppRules::commandLine()
     const CommandLine c = CommandLine::parse(arguments);
     QCOMPARE(int(c.action), action);
     QCOMPARE(c.items, items);
+    QCOMPARE(c.printUrl, arguments.contains(QStringLiteral("--print-url")) &&
+                             action == int(CommandLine::Action::SignIn));
 }
 
 void TestAppRules::relativeFilesForwardedAbsolute()

@@ -5,6 +5,7 @@
 #include "MainViewController.h"
 #include "OrvendelSim.h"
 #include "ServiceConfig.h"
+#include "SignInController.h"
 #include "SimFault.h"
 
 #include <QJsonArray>
@@ -31,10 +32,13 @@ private slots:
     void failures_data();
     void failures();
     void denied();
+    void callbackOnlyForPendingSignIn_data();
+    void callbackOnlyForPendingSignIn();
     void cancelDuringListing();
 
 private:
     AppDelegate &launchSignedOut(AppFixture &f);
+    static void callBack(AppDelegate &d, const QString &fragment);
     void loadAccount(const QJsonArray &devices);
     QJsonArray activeDevices() const;
     static QJsonObject device(const QString &iden, const QString &nickname,
@@ -110,6 +114,14 @@ AppDelegate &TestAppSignin::launchSignedOut(AppFixture &f)
     return d;
 }
 
+// The service's redirect for a sign-in started here, with that sign-in's state.
+void TestAppSignin::callBack(AppDelegate &d, const QString &fragment)
+{
+    const QUrl page = d.mainViewController()->beginAuthorization();
+    d.handleURLEvent(QStringLiteral("lumrik://oauth#") + fragment + QStringLiteral("&state=") +
+                     QUrlQuery(page).queryItemValue(QStringLiteral("state")));
+}
+
 void TestAppSignin::signInThroughAuthorizationPage()
 {
     AppFixture f;
@@ -140,6 +152,9 @@ void TestAppSignin::signInThroughAuthorizationPage()
     const QString location = QString::fromUtf8(approved->rawHeader("Location"));
     QVERIFY2(location.startsWith(QStringLiteral("lumrik://oauth#access_token=")),
              qPrintable(location));
+    QVERIFY(AuthorizationCallback::parse(location).hasState);
+    QCOMPARE(AuthorizationCallback::parse(location).state,
+             QUrlQuery(page).queryItemValue(QStringLiteral("state")));
 
     d.handleURLEvent(location);
     QTRY_VERIFY(!d.signedOut());
@@ -204,8 +219,7 @@ void TestAppSignin::deviceFoundOrRegistered()
     f.identity.macAddress = mac;
     f.identity.hostName = host;
     AppDelegate &d = launchSignedOut(f);
-    d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=") + token +
-                     QStringLiteral("&token_type=Bearer"));
+    callBack(d, QStringLiteral("access_token=") + token + QStringLiteral("&token_type=Bearer"));
     QVERIFY(d.mainViewController()->signing());
     QTRY_VERIFY(!d.signedOut());
     QVERIFY(f.alerts->alerts.isEmpty());
@@ -296,8 +310,8 @@ void TestAppSignin::failures()
     AppFixture f;
     AppDelegate &d = launchSignedOut(f);
     QSignalSpy ended(d.mainViewController(), &MainViewController::flowEnded);
-    d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=") +
-                     (wrongToken ? QStringLiteral("o.notatoken") : token));
+    callBack(d, QStringLiteral("access_token=") +
+                    (wrongToken ? QStringLiteral("o.notatoken") : token));
     QTRY_COMPARE(ended.size(), 1);
 
     QCOMPARE(f.alerts->alerts.size(), 1);
@@ -345,21 +359,76 @@ void TestAppSignin::denied()
     QVERIFY(sim.requests().isEmpty());
 }
 
+void TestAppSignin::callbackOnlyForPendingSignIn_data()
+{
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<QString>("state"); // "right": the pending sign-in's; null: none
+    QTest::addColumn<bool>("denial");
+    QTest::addColumn<bool>("accepted");
+    // Any web page can open lumrik:// addresses while the user is signed out.
+    QTest::newRow("no sign-in started") << false << QString() << false << false;
+    QTest::newRow("no sign-in started, a state") << false << "right" << false << false;
+    QTest::newRow("wrong state") << true << "AAAAAAAAAAAAAAAAAAAAAA" << false << false;
+    QTest::newRow("empty state") << true << "" << false << false;
+    QTest::newRow("right state") << true << "right" << false << true;
+    QTest::newRow("no state while a sign-in waits") << true << QString() << false << true;
+    QTest::newRow("denial, no sign-in started") << false << QString() << true << false;
+    QTest::newRow("denial, wrong state") << true << "AAAA" << true << false;
+    QTest::newRow("denial, right state") << true << "right" << true << true;
+}
+
+void TestAppSignin::callbackOnlyForPendingSignIn()
+{
+    QFETCH(bool, pending);
+    QFETCH(QString, state);
+    QFETCH(bool, denial);
+    QFETCH(bool, accepted);
+    AppFixture f;
+    AppDelegate &d = launchSignedOut(f);
+    MainViewController *view = d.mainViewController();
+    if (pending)
+        view->signButton()->click();
+    QCOMPARE(view->authorizing(), pending);
+    if (state == QLatin1String("right"))
+        state = pending
+                    ? QUrlQuery(f.opener->opened.value(0)).queryItemValue(QStringLiteral("state"))
+                    : SignInController::newState();
+    QString url = denial ? QStringLiteral("lumrik://oauth?error=access_denied")
+                         : QStringLiteral("lumrik://oauth#access_token=") + token;
+    if (!state.isNull())
+        url += QStringLiteral("&state=") + state;
+
+    d.handleURLEvent(url);
+    if (denial) {
+        QCOMPARE(f.alerts->alerts.size(), accepted ? 1 : 0);
+    } else {
+        QCOMPARE(view->signing(), accepted);
+        if (accepted)
+            QTRY_VERIFY(!d.signedOut());
+    }
+    // An ignored callback leaves the pending sign-in waiting.
+    if (!accepted)
+        QCOMPARE(view->authorizing(), pending);
+    if (!accepted && !denial)
+        QVERIFY(sim.requests().isEmpty());
+}
+
 void TestAppSignin::cancelDuringListing()
 {
     sim.injectFault(SimFault::delay("GET", QStringLiteral("/v2/devices"), 1500));
     AppFixture f;
     AppDelegate &d = launchSignedOut(f);
     QSignalSpy requests(&sim, &OrvendelSim::requestReceived);
-    d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=") + token);
+    QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
+    callBack(d, QStringLiteral("access_token=") + token);
     QTRY_COMPARE(requests.size(), 2); // user info, then the device listing
     QVERIFY(d.mainViewController()->signing());
 
     d.mainViewController()->cancelButton()->click();
     QVERIFY(!d.mainViewController()->signing());
     QVERIFY(!d.mainViewController()->signButton()->isHidden());
-    // Let the delayed listing answer: nothing may follow the cancel.
-    QTest::qWait(2000);
+    // Once the delayed listing has had its answer, nothing may follow the cancel.
+    QTRY_COMPARE(held.size(), 1);
     QCOMPARE(requests.size(), 2);
     QVERIFY(f.alerts->alerts.isEmpty());
     QVERIFY(d.signedOut());

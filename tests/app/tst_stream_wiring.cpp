@@ -1,8 +1,11 @@
 #include "AppDelegate.h"
+#include "ClipboardSync.h"
 #include "EventHub.h"
 #include "EventStream.h"
 #include "FakeCredentialStore.h"
 #include "LocalStore.h"
+#include "NotificationController.h"
+#include "NotificationDuties.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushRunner.h"
@@ -11,10 +14,13 @@
 #include "ServiceConfig.h"
 #include "SimStreamServer.h"
 #include "StatusIcon.h"
+#include "TestSandbox.h"
 
+#include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -36,9 +42,10 @@ private slots:
     void init();
     void cleanup();
     void iconFollowsTheStreamThroughSignOutAndSignIn();
+    void signedInIdleRunsNoShortTimers();
 
 private:
-    QTemporaryDir dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<AppDelegate> delegate;
     EventStream *events = nullptr;
@@ -47,9 +54,8 @@ private:
 
 void TestStreamWiring::init()
 {
-    QVERIFY(dir.isValid());
-    Preferences::setDefaultFilePath(dir.filePath(s("config/lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
+    dir = std::make_unique<TestSandbox>(TestSandbox::NoDefaults, s("config/lumrik.ini"));
+    QVERIFY(dir->isValid());
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
     ServiceConfig config = ServiceConfig::defaults();
@@ -69,7 +75,7 @@ void TestStreamWiring::init()
         return stream;
     };
     parts.config = config;
-    parts.storeFolder = dir.filePath(s("data"));
+    parts.storeFolder = dir->storeFolder();
     delegate = std::make_unique<AppDelegate>(std::move(parts));
     // A profile already signed in by this build.
     Preferences prefs;
@@ -83,8 +89,7 @@ void TestStreamWiring::cleanup()
         delegate->localStore()->clearStores();
     delegate.reset();
     sim.reset();
-    Preferences::setDefaultFilePath(QString());
-    Preferences::clearRegisteredDefaults();
+    dir.reset();
 }
 
 void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
@@ -127,6 +132,48 @@ void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
     QTRY_VERIFY(delegate->isConnected());
     QCOMPARE(delegate->statusIcon()->image(), s("mb_on"));
     QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
+}
+
+// After sign-in and the first synchronisation, the only timer under 10 s is the stream's
+// watchdog (short in this fixture): every object of the application's trees (the application,
+// the delegate, its tray icon and windows, the stream runner and the event handler with its
+// duties) is asked for the timers registered on it with the event dispatcher.
+void TestStreamWiring::signedInIdleRunsNoShortTimers()
+{
+    QSignalSpy launched(delegate.get(), &AppDelegate::launchFinished);
+    delegate->applicationDidFinishLaunching();
+    QTRY_COMPARE(launched.count(), 1);
+    QTRY_VERIFY(delegate->isConnected());
+    QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
+    QTRY_VERIFY(Preferences().doubleValue(Preferences::LastModified) > 0);
+
+    QList<QObject *> roots{qApp,
+                           delegate.get(),
+                           delegate->statusIcon(),
+                           events->pushRunner(),
+                           events->notificationController(),
+                           events->notificationDuties(),
+                           events->notificationDuties()->clipboardSync()};
+    for (QWidget *window : QApplication::topLevelWidgets())
+        roots.append(window);
+    QSet<QObject *> objects;
+    for (QObject *root : roots) {
+        QVERIFY(root);
+        objects.insert(root);
+        for (QObject *child : root->findChildren<QObject *>())
+            objects.insert(child);
+    }
+    QStringList shortTimers;
+    for (QObject *object : objects) {
+        const bool watchdog =
+            object->parent() == events->pushRunner() && qobject_cast<QTimer *>(object);
+        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+            if (!watchdog && timer.interval < 10000)
+                shortTimers.append(QString::fromLatin1(object->metaObject()->className()) +
+                                   QLatin1Char(' ') + QString::number(timer.interval));
+        }
+    }
+    QVERIFY2(shortTimers.isEmpty(), qPrintable(shortTimers.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestStreamWiring)

@@ -15,13 +15,10 @@ NotifyFixture::NotifyFixture() = default;
 bool NotifyFixture::start()
 {
     qRegisterMetaType<FileTransferController *>();
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<TestSandbox>();
     if (!dir->isValid())
         return false;
-    Preferences::setDefaultFilePath(dir->filePath(s("lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
-    Preferences::registerDefaults(Preferences::launchDefaults());
-    store = std::make_unique<LocalStore>(dir->filePath(s("data")), &hub);
+    store = std::make_unique<LocalStore>(dir->storeFolder(), &hub);
 
     sim = std::make_unique<OrvendelSim>();
     if (!sim->start())
@@ -56,7 +53,7 @@ NotifyFixture::~NotifyFixture()
     if (store)
         store->clearStores();
     store.reset();
-    Preferences::setDefaultFilePath(QString());
+    dir.reset();
 }
 
 QList<QJsonObject> NotifyFixture::sentEphemerals() const

@@ -5,12 +5,12 @@
 #include "FakeDesktopNotifications.h"
 #include "FakeNotificationHost.h"
 #include "LocalStore.h"
+#include "TestSandbox.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 
 class OrvendelAPI;
@@ -40,7 +40,7 @@ public:
 
     QString thisDevice = QStringLiteral("thisdevice0001");
     QString userIden;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<OrvendelAPI> api;
     FakeDesktopNotifications center;

@@ -6,6 +6,7 @@
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushNotifier.h"
+#include "Settle.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -59,7 +60,6 @@ private slots:
 private:
     DesktopNotification raise(const QString &kind);
     // Waits for a request made after the ones under test; with QTRY on what must arrive.
-    void settle();
 
     std::unique_ptr<NotifyFixture> f;
     std::unique_ptr<NotificationDuties> duties;
@@ -81,13 +81,6 @@ void TestActivation::cleanup()
 {
     duties.reset();
     f.reset();
-}
-
-void TestActivation::settle()
-{
-    const int before = f->sim->requests().size();
-    f->api->getUserInfo(ResultCallback());
-    QTRY_VERIFY(f->sim->requests().size() > before);
 }
 
 // Raises the notification of a kind the way the application would and returns it as shown.
@@ -219,7 +212,7 @@ void TestActivation::activation()
 
     DesktopNotification n = raise(kind);
     QVERIFY(!n.identifier.isEmpty());
-    settle(); // a push to all devices is not dismissed when it is raised
+    QVERIFY(settle(*f->sim, *f->api)); // a push to all devices is not dismissed when it is raised
     QVERIFY(f->dismissedPushes().isEmpty());
     f->center.rich = rich;
     QSignalSpy started(f->downloads.get(), &DownloadWindows::started);
@@ -234,7 +227,7 @@ void TestActivation::activation()
     const QString iden = n.userInfo.value(s("pushdata")).toMap().value(s("iden")).toString();
     if (pushDismissed)
         QTRY_COMPARE(f->dismissedPushes(), QStringList{iden});
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(describe(f->sentEphemerals()), ephemerals);
     QCOMPARE(f->dismissedPushes(), pushDismissed ? QStringList{iden} : QStringList());
 
@@ -309,7 +302,7 @@ void TestActivation::signedOutDoesNothing()
     mirror.activationType = DesktopNotification::Replied;
     duties->didActivateNotification(note);
     duties->didActivateNotification(mirror);
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(f->sentEphemerals().isEmpty());
     QVERIFY(f->dismissedPushes().isEmpty());
     QCOMPARE(f->center.shown.size(), 2);

@@ -4,6 +4,7 @@
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
+#include "Settle.h"
 #include "SystemClipboard.h"
 
 #include <QClipboard>
@@ -41,7 +42,8 @@ private slots:
 
     void copySendsOneClip();
     void sameTextTwiceSendsTwice();
-    void pollSendsWithoutBeingAsked();
+    void copySendsWithoutBeingAsked();
+    void burstOfCopiesSendsTheLastOnce();
     void incomingClipLandsAndIsNotSentBack();
     void ignoredIncomingClips_data();
     void ignoredIncomingClips();
@@ -52,7 +54,6 @@ private slots:
 
 private:
     QStringList sentClips() const;
-    void settle();
 
     std::unique_ptr<NotifyFixture> f;
     std::unique_ptr<SystemClipboard> clipboard;
@@ -88,20 +89,13 @@ QStringList TestClipboard::sentClips() const
     return bodies;
 }
 
-void TestClipboard::settle()
-{
-    const int before = f->sim->requests().size();
-    f->api->getUserInfo(ResultCallback());
-    QTRY_VERIFY(f->sim->requests().size() > before);
-}
-
 void TestClipboard::copySendsOneClip()
 {
     board()->setText(s("copied text"));
     duties->clipboardSync()->checkClipboard();
     duties->clipboardSync()->checkClipboard();
     QTRY_COMPARE(sentClips(), QStringList{s("copied text")});
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(sentClips().size(), 1);
     const QJsonObject clip = f->sentEphemerals().first();
     QCOMPARE(clip.value(s("source_device_iden")).toString(), f->thisDevice);
@@ -129,10 +123,28 @@ void TestClipboard::sameTextTwiceSendsTwice()
     QTRY_COMPARE(sentClips(), (QStringList{s("again"), s("again")}));
 }
 
-void TestClipboard::pollSendsWithoutBeingAsked()
+void TestClipboard::copySendsWithoutBeingAsked()
 {
-    board()->setText(s("polled"));
-    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("polled")}, 10000);
+    board()->setText(s("copied"));
+    QVERIFY(duties->clipboardSync()->isCheckPending());
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("copied")}, 10000);
+    QVERIFY(!duties->clipboardSync()->isCheckPending());
+}
+
+// Several copies within the 3 s window leave as one clip carrying the last text; a copy after
+// it opens the next window. In between nothing waits, so an idle process is not woken.
+void TestClipboard::burstOfCopiesSendsTheLastOnce()
+{
+    board()->setText(s("first"));
+    board()->setText(s("second"));
+    board()->setText(s("last"));
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("last")}, 10000);
+    QVERIFY(!duties->clipboardSync()->isCheckPending());
+    QVERIFY(settle(*f->sim, *f->api));
+    QCOMPARE(sentClips(), QStringList{s("last")});
+
+    board()->setText(s("next"));
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), (QStringList{s("last"), s("next")}), 10000);
 }
 
 void TestClipboard::incomingClipLandsAndIsNotSentBack()
@@ -142,7 +154,7 @@ void TestClipboard::incomingClipLandsAndIsNotSentBack()
                                                   {s("source_device_iden"), s("phone1")}});
     QCOMPARE(board()->text(), s("from the phone"));
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
     // A later copy of the same text by the user is sent.
@@ -193,7 +205,7 @@ void TestClipboard::imageOnlySendsNothing()
     QVERIFY(clipboard->changeCount() > 0);
     duties->clipboardSync()->checkClipboard();
     QCOMPARE(duties->clipboardSync()->changeCount(), clipboard->changeCount());
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 }
 
@@ -216,7 +228,7 @@ void TestClipboard::nothingSentWhileSignedOut()
     duties->clipboardSync()->checkClipboard();
     f->host.isSignedOut = false;
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
     board()->setText(s("after sign-in"));
@@ -234,7 +246,7 @@ void TestClipboard::switchedOffCopiesAreNotSentLater()
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();
     duties->clipboardSync()->checkClipboard();
-    settle();
+    QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 }
 

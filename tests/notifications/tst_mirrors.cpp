@@ -3,13 +3,13 @@
 #include "MirrorNotifier.h"
 #include "NotificationDuties.h"
 #include "Preferences.h"
+#include "TestSandbox.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -85,7 +85,7 @@ private slots:
     void dismissalTagRule();
 
 private:
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<FakeDesktopNotifications> owned;
     FakeDesktopNotifications &center() { return *owned; }
     FakeNotificationHost host;
@@ -95,10 +95,7 @@ private:
 
 void TestMirrors::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
-    Preferences::setDefaultFilePath(dir->filePath(s("lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
-    Preferences::registerDefaults(Preferences::launchDefaults());
+    dir = std::make_unique<TestSandbox>();
     Preferences prefs;
     prefs.setValue(Preferences::ShowMirrored, true);
     prefs.sync();
@@ -111,7 +108,6 @@ void TestMirrors::cleanup()
 {
     duties.reset();
     notifier.reset();
-    Preferences::setDefaultFilePath(QString());
     dir.reset();
 }
 

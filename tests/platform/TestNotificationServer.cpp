@@ -65,10 +65,10 @@ void TestNotificationServer::CloseNotification(uint id)
 }
 
 QString TestNotificationServer::GetServerInformation(QString &vendor, QString &version,
-                                                     QString &specVersion)
+                                                     QString &protocolVersion)
 {
     vendor = QStringLiteral("Lumrik tests");
     version = QStringLiteral("1");
-    specVersion = QStringLiteral("1.2");
+    protocolVersion = QStringLiteral("1.2");
     return QStringLiteral("test-notification-server");
 }

@@ -5,10 +5,15 @@
 #include "TestNotificationServer.h"
 
 #include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -79,9 +84,11 @@ private slots:
     void removeDeliveredNotification_data();
     void removeDeliveredNotification();
     void deliveringSameIdentifierReplaces();
+    void registryKeepsTheNewest200();
 
     void serverAbsentThenAppearsThenVanishes();
     void serverRefusesNotification();
+    void serverThatFailsToStartIsAbsent();
 
 private:
     void startServer(const QStringList &capabilities);
@@ -395,6 +402,34 @@ void TestNotifications::removeDeliveredNotification()
     QCOMPARE(m_server->closeCalls().constFirst(), m_server->notifyCalls().constFirst().id);
 }
 
+void TestNotifications::registryKeepsTheNewest200()
+{
+    startServer(FullCapabilities);
+    createCenter();
+    DesktopNotification notification = mirrorNotification();
+    for (int i = 0; i < 203; ++i) {
+        notification.identifier = QStringLiteral("n%1").arg(i);
+        QVERIFY(m_center->deliverNotification(notification));
+        // In batches: the test bus limits the calls awaiting a reply on one connection.
+        if (i % 50 == 49)
+            QTRY_COMPARE(m_server->notifyCalls().size(), i + 1);
+    }
+    const QList<DesktopNotification> kept = m_center->deliveredNotifications();
+    QCOMPARE(kept.size(), 200);
+    QCOMPARE(kept.constFirst().identifier, QStringLiteral("n3"));
+    QCOMPARE(kept.constLast().identifier, QStringLiteral("n202"));
+    // The three oldest are closed on the server too, once it has named them.
+    QTRY_COMPARE(m_server->notifyCalls().size(), 203);
+    QTRY_COMPARE(m_server->closeCalls().size(), 3);
+    QList<uint> oldest;
+    for (int i = 0; i < 3; ++i)
+        oldest.append(m_server->notifyCalls().at(i).id);
+    QList<uint> closed = m_server->closeCalls();
+    std::sort(closed.begin(), closed.end());
+    std::sort(oldest.begin(), oldest.end());
+    QCOMPARE(closed, oldest);
+}
+
 void TestNotifications::deliveringSameIdentifierReplaces()
 {
     startServer(FullCapabilities);
@@ -475,6 +510,55 @@ void TestNotifications::serverRefusesNotification()
     m_server->setFailNotify(false);
     QVERIFY(deliverAndWait(mirrorNotification()) != 0);
     QCOMPARE(m_center->deliveredNotifications().size(), 1);
+}
+
+void TestNotifications::serverThatFailsToStartIsAbsent()
+{
+    // A bus of its own that knows a notification server it cannot start.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("services")));
+    QFile service(dir.filePath(QStringLiteral("services/org.freedesktop.Notifications.service")));
+    QVERIFY(service.open(QIODevice::WriteOnly));
+    service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    service.close();
+    QFile config(dir.filePath(QStringLiteral("bus.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<busconfig><type>session</type><listen>unix:tmpdir=" + dir.path().toUtf8() +
+                 "</listen><auth>EXTERNAL</auth><servicedir>" +
+                 dir.filePath(QStringLiteral("services")).toUtf8() +
+                 "</servicedir><policy context=\"default\">"
+                 "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                 "<allow own=\"*\"/></policy></busconfig>");
+    config.close();
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--config-file=") + config.fileName(),
+                  QStringLiteral("--print-address"), QStringLiteral("--nofork")});
+    QVERIFY(daemon.waitForReadyRead(10000));
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    const QString name = QStringLiteral("activation-fails");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+        QVERIFY(bus.isConnected());
+
+        // One warning for the run, however many notifications are dropped.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("no notification server")));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        m_center = std::make_unique<FreedesktopNotifications>(bus);
+        QSignalSpy failed(m_center.get(), &FreedesktopNotifications::deliveryFailed);
+        QVERIFY(m_center->deliverNotification(mirrorNotification()));
+        QTRY_COMPARE(failed.size(), 1);
+        QTRY_VERIFY(!m_center->isServerAvailable());
+        QVERIFY(!m_center->deliverNotification(mirrorNotification()));
+        QVERIFY(!m_center->deliverNotification(mirrorNotification()));
+        QVERIFY(m_center->deliveredNotifications().isEmpty());
+        m_center.reset();
+    }
+    QDBusConnection::disconnectFromBus(name);
+    daemon.terminate();
+    QVERIFY(daemon.waitForFinished(10000));
 }
 
 QTEST_MAIN(TestNotifications)

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +41,9 @@ private slots:
     void failures();
     void cancelAfterData();
     void noHeaderButUserAgent();
+    void modeFollowsUmask_data();
+    void modeFollowsUmask();
+    void leftoversRemoved();
 
 private:
     QPointer<FileDownloader> download(const QString &url, const QString &name,
@@ -62,6 +67,7 @@ private:
     }
 
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<QTemporaryDir> folder;
 };
 
@@ -76,8 +82,50 @@ QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QStr
                                                   TransferOutcome *outcome)
 {
     const QString path = folder->path();
-    return FileDownloader::initWithURLString(url, name, outcome->rc(), outcome->progressHandler(),
-                                             [path] { return path; });
+    return FileDownloader::initWithURLString(&network, url, name, outcome->rc(),
+                                             outcome->progressHandler(), [path] { return path; });
+}
+
+void DownloaderTest::modeFollowsUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("077") << 077 << 0600;
+    QTest::newRow("002") << 002 << 0664;
+}
+
+void DownloaderTest::modeFollowsUmask()
+{
+    QFETCH(int, umask);
+    QFETCH(int, mode);
+    const mode_t old = ::umask(mode_t(umask));
+    const QString url = sim.storage()->putFile(QStringLiteral("m.txt"), kContent, "text/plain");
+    TransferOutcome outcome;
+    download(url, QStringLiteral("m.txt"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    ::umask(old);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(folder->filePath(QStringLiteral("m.txt"))).constData(), &st),
+             0);
+    QCOMPARE(int(st.st_mode & 0777), mode);
+}
+
+void DownloaderTest::leftoversRemoved()
+{
+    touch(QStringLiteral(".lumrik-download-Ab12Cd"), "cut short");
+    touch(QStringLiteral(".lumrik-download-Xy34Zw"), "still being written");
+    touch(QStringLiteral("notes.txt"), "the user's");
+    touch(QStringLiteral(".lumrik-downloads.txt"), "the user's too");
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const char *name : {".lumrik-download-Ab12Cd", "notes.txt", ".lumrik-downloads.txt"}) {
+        QFile file(folder->filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(hourAgo, QFileDevice::FileModificationTime));
+    }
+    FileDownloader::removeLeftovers(folder->path());
+    QCOMPARE(folderEntries(),
+             (QStringList{".lumrik-download-Xy34Zw", ".lumrik-downloads.txt", "notes.txt"}));
 }
 
 void DownloaderTest::savedName_data()
@@ -101,6 +149,9 @@ void DownloaderTest::savedName_data()
                                          << "x";
     QTest::newRow("folders dropped") << QStringList{"y.bin"} << "/etc/sub/y.bin"
                                      << "y (1).bin";
+    // Text inserted into the name pattern is not read as a placeholder again.
+    QTest::newRow("placeholder in the name") << QStringList{"Invoice %1.pdf"} << "Invoice %1.pdf"
+                                             << "Invoice %1 (1).pdf";
     QTest::newRow("taken by a folder") << QStringList{"d/"} << "d"
                                        << "d (1).";
 }
@@ -117,6 +168,9 @@ void DownloaderTest::savedName()
         else
             touch(entry, "old " + entry.toUtf8());
     }
+    // Another program's file beside the folder must stay as it is.
+    const QString outside = QDir(folder->path()).filePath(QStringLiteral("../x"));
+    const bool outsideExisted = QFile::exists(outside);
     const QString url = sim.storage()->putFile(name, kContent, "text/plain");
     TransferOutcome outcome;
     download(url, name, &outcome);
@@ -137,8 +191,7 @@ void DownloaderTest::savedName()
     expected.append(saved);
     expected.sort();
     QCOMPARE(folderEntries(), expected);
-    QVERIFY(!QFile::exists(QDir(folder->path()).filePath(QStringLiteral("../x"))) ||
-            name != QLatin1String("../x"));
+    QCOMPARE(QFile::exists(outside), outsideExisted);
 }
 
 void DownloaderTest::unusableName_data()
@@ -261,7 +314,12 @@ void DownloaderTest::cancelAfterData()
     QTRY_VERIFY(!downloader);
     QCOMPARE(outcome.progress.size(), 1);
     QVERIFY(outcome.progress.first().done < 8 * 1024 * 1024);
-    QTest::qWait(200); // anything still on its way from the service
+    // A later download through the same network access ends after anything still on its way.
+    TransferOutcome fence;
+    download(sim.storage()->putFile(QStringLiteral("fence.txt"), kContent, "text/plain"),
+             QStringLiteral("fence.txt"), &fence);
+    QTRY_COMPARE(fence.total(), 1);
+    QVERIFY(QFile::remove(folder->filePath(QStringLiteral("fence.txt"))));
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(folderEntries(), QStringList());
 }

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ private slots:
     void localeSeparator();
     void showOnFirst();
     void doneViewAfterDownload();
+    void nameShownPlain();
     void envelopeAlerts_data();
     void envelopeAlerts();
     void writeErrorAlert();
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<FileTransferController> makeWindow();
 
     OrvendelSim sim;
+    QNetworkAccessManager network;
     double clock = 0.0;
     QList<TransferAlert> alerts;
     QStringList revealed;
@@ -243,6 +246,17 @@ void TransferWindowTest::showOnFirst()
     QVERIFY(!window->window()->fileIcon->pixmap().isNull());
 }
 
+void TransferWindowTest::nameShownPlain()
+{
+    auto window = makeWindow();
+    const QString name = QStringLiteral("<img src=\"http://evil.test/x.png\">a.txt");
+    window->setName(name);
+    FileTransferWindow *view = window->window();
+    QCOMPARE(view->fieldName->text(), name);
+    QCOMPARE(view->fieldName->textFormat(), Qt::PlainText);
+    QCOMPARE(view->fieldName_done->textFormat(), Qt::PlainText);
+}
+
 void TransferWindowTest::doneViewAfterDownload()
 {
     QTemporaryDir folder;
@@ -256,9 +270,9 @@ void TransferWindowTest::doneViewAfterDownload()
     window->setName(QStringLiteral("a.txt"));
     window->setShowOnFirst(true);
     const QString dir = folder.path();
-    window->setWorker(
-        FileDownloader::initWithURLString(url, QStringLiteral("a.txt"), window->resultCallback(),
-                                          window->progressHandler(), [dir] { return dir; }));
+    window->setWorker(FileDownloader::initWithURLString(
+        &network, url, QStringLiteral("a.txt"), window->resultCallback(), window->progressHandler(),
+        [dir] { return dir; }));
 
     FileTransferWindow *view = window->window();
     QTRY_VERIFY(view->revealInFileManager->isVisible());
@@ -330,7 +344,7 @@ void TransferWindowTest::writeErrorAlert()
     window->setShowOnFirst(true);
     QSignalSpy closed(window.get(), &FileTransferController::closed);
     window->setWorker(FileDownloader::initWithURLString(
-        url, QStringLiteral("w.txt"), window->resultCallback(), window->progressHandler(),
+        &network, url, QStringLiteral("w.txt"), window->resultCallback(), window->progressHandler(),
         [] { return QStringLiteral("/nonexistent/lumrik-downloads"); }));
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(alerts.size(), 1);
@@ -358,14 +372,15 @@ void TransferWindowTest::cancelStopsTransfer()
 {
     SimFault slow = SimFault::delay("GET", QStringLiteral("/files/"), 300);
     sim.injectFault(slow);
+    QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
     const QString url = sim.storage()->putFile(QStringLiteral("c.txt"), "c", "text/plain");
     QTemporaryDir folder;
     const QString dir = folder.path();
     auto window = makeWindow();
     window->showWindow();
-    QPointer<FileDownloader> downloader =
-        FileDownloader::initWithURLString(url, QStringLiteral("c.txt"), window->resultCallback(),
-                                          window->progressHandler(), [dir] { return dir; });
+    QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
+        &network, url, QStringLiteral("c.txt"), window->resultCallback(), window->progressHandler(),
+        [dir] { return dir; });
     window->setWorker(downloader);
     QTRY_COMPARE(sim.requestLog().matching("GET", QStringLiteral("/files/")).size(), 1);
 
@@ -373,7 +388,7 @@ void TransferWindowTest::cancelStopsTransfer()
     QTest::mouseClick(window->window()->cancelButton, Qt::LeftButton);
     QCOMPARE(closed.size(), 1);
     QTRY_VERIFY(!downloader);
-    QTest::qWait(400); // past the held-back reply
+    QTRY_COMPARE(held.size(), 1); // the held-back reply is over
     QVERIFY(alerts.isEmpty());
     QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList());
 }

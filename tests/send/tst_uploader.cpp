@@ -396,6 +396,7 @@ void UploaderTest::cancel()
 
     // The step's reply is held back so the cancel lands while it is in flight.
     sim.injectFault(SimFault::delay("POST", step, 300));
+    QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
     const QString path = writeFile(kContent);
     TransferOutcome outcome;
     QPointer<FileUploader> uploader = api->pushFile(
@@ -406,7 +407,7 @@ void UploaderTest::cancel()
     uploader->cancel();
     QCOMPARE(QFile::exists(path), !deleteWhenDone);
     QTRY_VERIFY(!uploader);
-    QTest::qWait(500); // past the held-back reply
+    QTRY_COMPARE(held.size(), 1); // the held-back reply is over
     QCOMPARE(outcome.total(), 0);
     if (step != QLatin1String("/v2/pushes"))
         QCOMPARE(requestsTo("/v2/pushes").size(), 0);
@@ -419,8 +420,11 @@ void UploaderTest::headerSafeName_data()
     QTest::newRow("plain") << "report.pdf" << QByteArray("report.pdf");
     QTest::newRow("quote") << "say \"hi\".txt" << QByteArray("say \\\"hi\\\".txt");
     QTest::newRow("line breaks") << "a\r\nb\nc\r.txt" << QByteArray("abc.txt");
+    QTest::newRow("backslash") << "C:\\dir\\f.txt" << QByteArray("C:\\\\dir\\\\f.txt");
+    QTest::newRow("backslash at the end") << "name\\" << QByteArray("name\\\\");
+    QTest::newRow("backslash before a quote") << "a\\\"b" << QByteArray("a\\\\\\\"b");
     QTest::newRow("other bytes kept")
-        << QString::fromUtf8("ü;\\ =%0.txt") << QByteArray("\xc3\xbc;\\ =%0.txt");
+        << QString::fromUtf8("ü; =%0.txt") << QByteArray("\xc3\xbc; =%0.txt");
 }
 
 void UploaderTest::headerSafeName()

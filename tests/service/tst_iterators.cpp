@@ -51,6 +51,8 @@ private slots:
     void deletedAndUnnamedRecordsAreStoredNotListed();
     void envelopeOnSecondPageSavesFirstPage();
     void failureOnSecondPageReachesErrback();
+    void endlessListingStops_data();
+    void endlessListingStops();
     void cancelDuringSecondPage();
     void pushFilters();
     void listingWithoutCollectionArray();
@@ -159,6 +161,49 @@ void IteratorTest::envelopeOnSecondPageSavesFirstPage()
     QCOMPARE(sim.requestLog().matching("GET", "/devices").size(), 2);
 }
 
+void IteratorTest::endlessListingStops_data()
+{
+    QTest::addColumn<bool>("sameCursor"); // every page hands back the cursor "again"
+    QTest::addColumn<int>("maxPages");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("cursor repeated") << true << int(ListingIterator::MaxPages) << 2 << true << 1;
+    QTest::newRow("page cap reached") << false << 2 << 2 << true << 200;
+    QTest::newRow("last page at the cap") << false << 3 << 3 << false << 250;
+}
+
+void IteratorTest::endlessListingStops()
+{
+    QFETCH(bool, sameCursor);
+    QFETCH(int, maxPages);
+    QFETCH(int, requests);
+    QFETCH(bool, failed);
+    QFETCH(int, stored);
+    addDevices(250);
+    if (sameCursor) {
+        SimFault loop = SimFault::make(SimFault::Kind::Body, "GET", "/v2/devices");
+        loop.count = -1;
+        QJsonObject listed = device(7);
+        listed.insert("active", true);
+        listed.insert("modified", 1000.0);
+        loop.body = QJsonDocument(QJsonObject{{"devices", QJsonArray{listed}}, {"cursor", "again"}})
+                        .toJson(QJsonDocument::Compact);
+        sim.injectFault(loop);
+    }
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
+    Outcome outcome;
+    QPointer<RecordIterator> iterator = api().getDevicesListing(outcome.rc());
+    iterator->maxPages = maxPages;
+    QTRY_COMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.replies.size(), 1);
+    QCOMPARE(outcome.replies.first().toObject().contains("error"), failed);
+    // The pages already in stay there.
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(store->allDeviceRecords().size(), stored);
+    QCOMPARE(sim.requestLog().matching("GET", "/devices").size(), requests);
+}
+
 void IteratorTest::failureOnSecondPageReachesErrback()
 {
     for (int i = 0; i < 150; ++i)
@@ -189,8 +234,8 @@ void IteratorTest::cancelDuringSecondPage()
 
     // A later, equally delayed request outlives the cancelled page: still nothing reported.
     Outcome later;
-    OrvendelWorker::initWithURLString(sim.apiUrl() + "/devices?limit=1&cursor=x", "GET",
-                                      sim.accessToken(), later.rc());
+    OrvendelWorker::initWithURLString(client->network(), sim.apiUrl() + "/devices?limit=1&cursor=x",
+                                      "GET", sim.accessToken(), later.rc());
     QTRY_COMPARE(later.total(), 1);
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(saved.size(), 1);
@@ -214,12 +259,14 @@ void IteratorTest::pushFilters()
     api().getPushes(QString(), false, 0, all.rc());
     QTRY_COMPARE(all.total(), 1);
 
+    // The report counts the listed pushes; the pushes themselves are in the store.
     const QJsonObject listing = targeted.replies.first().toObject();
-    QCOMPARE(idens(listing.value("pushes").toArray()), QStringList({"a"}));
+    QCOMPARE(listing.value("count").toInteger(), 1);
+    QVERIFY(!listing.contains("pushes"));
     // The newest modification counts every push, listed or not.
     QCOMPARE(listing.value("modified").toDouble(), dismissed.value("modified").toDouble());
     QCOMPARE(store->filteredPushes(QString(), std::nullopt).size(), 4);
-    QCOMPARE(all.replies.first()["pushes"].toArray().size(), 4);
+    QCOMPARE(all.replies.first()["count"].toInteger(), 4);
 }
 
 void IteratorTest::listingWithoutCollectionArray()

@@ -33,6 +33,8 @@ private slots:
     void operationRequests_data();
     void operationRequests();
     void requestHeaders();
+    void redirectsKeepAuthorizationAtHome_data();
+    void redirectsKeepAuthorizationAtHome();
     void replyOutcomes_data();
     void replyOutcomes();
     void transferThatCannotStart();
@@ -217,6 +219,45 @@ void ServiceTest::requestHeaders()
     QCOMPARE(OrvendelWorker::authorizationHeader(QString()), QByteArray("Basic "));
 }
 
+void ServiceTest::redirectsKeepAuthorizationAtHome_data()
+{
+    QTest::addColumn<bool>("otherPort");
+    QTest::newRow("same origin: followed, with the token") << false;
+    QTest::newRow("another port: the token stays home") << true;
+}
+
+void ServiceTest::redirectsKeepAuthorizationAtHome()
+{
+    QFETCH(bool, otherPort);
+    OrvendelSim other; // the same service on a second port: another origin
+    QVERIFY(other.start(0));
+    SimFault redirect =
+        SimFault::make(SimFault::Kind::Redirect, "GET", QStringLiteral("/v2/users/me"));
+    redirect.body =
+        ((otherPort ? other.apiUrl() : sim.apiUrl()) + QStringLiteral("/users/me?redirected=1"))
+            .toUtf8();
+    sim.injectFault(redirect);
+
+    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    Outcome outcome;
+    api.getUserInfo(outcome.rc());
+    QTRY_COMPARE(outcome.total(), 1);
+    // A fence: a later request to the second port, which arrives after any redirected one.
+    OrvendelAPI fence(QStringLiteral("o.fence"), other.apiUrl());
+    Outcome fenced;
+    fence.getUserInfo(fenced.rc());
+    QTRY_COMPARE(fenced.total(), 1);
+
+    const QByteArray authorization = "Basic " + sim.accessToken().toUtf8().toBase64();
+    const QList<SimHttpRequest> followed =
+        (otherPort ? other : sim).requestLog().matching("GET", QStringLiteral("redirected=1"));
+    QCOMPARE(followed.size(), otherPort ? 0 : 1);
+    if (!otherPort)
+        QCOMPARE(followed.first().header("Authorization"), authorization);
+    for (const SimHttpRequest &r : other.requests())
+        QVERIFY(r.header("Authorization") != authorization);
+}
+
 void ServiceTest::replyOutcomes_data()
 {
     QTest::addColumn<int>("faultKind"); // -1: none
@@ -310,8 +351,8 @@ void ServiceTest::cancelBeforeReplyCallsNothing()
     worker.clear();
     // A request answered after the cancelled one's delay shows the cancelled reply was dropped.
     api.setDeviceNick("x", "y", later.rc());
-    OrvendelWorker::initWithURLString(sim.apiUrl() + "/devices?limit=1", "GET", sim.accessToken(),
-                                      later.rc());
+    OrvendelWorker::initWithURLString(api.network(), sim.apiUrl() + "/devices?limit=1", "GET",
+                                      sim.accessToken(), later.rc());
     QTRY_COMPARE(later.total(), 2);
     QCOMPARE(cancelled.total(), 0);
     // Cancel after the end does nothing.

@@ -1,10 +1,10 @@
-#include "AccountWindow.h"
 #include "AppFixture.h"
 #include "Autostart.h"
 #include "EventHub.h"
 #include "FolderPopup.h"
 #include "PreferenceCheckBox.h"
 #include "SettingsWindowController.h"
+#include "SignedWindowController.h"
 #include "TaskbarPresence.h"
 #include "UserPictureDataTransformer.h"
 
@@ -94,7 +94,7 @@ private slots:
     void autostartEntryQuoting();
     void taskbarPresence();
     void signoutClosesThenPosts();
-    void openedFromAccountWindowOnce();
+    void openedFromMainWindowOnce();
 };
 
 void TestSettings::paneSwitching_data()
@@ -472,7 +472,7 @@ void TestSettings::signoutClosesThenPosts()
     QCOMPARE(posted.count(), 2);
 }
 
-void TestSettings::openedFromAccountWindowOnce()
+void TestSettings::openedFromMainWindowOnce()
 {
     SettingsFixture f;
     Preferences prefs;
@@ -480,14 +480,20 @@ void TestSettings::openedFromAccountWindowOnce()
     prefs.setValue(Preferences::BookmarkData, f.folder(QStringLiteral("Inbox")));
     prefs.setValue(Preferences::UseDownloadsFolder, false);
     prefs.sync();
-    AccountWindow account(*f.app.delegate);
-    account.show();
-    auto *button = account.findChild<QPushButton *>(QStringLiteral("settings"));
-    QVERIFY(button);
-    button->click();
-    const auto opened = account.findChildren<SettingsWindowController *>();
+    AppDelegate &delegate = *f.app.delegate;
+    QSignalSpy launched(&delegate, &AppDelegate::launchFinished);
+    delegate.applicationDidFinishLaunching();
+    QTRY_COMPARE(launched.count(), 1);
+    SignedWindowController *window = delegate.signedWindowController();
+    QVERIFY(window);
+    window->show();
+    QAction *action = window->settingsAction();
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    const auto opened = window->findChildren<SettingsWindowController *>();
     QCOMPARE(opened.size(), 1);
     SettingsWindowController *settings = opened.constFirst();
+    QCOMPARE(delegate.preferencesController(), settings);
     QVERIFY(settings->isVisible());
     // Through the application delegate's downloads folder, and out of the taskbar as set.
     QCOMPARE(settings->foldersPopup()->itemText(0), QStringLiteral("Inbox"));
@@ -496,8 +502,8 @@ void TestSettings::openedFromAccountWindowOnce()
     settings->close();
     prefs.setValue(Preferences::UseDownloadsFolder, true);
     prefs.sync();
-    button->click();
-    QCOMPARE(account.findChildren<SettingsWindowController *>(),
+    action->trigger();
+    QCOMPARE(window->findChildren<SettingsWindowController *>(),
              QList<SettingsWindowController *>{settings});
     QVERIFY(settings->isVisible());
     QCOMPARE(settings->foldersPopup()->itemText(0), SettingsFixture::standardDownloadsName());

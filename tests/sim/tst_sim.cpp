@@ -551,6 +551,12 @@ void TestSim::pushUpdates()
 
     QCOMPARE(m_client->send("POST", path, "{\"dismissed\": \"yes\"}").status, 400);
     QCOMPARE(m_client->send("POST", path, "{\"items\": [\"pain\"]}").status, 400);
+    // A new list may name its items by their texts alone.
+    const SimTestReply texts = m_client->send(
+        "POST", s("/pushes"), "{\"type\": \"list\", \"items\": [\"pain\", \"café\"]}");
+    QCOMPARE(texts.json.value(s("items")).toArray(),
+             QJsonArray({QJsonObject{{s("text"), s("pain")}, {s("checked"), false}},
+                         QJsonObject{{s("text"), s("café")}, {s("checked"), false}}}));
     QCOMPARE(m_client->send("POST", path, "{}").status, 400);
     QCOMPARE(m_client->del(path).status, 200);
     QCOMPARE(m_client->send("POST", path, "{\"dismissed\": true}").status, 404);
@@ -991,6 +997,8 @@ void TestSim::faultKinds_data()
     QTest::newRow("huge body") << int(SimFault::Kind::HugeBody) << 200 << true << false;
     QTest::newRow("dropped") << int(SimFault::Kind::Drop) << 0 << false << false;
     QTest::newRow("canned body") << int(SimFault::Kind::Body) << 200 << false << false;
+    // A 303 to the user information: the client follows it with a GET.
+    QTest::newRow("redirect") << int(SimFault::Kind::Redirect) << 200 << true << false;
 }
 
 void TestSim::faultKinds()
@@ -1006,6 +1014,10 @@ void TestSim::faultKinds()
     fault.delayMs = 50;
     fault.size = 3 * 1024 * 1024;
     fault.body = "[]";
+    if (fault.kind == SimFault::Kind::Redirect) {
+        fault.status = 303;
+        fault.body = (m_sim->apiUrl() + s("/users/me")).toUtf8();
+    }
     // Every matching request: the client resends once when a kept-alive connection closes
     // without an answer.
     fault.count = -1;
@@ -1044,6 +1056,9 @@ void TestSim::faultKinds()
         break;
     case SimFault::Kind::Delay:
         QCOMPARE(reply.json.value(s("body")).toString(), s("x"));
+        break;
+    case SimFault::Kind::Redirect:
+        QCOMPARE(reply.json.value(s("iden")).toString(), s("ujpah72o0sjAoRtnM0jc"));
         break;
     }
 

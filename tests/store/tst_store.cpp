@@ -17,6 +17,7 @@
 #include <csignal>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +114,8 @@ private slots:
     void savePostsItsNotificationOnly();
     void failedSaveOnAFullDisk();
     void clearStoresEmptiesAndPostsBoth();
+    void filesAreTheUsersAlone_data();
+    void filesAreTheUsersAlone();
     void folderBlockedByFile();
     void storeFileCannotBeOpened();
     void damagedFileIsMovedAside();
@@ -726,6 +729,41 @@ void TestStore::clearStoresEmptiesAndPostsBoth()
     QVERIFY(store().allDeviceRecords().isEmpty());
     QVERIFY(store().pushesModifiedAfter(0).isEmpty());
     QVERIFY(m_presenter.errors.isEmpty());
+}
+
+void TestStore::filesAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("leftOpen"); // files of an earlier build readable by everyone
+    QTest::newRow("new store") << false;
+    QTest::newRow("store left open by an earlier build") << true;
+}
+
+void TestStore::filesAreTheUsersAlone()
+{
+    QFETCH(bool, leftOpen);
+    const mode_t oldMask = ::umask(022);
+    const QString folder = m_dir->filePath(QStringLiteral("a/lumrik"));
+    const QString file = folder + QStringLiteral("/Lumrik.storedata");
+    const auto mode = [](const QString &path) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    if (leftOpen) {
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile old(file + suffix);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.setPermissions(old.permissions() | QFile::ReadOther | QFile::ReadGroup);
+        }
+    }
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    store().savePushes();
+    ::umask(oldMask);
+
+    if (!leftOpen)
+        QCOMPARE(mode(folder), 0700);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QCOMPARE(mode(file + suffix), 0600);
 }
 
 void TestStore::folderBlockedByFile()

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -37,6 +38,7 @@ private slots:
     void dispatchesMessages_data();
     void dispatchesMessages();
     void binaryFrameOnlyRearmsWatchdog();
+    void oversizedMessageDropped();
     void relaysPhoneEphemerals();
     void controlRoutesActAsPhoneAndOnStreams();
     void sameTokenTwiceKeepsConnection();
@@ -158,6 +160,20 @@ void TestPushRunner::binaryFrameOnlyRearmsWatchdog()
     QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
     sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
     QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+}
+
+void TestPushRunner::oversizedMessageDropped()
+{
+    openRunner();
+    listener->calls.clear();
+    // A 2 MiB tickle: over the cap, so it is never dispatched.
+    const QString padding(2 * 1024 * 1024, QLatin1Char('x'));
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"device","padding":")") + padding +
+                            s(R"("})"));
+    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
+    // The message behind it arrives on the same connection.
+    QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+    QCOMPARE(sim->stream()->connectionCount(), 1);
 }
 
 void TestPushRunner::relaysPhoneEphemerals()
@@ -327,7 +343,10 @@ void TestPushRunner::noTokenConnectsNothing()
     runner->setDelegate(listener.get());
     runner->start();
     QVERIFY(runner->isWatchdogArmed());
-    QTest::qWait(350); // several firings
+    auto *watchdog = runner->findChild<QTimer *>();
+    QVERIFY(watchdog);
+    QSignalSpy firings(watchdog, &QTimer::timeout);
+    QTRY_VERIFY(firings.size() >= 3);
     QVERIFY(listener->calls.isEmpty());
     QVERIFY(!runner->holdsConnection());
     QCOMPARE(sim->stream()->connectionCount(), 0);

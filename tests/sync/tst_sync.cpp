@@ -1,3 +1,4 @@
+#include "AccountPicture.h"
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "ImageDownloader.h"
@@ -8,13 +9,13 @@
 #include "Preferences.h"
 #include "RecordKind.h"
 #include "StoreListingSink.h"
+#include "TestSandbox.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -81,6 +82,10 @@ private slots:
     void userInfoCopiesAccountFields();
     void userInfoErrorKeepsStoredFields();
     void pictureStoredAsCircularPng();
+    void storedPictureAtMost256_data();
+    void storedPictureAtMost256();
+    void imageDownloaderFetchesOnlyWebAddresses_data();
+    void imageDownloaderFetchesOnlyWebAddresses();
     void imageDownloaderCallsOnlyForImages_data();
     void imageDownloaderCallsOnlyForImages();
 
@@ -88,7 +93,7 @@ private:
     QList<SimHttpRequest> requestsTo(const QString &path) const;
     void runFullSync();
 
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<OrvendelAPI> api;
     FakeHost host;
@@ -99,12 +104,9 @@ private:
 
 void TestSync::init()
 {
-    dir = std::make_unique<QTemporaryDir>();
+    dir = std::make_unique<TestSandbox>();
     QVERIFY(dir->isValid());
-    Preferences::setDefaultFilePath(dir->filePath(s("lumrik.ini")));
-    Preferences::clearRegisteredDefaults();
-    Preferences::registerDefaults(Preferences::launchDefaults());
-    store = std::make_unique<LocalStore>(dir->filePath(s("data")), &hub);
+    store = std::make_unique<LocalStore>(dir->storeFolder(), &hub);
 
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
@@ -124,7 +126,6 @@ void TestSync::cleanup()
     sim.reset();
     store->clearStores();
     store.reset();
-    Preferences::setDefaultFilePath(QString());
     dir.reset();
 }
 
@@ -429,6 +430,49 @@ void TestSync::pictureStoredAsCircularPng()
              qPrintable(rim.name(QColor::HexArgb)));
 }
 
+void TestSync::storedPictureAtMost256_data()
+{
+    QTest::addColumn<QSize>("served");
+    QTest::addColumn<QSize>("stored");
+    QTest::newRow("small, kept") << QSize(64, 64) << QSize(64, 64);
+    QTest::newRow("exactly 256") << QSize(256, 100) << QSize(256, 100);
+    QTest::newRow("large square") << QSize(1024, 1024) << QSize(256, 256);
+    QTest::newRow("wide") << QSize(2000, 500) << QSize(256, 64);
+    QTest::newRow("tall") << QSize(300, 1200) << QSize(64, 256);
+}
+
+void TestSync::storedPictureAtMost256()
+{
+    QFETCH(QSize, served);
+    QFETCH(QSize, stored);
+    QImage source(served, QImage::Format_ARGB32);
+    source.fill(Qt::red);
+    QCOMPARE(QImage::fromData(AccountPicture::circularPng(source), "PNG").size(), stored);
+}
+
+void TestSync::imageDownloaderFetchesOnlyWebAddresses_data()
+{
+    QImage image(8, 4, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QTest::addColumn<QString>("address");
+    QTest::newRow("local file") << s("file:///etc/hostname");
+    QTest::newRow("data address") << s("data:image/png;base64,") +
+                                         QString::fromLatin1(pngOf(image).toBase64());
+    QTest::newRow("ftp") << s("ftp://127.0.0.1/picture.png");
+    QTest::newRow("no scheme") << s("/pictures/map.png");
+    QTest::newRow("http without host") << s("http:///pictures/map.png");
+}
+
+void TestSync::imageDownloaderFetchesOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    bool called = false;
+    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
+        api->network(), address, controller.get(), [&called](const QImage &) { called = true; });
+    QTRY_VERIFY(downloader.isNull());
+    QVERIFY(!called);
+}
+
 void TestSync::imageDownloaderCallsOnlyForImages_data()
 {
     QImage image(8, 4, QImage::Format_ARGB32);
@@ -457,7 +501,7 @@ void TestSync::imageDownloaderCallsOnlyForImages()
     QString seenIdentifier;
     QSize seenSize;
     QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
-        sim->webUrl() + s("/pictures/map.png"), controller.get(),
+        api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <QJsonValue>
+
+class AlertPresenter;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+struct ServiceError;
+
+// A sheet: a window-modal dialog on the window that opened it, whose main button sends a
+// request to the service. Lays out a bold title, a description, the sheet's own controls and
+// a button row with a busy indicator, Cancel (Escape) and the main button (Return).
+class RequestSheet : public QDialog
+{
+    Q_OBJECT
+public:
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *descriptionLabel() const { return m_description; }
+    QPushButton *actionButton() const { return m_action; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    bool isBusy() const;
+
+    // The cancel button: stops what is in flight and closes the sheet.
+    virtual void cancel() = 0;
+    // Escape and the window's close button cancel too.
+    void reject() override;
+
+protected:
+    RequestSheet(AlertPresenter *alerts, QWidget *parent);
+
+    // Where a sheet puts its own controls, between the texts and the buttons.
+    QVBoxLayout *body() const { return m_body; }
+    void setActionText(const QString &text);
+    void setBusy(bool busy);
+    // Whether the main button may send now; asked by refreshAction().
+    virtual bool canAct() const = 0;
+    void refreshAction();
+    // Ends the sheet without cancelling anything.
+    void closeSheet();
+    // "Communication failure" for an error envelope, the standard alert for a transport
+    // error; over the sheet while it is open, else over the window that opened it.
+    void showFailure(const QJsonValue &envelope);
+    void showError(const ServiceError &error);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void orderFocus();
+    QWidget *alertParent();
+
+    AlertPresenter *const alerts;
+    QLabel *m_title;
+    QLabel *m_description;
+    QVBoxLayout *m_body;
+    QProgressBar *m_busy;
+    QPushButton *m_cancel;
+    QPushButton *m_action;
+    bool focusOrdered = false;
+};

@@ -1,0 +1,3 @@
+#include "SendLog.h"
+
+Q_LOGGING_CATEGORY(lcSend, "lumrik.send")

@@ -1,0 +1,88 @@
+#include "ServiceTransfer.h"
+
+#include "NetworkAccess.h"
+#include "ServiceLog.h"
+#include "Utility.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+ServiceTransfer::ServiceTransfer(QNetworkAccessManager *network, const QString &name,
+                                 ResultCallback rc)
+    : result(std::move(rc)), manager(network), operation(name)
+{}
+
+bool ServiceTransfer::canStart(const QUrl &url) const
+{
+    return manager && NetworkAccess::canStart(url);
+}
+
+void ServiceTransfer::failToStart()
+{
+    qCWarning(lcService).noquote() << operation << "could not start";
+    QTimer::singleShot(0, this, [this] {
+        if (ended)
+            return;
+        reportStartFailure(
+            QJsonObject{{QStringLiteral("error"),
+                         QJsonObject{{QStringLiteral("message"),
+                                      QStringLiteral("Could not start a connection")}}}});
+    });
+}
+
+void ServiceTransfer::setConnection(QNetworkReply *connection)
+{
+    reply = connection;
+    if (connection)
+        connection->setParent(this);
+}
+
+void ServiceTransfer::dropConnection()
+{
+    NetworkAccess::drop(reply, this);
+    reply = nullptr;
+}
+
+void ServiceTransfer::cancel()
+{
+    if (ended)
+        return;
+    cancelled();
+    dropConnection();
+    end();
+}
+
+void ServiceTransfer::finishWithReply(const QJsonValue &value)
+{
+    if (ended)
+        return;
+    dropConnection();
+    end();
+    Utility::callIfAlive(result.callback, result.sender, value);
+}
+
+void ServiceTransfer::finishWithError(const ServiceError &error)
+{
+    if (ended)
+        return;
+    if (error.kind == ServiceErrorKind::Http)
+        qCWarning(lcService).noquote()
+            << operation << "failed:" << serviceErrorKindName(error.kind) << error.httpStatus;
+    else
+        qCWarning(lcService).noquote()
+            << operation << "failed:" << serviceErrorKindName(error.kind);
+    dropConnection();
+    end();
+    Utility::callIfAlive(result.errback, result.sender, error);
+}
+
+void ServiceTransfer::end()
+{
+    if (ended)
+        return;
+    ended = true;
+    deleteLater();
+}

@@ -1,0 +1,90 @@
+#include "AddContactWindowController.h"
+
+#include "Alert.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+AddContactWindowController::AddContactWindowController(OrvendelAPI *api, AlertPresenter *alerts,
+                                                       QWidget *parent)
+    : RequestSheet(alerts, parent), api(api), nameField(new QLineEdit(this)),
+      emailField(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("Add a friend"));
+    titleLabel()->setText(QStringLiteral("Add a friend"));
+    descriptionLabel()->setText(
+        QStringLiteral("Your friend can push to you and you can push to your friend."));
+    descriptionLabel()->show();
+
+    nameField->setAccessibleName(QStringLiteral("Name"));
+    emailField->setAccessibleName(QStringLiteral("Email"));
+    emailField->setPlaceholderText(QStringLiteral("name@example.com"));
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&Name:"), nameField);
+    form->addRow(QStringLiteral("&Email:"), emailField);
+    body()->addLayout(form);
+
+    setActionText(QStringLiteral("Add"));
+    connect(actionButton(), &QPushButton::clicked, this, &AddContactWindowController::doAdd);
+    refreshAction();
+}
+
+QString AddContactWindowController::userName() const
+{
+    return nameField->text();
+}
+
+QString AddContactWindowController::userEmail() const
+{
+    return emailField->text();
+}
+
+bool AddContactWindowController::canAct() const
+{
+    return !pushWorker && api;
+}
+
+void AddContactWindowController::doAdd()
+{
+    if (!canAct())
+        return;
+    pushWorker = api->createContact(userName(), userEmail(),
+                                    ResultCallback(
+                                        this, [this](const QJsonValue &reply) { callback(reply); },
+                                        [this](const ServiceError &error) { errback(error); }));
+    setBusy(true);
+    refreshAction();
+}
+
+void AddContactWindowController::callback(const QJsonValue &reply)
+{
+    pushWorker.clear();
+    setBusy(false);
+    refreshAction();
+    if (Alert::isErrorEnvelope(reply)) {
+        showFailure(reply);
+        return;
+    }
+    accept();
+}
+
+void AddContactWindowController::errback(const ServiceError &error)
+{
+    pushWorker.clear();
+    setBusy(false);
+    refreshAction();
+    showError(error);
+}
+
+void AddContactWindowController::cancel()
+{
+    if (pushWorker) {
+        pushWorker->cancel();
+        pushWorker.clear();
+    }
+    setBusy(false);
+    closeSheet();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "OrvendelAPI.h"
+#include "RequestSheet.h"
+
+#include <QPointer>
+
+class QLineEdit;
+
+// Subscribes to a channel by its tag: first asks the service about the channel, then, when it
+// exists, subscribes with the same tag. A failure is shown over the sheet, which stays open.
+class AddSubscriptionWindowController : public RequestSheet
+{
+    Q_OBJECT
+public:
+    AddSubscriptionWindowController(OrvendelAPI *api, AlertPresenter *alerts, QWidget *parent);
+
+    QLineEdit *channelTagField() const { return tagField; }
+    QString channelTag() const;
+
+    void doAdd();
+    void cancel() override;
+
+protected:
+    bool canAct() const override;
+
+private:
+    ResultCallback
+    resultCallback(void (AddSubscriptionWindowController::*done)(const QJsonValue &));
+    void infoCallback(const QJsonValue &reply);
+    void callback(const QJsonValue &reply);
+    void errback(const ServiceError &error);
+    // The failure alert for an error envelope; false when the reply was one.
+    bool checkForErrorAndWarn(const QJsonValue &reply);
+    void started(OrvendelAPI::Worker worker);
+    void finished();
+
+    QPointer<OrvendelAPI> api;
+    QLineEdit *tagField;
+    QString sendingTag; // the tag of the request in flight, subscribed to after its check
+    OrvendelAPI::Worker pushWorker;
+};

@@ -1,0 +1,120 @@
+#include "DeleteDeviceWindowController.h"
+
+#include "Alert.h"
+#include "RecordKind.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+namespace {
+
+struct DeleteTexts {
+    QString title;
+    QString description;
+    QString action;
+};
+
+// The texts of the kinds that can be deleted here; other kinds get none.
+std::optional<DeleteTexts> textsFor(const DeviceModel &record)
+{
+    switch (record.lumrikDType.value_or(-1)) {
+    case RecordKindDevice:
+        return DeleteTexts{
+            QStringLiteral("Are you sure you want to delete %1?").arg(record.nickname),
+            QStringLiteral("You will no longer be able to push to this device. This operation "
+                           "cannot be undone"),
+            QStringLiteral("Delete")};
+    case RecordKindContact:
+        return DeleteTexts{
+            QStringLiteral("Are you sure you want to delete %1?").arg(record.name),
+            QStringLiteral("You will no longer be able to push to this friend. This operation "
+                           "cannot be undone"),
+            QStringLiteral("Delete")};
+    case RecordKindSubscription:
+        return DeleteTexts{
+            QStringLiteral("Are you sure you want to unsubscribe from %1?").arg(record.name),
+            QStringLiteral("You will no longer receive updates from this channel. This operation "
+                           "cannot be undone"),
+            QStringLiteral("Unsubscribe")};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+DeleteDeviceWindowController::DeleteDeviceWindowController(const DeviceModel &record,
+                                                           OrvendelAPI *api, AlertPresenter *alerts,
+                                                           QWidget *parent)
+    : RequestSheet(alerts, parent), api(api), record(record)
+{
+    setWindowTitle(QStringLiteral("Delete"));
+    const DeleteTexts texts = textsFor(record).value_or(DeleteTexts{
+        QStringLiteral("This item cannot be deleted here."), QString(), QStringLiteral("Delete")});
+    titleLabel()->setText(texts.title);
+    descriptionLabel()->setText(texts.description);
+    descriptionLabel()->setVisible(!texts.description.isEmpty());
+    setActionText(texts.action);
+    connect(actionButton(), &QPushButton::clicked, this, &DeleteDeviceWindowController::doDelete);
+    refreshAction();
+}
+
+bool DeleteDeviceWindowController::canAct() const
+{
+    return !pushWorker && api && textsFor(record);
+}
+
+void DeleteDeviceWindowController::doDelete()
+{
+    if (!canAct())
+        return;
+    const ResultCallback rc(
+        this, [this](const QJsonValue &reply) { callback(reply); },
+        [this](const ServiceError &error) { errback(error); });
+    switch (record.lumrikDType.value_or(-1)) {
+    case RecordKindDevice:
+        pushWorker = api->deleteDevice(record.iden, rc);
+        break;
+    case RecordKindContact:
+        pushWorker = api->deleteContact(record.iden, rc);
+        break;
+    case RecordKindSubscription:
+        pushWorker = api->unsubscribeFrom(record.iden, rc);
+        break;
+    default:
+        return;
+    }
+    setBusy(true);
+    refreshAction();
+}
+
+void DeleteDeviceWindowController::callback(const QJsonValue &reply)
+{
+    pushWorker.clear();
+    setBusy(false);
+    refreshAction();
+    if (Alert::isErrorEnvelope(reply)) {
+        showFailure(reply);
+        return;
+    }
+    accept();
+}
+
+void DeleteDeviceWindowController::errback(const ServiceError &error)
+{
+    pushWorker.clear();
+    setBusy(false);
+    refreshAction();
+    showError(error);
+}
+
+void DeleteDeviceWindowController::cancel()
+{
+    if (pushWorker) {
+        pushWorker->cancel();
+        pushWorker.clear();
+    }
+    setBusy(false);
+    closeSheet();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DeviceModel.h"
+#include "OrvendelAPI.h"
+#include "RequestSheet.h"
+
+#include <QPointer>
+
+// Asks before deleting a device or a friend or ending a subscription, then sends the one
+// request of the record's kind. A failure is shown over the sheet, which stays open.
+class DeleteDeviceWindowController : public RequestSheet
+{
+    Q_OBJECT
+public:
+    DeleteDeviceWindowController(const DeviceModel &record, OrvendelAPI *api,
+                                 AlertPresenter *alerts, QWidget *parent);
+
+    const DeviceModel &deletingDevice() const { return record; }
+
+    void doDelete();
+    void cancel() override;
+
+protected:
+    bool canAct() const override;
+
+private:
+    void callback(const QJsonValue &reply);
+    void errback(const ServiceError &error);
+
+    QPointer<OrvendelAPI> api;
+    const DeviceModel record;
+    OrvendelAPI::Worker pushWorker;
+};

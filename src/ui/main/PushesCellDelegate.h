@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints one push row: the type icon, the target text with the age right-aligned beside it,
+// the title, the URL line of links and the body excerpt, 44 points from the top of the row
+// (64 when there is a URL line). A selected row is filled edge to edge with a light grey.
+class PushesCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 84;
+    static constexpr int BodyTop = 44;
+    static constexpr int BodyTopWithExtra = 64;
+    static constexpr int IconSize = 32;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Where the body starts in a row with or without the URL line.
+    static int bodyTop(bool hasExtraField) { return hasExtraField ? BodyTopWithExtra : BodyTop; }
+    static QColor selectionColor();
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

@@ -1,0 +1,313 @@
+#include "SignedWindowController.h"
+
+#include "AccountHeader.h"
+#include "ContactsViewController.h"
+#include "EventHub.h"
+#include "PushTexts.h"
+#include "PushesViewController.h"
+#include "RefreshChain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setForegroundRole(QPalette::Midlight);
+    return line;
+}
+
+} // namespace
+
+SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub *hub,
+                                               AlertPresenter *alerts, ApiSource api,
+                                               QWidget *parent)
+    : QMainWindow(parent), store(localStore)
+{
+    setObjectName(QStringLiteral("signedWindow"));
+    setWindowTitle(QStringLiteral("Lumrik"));
+    header = new AccountHeader(this);
+    contacts = new ContactsViewController(localStore, hub, alerts, api, this);
+    pushes = new PushesViewController(localStore, hub, this);
+    chain = new RefreshChain(api, alerts, this, this);
+
+    auto *tools = addToolBar(QStringLiteral("Main"));
+    tools->setObjectName(QStringLiteral("mainToolbar"));
+    tools->setMovable(false);
+    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    sendPushItem =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("document-send")),
+                         QStringLiteral("Send push"), this, &SignedWindowController::sendPush);
+    sendSmsItem =
+        tools->addAction(QIcon::fromTheme(QStringLiteral("mail-message-new")),
+                         QStringLiteral("Send SMS"), this, &SignedWindowController::sendSms);
+    auto *spacer = new QWidget(tools);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tools->addWidget(spacer);
+    settingsItem = tools->addAction(QIcon::fromTheme(QStringLiteral("preferences-system")),
+                                    QStringLiteral("Settings"), this,
+                                    &SignedWindowController::showPreferencesWindow);
+    settingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("splitView"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(makeRecordsPane());
+    splitter->addWidget(makePushesPane());
+    splitter->addWidget(makeDetailsPane());
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 1);
+    splitter->setSizes({250, 420, 380});
+    setCentralWidget(splitter);
+    resize(1080, 680);
+
+    connect(contacts, &ContactsViewController::userSelectedDevice, this,
+            &SignedWindowController::userSelectedDevice);
+    connect(pushes, &PushesViewController::userSelectedPush, this,
+            &SignedWindowController::userSelectedPush);
+    connect(search, &QLineEdit::textChanged, this, &SignedWindowController::setFilter);
+    connect(refreshTool, &QToolButton::clicked, this, &SignedWindowController::refresh);
+    connect(chain, &RefreshChain::runningChanged, this, &SignedWindowController::showRefreshState);
+    // The synchronisation stores the account's details with the records it lists.
+    if (hub)
+        connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
+    showRefreshState(false);
+    updateActions();
+    pushes->start();
+}
+
+SignedWindowController::~SignedWindowController() = default;
+
+QWidget *SignedWindowController::makeRecordsPane()
+{
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("contactsView"));
+    pane->setMinimumWidth(200);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    header->setFixedHeight(header->sizeHint().height());
+    layout->addWidget(header);
+    layout->addWidget(separator(pane));
+    layout->addWidget(contacts, 1);
+    return pane;
+}
+
+QWidget *SignedWindowController::makePushesPane()
+{
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("pushesView"));
+    pane->setMinimumWidth(280);
+    search = new QLineEdit(pane);
+    search->setObjectName(QStringLiteral("searchField"));
+    search->setPlaceholderText(QStringLiteral("Search"));
+    search->setAccessibleName(QStringLiteral("Search pushes"));
+    search->setClearButtonEnabled(true);
+    refreshTool = new QToolButton(pane);
+    refreshTool->setObjectName(QStringLiteral("refreshButton"));
+    refreshTool->setAutoRaise(true);
+
+    // As high as the account header beside it, so that the lines under both meet.
+    auto *top = new QWidget(pane);
+    top->setFixedHeight(header->sizeHint().height());
+    auto *bar = new QHBoxLayout(top);
+    bar->setContentsMargins(8, 0, 6, 0);
+    bar->setSpacing(6);
+    bar->addWidget(search, 1);
+    bar->addWidget(refreshTool);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(separator(pane));
+    layout->addWidget(pushes, 1);
+    return pane;
+}
+
+QWidget *SignedWindowController::makeDetailsPane()
+{
+    // Holds the push details once that pane is built; shows the chosen push's title and body.
+    auto *pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("detailsView"));
+    pane->setMinimumWidth(240);
+    detailsTitle = new QLabel(pane);
+    detailsTitle->setObjectName(QStringLiteral("detailsTitle"));
+    detailsTitle->setTextFormat(Qt::PlainText);
+    detailsTitle->setWordWrap(true);
+    QFont bold = detailsTitle->font();
+    bold.setBold(true);
+    if (bold.pointSizeF() > 0)
+        bold.setPointSizeF(bold.pointSizeF() * 1.25);
+    detailsTitle->setFont(bold);
+    detailsBody = new QLabel(pane);
+    detailsBody->setTextFormat(Qt::PlainText);
+    detailsBody->setWordWrap(true);
+    detailsBody->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(8);
+    layout->addWidget(detailsTitle);
+    layout->addWidget(detailsBody);
+    layout->addStretch();
+    userSelectedPush(std::nullopt);
+    return pane;
+}
+
+void SignedWindowController::userSelectedPush(const std::optional<PushModel> &push)
+{
+    detailsPush = push;
+    if (!push) {
+        detailsTitle->setText(QStringLiteral("No push selected"));
+        detailsBody->clear();
+        return;
+    }
+    detailsTitle->setText(PushTexts::title(*push));
+    detailsBody->setText(PushTexts::body(*push));
+}
+
+void SignedWindowController::userSelectedDevice(const std::optional<DeviceModel> &record)
+{
+    pushes->setDeviceFilter(record);
+}
+
+void SignedWindowController::viewPush(const PushModel &push)
+{
+    pushes->selectPush(push.iden);
+    userSelectedPush(push);
+}
+
+void SignedWindowController::setFilter()
+{
+    pushes->setPushesFilter(search->text());
+}
+
+void SignedWindowController::refresh()
+{
+    chain->refresh();
+}
+
+void SignedWindowController::showRefreshState(bool running)
+{
+    if (running) {
+        refreshTool->setIcon(themeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
+        refreshTool->setToolTip(QStringLiteral("Stop refreshing"));
+        refreshTool->setAccessibleName(QStringLiteral("Stop refreshing"));
+    } else {
+        refreshTool->setIcon(themeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
+        refreshTool->setToolTip(QStringLiteral("Refresh"));
+        refreshTool->setAccessibleName(QStringLiteral("Refresh"));
+    }
+    refreshTool->setProperty("iconName", running ? QStringLiteral("process-stop")
+                                                 : QStringLiteral("view-refresh"));
+}
+
+void SignedWindowController::showPreferencesWindow()
+{
+    if (preferencesOpener)
+        preferencesOpener(this);
+}
+
+void SignedWindowController::sendPush()
+{
+    if (sendPushOpener)
+        sendPushOpener(this);
+}
+
+void SignedWindowController::sendSms()
+{
+    if (sendSmsOpener)
+        sendSmsOpener(this);
+}
+
+void SignedWindowController::shareFile(const QUrl &file)
+{
+    if (!shareOpener)
+        return;
+    ShareRequest request;
+    request.page = ShareRequest::Page::File;
+    request.file = file;
+    shareOpener(this, request);
+}
+
+void SignedWindowController::shareLink(const QString &url, const QString &title)
+{
+    if (!shareOpener)
+        return;
+    ShareRequest request;
+    request.page = ShareRequest::Page::Link;
+    request.url = url;
+    request.title = title;
+    shareOpener(this, request);
+}
+
+void SignedWindowController::shareText(const QString &text)
+{
+    if (!shareOpener)
+        return;
+    ShareRequest request;
+    request.page = ShareRequest::Page::Note;
+    request.text = text;
+    shareOpener(this, request);
+}
+
+void SignedWindowController::setPreferencesOpener(WindowOpener opener)
+{
+    preferencesOpener = std::move(opener);
+    updateActions();
+}
+
+void SignedWindowController::setSendPushOpener(WindowOpener opener)
+{
+    sendPushOpener = std::move(opener);
+    updateActions();
+}
+
+void SignedWindowController::setSendSmsOpener(WindowOpener opener)
+{
+    sendSmsOpener = std::move(opener);
+    updateActions();
+}
+
+void SignedWindowController::setShareOpener(ShareOpener opener)
+{
+    shareOpener = std::move(opener);
+}
+
+void SignedWindowController::setConnected(bool connected)
+{
+    header->setConnected(connected);
+    header->reload();
+}
+
+void SignedWindowController::updateActions()
+{
+    // Windows not built yet are offered disabled.
+    sendPushItem->setEnabled(static_cast<bool>(sendPushOpener));
+    sendSmsItem->setEnabled(static_cast<bool>(sendSmsOpener));
+    settingsItem->setEnabled(static_cast<bool>(preferencesOpener));
+}
+
+void SignedWindowController::showEvent(QShowEvent *event)
+{
+    header->reload();
+    QMainWindow::showEvent(event);
+}

@@ -1,0 +1,17 @@
+#include "TestSandbox.h"
+
+#include "Preferences.h"
+
+TestSandbox::TestSandbox(Defaults defaults, const QString &preferencesFile)
+{
+    Preferences::setDefaultFilePath(dir.filePath(preferencesFile));
+    Preferences::clearRegisteredDefaults();
+    if (defaults == LaunchDefaults)
+        Preferences::registerDefaults(Preferences::launchDefaults());
+}
+
+TestSandbox::~TestSandbox()
+{
+    Preferences::setDefaultFilePath(QString());
+    Preferences::clearRegisteredDefaults();
+}
