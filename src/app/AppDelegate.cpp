@@ -13,12 +13,17 @@
 #include "LocalStore.h"
 #include "MainViewController.h"
 #include "MainWindowSheets.h"
+#include "MenubarController.h"
+#include "PanelController.h"
 #include "Preferences.h"
 #include "SettingsWindowController.h"
+#include "ShareRouter.h"
 #include "SignedWindowController.h"
 #include "StatusIcon.h"
+#include "StatusItemView.h"
 #include "StoreListingSink.h"
 #include "TaskbarPresence.h"
+#include "UploadWindows.h"
 #include "UrlOpener.h"
 
 #include <QApplication>
@@ -85,6 +90,8 @@ AppDelegate::~AppDelegate()
 {
     // Windows and the runner may still reach the store while they go.
     runner.reset();
+    panel.reset();
+    delete settings.data();
     mainWindowController.reset();
     signInWindow.reset();
 }
@@ -207,10 +214,16 @@ void AppDelegate::continueLaunch(const QString &storedToken)
     prefs.sync();
     // 9. "showInDock" false: the windows leave the taskbar and the app lives in the tray.
     TaskbarPresence::apply(prefs.boolValue(Preferences::ShowInDock));
-    // 10. The tray icon, not connected.
-    menubar = std::make_unique<StatusIcon>();
+    // 10. The tray icon, not connected; a click toggles the panel, drops reach the router.
+    menubar = std::make_unique<MenubarController>();
     setConnected(false);
-    connect(menubar.get(), &StatusIcon::activated, this, &AppDelegate::openMainWindow);
+    menubar->statusItemView()->setAction([this] {
+        // The click that took the focus from the open panel has closed it already.
+        if (panel && panel->justResignedKey())
+            return;
+        togglePanel();
+    });
+    router = std::make_unique<ShareRouter>(*this);
     buildTrayMenu();
     // 11, 12. Event handler and stream runner.
     runner = parts.runnerFactory(*this);
@@ -263,6 +276,8 @@ void AppDelegate::setPushAPI(OrvendelAPI *client)
     api = client;
     if (client)
         client->setParent(this);
+    if (panel)
+        panel->setPushAPI(client);
 }
 
 OrvendelAPI *AppDelegate::newPushAPI(const QString &token)
@@ -319,8 +334,9 @@ void AppDelegate::buildTrayMenu()
     trayMenu = std::make_unique<QMenu>();
     trayMenu->addAction(QStringLiteral("Open Lumrik"), this, &AppDelegate::openMainWindow);
     trayMenu->addAction(QStringLiteral("About Lumrik"), this, &AppDelegate::openAboutWindow);
+    trayMenu->addAction(QStringLiteral("Settings"), this, &AppDelegate::showPreferencesWindow);
     trayMenu->addSeparator();
-    trayMenu->addAction(QStringLiteral("Quit Lumrik"), qApp, &QCoreApplication::quit);
+    trayMenu->addAction(QStringLiteral("Quit"), this, &AppDelegate::quitApp);
     menubar->setContextMenu(trayMenu.get());
 }
 
@@ -335,7 +351,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void AppDelegate::quitIfUnreachable()
 {
-    if (menubar && menubar->isShown())
+    if (statusIcon() && statusIcon()->isShown())
         return;
     for (const QWidget *w :
          {signInWindow.get(), static_cast<QWidget *>(mainWindowController.get()),
@@ -367,6 +383,51 @@ void AppDelegate::viewPush(const std::optional<PushModel> &push)
     if (push && mainWindowController && !isSignedOut)
         mainWindowController->viewPush(*push);
     openMainWindow();
+}
+
+StatusIcon *AppDelegate::statusIcon() const
+{
+    return menubar ? menubar->statusItem() : nullptr;
+}
+
+void AppDelegate::togglePanel()
+{
+    if (!menubar)
+        return;
+    menubar->setHasActiveIcon(!menubar->hasActiveIcon());
+    panelController()->setHasActivePanel(menubar->hasActiveIcon());
+}
+
+PanelController *AppDelegate::panelController()
+{
+    if (!panel) {
+        PushComposer::Services services;
+        services.api = api;
+        services.store = store.get();
+        services.hub = hub.get();
+        services.alerts = parts.alerts.get();
+        if (!uploads)
+            uploads = std::make_unique<UploadWindows>();
+        services.uploads = uploads.get();
+        panel = std::make_unique<PanelController>(this, services);
+        panel->setDropDelegate(router.get());
+        // The icon follows the panel however it opens or closes.
+        connect(panel.get(), &PanelController::hasActivePanelChanged, this, [this](bool open) {
+            if (menubar)
+                menubar->setHasActiveIcon(open);
+        });
+    }
+    return panel.get();
+}
+
+StatusItemView *AppDelegate::statusItemViewForPanelController(PanelController *)
+{
+    return menubar ? menubar->statusItemView() : nullptr;
+}
+
+void AppDelegate::quitApp()
+{
+    QCoreApplication::quit();
 }
 
 void AppDelegate::showPreferencesWindow()

@@ -3,8 +3,10 @@
 #include "ComputerIdentity.h"
 #include "EventHub.h"
 #include "OrvendelAPI.h"
+#include "PanelControllerDelegate.h"
 #include "PushModel.h"
 #include "ServiceConfig.h"
+#include "ShareHost.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,9 +23,13 @@ class LocalStore;
 class StoreListingSink;
 class StoreErrorPresenter;
 class MainViewController;
+class MenubarController;
+class PanelController;
 class SettingsWindowController;
+class ShareRouter;
 class SignedWindowController;
 class StatusIcon;
+class UploadWindows;
 class StreamRunnerControl;
 class UrlOpener;
 class QMenu;
@@ -31,7 +37,7 @@ class QWidget;
 
 // The application's delegate: runs the launch, owns the sign-in state and the long-lived
 // objects, reacts to sign-in and sign-out, and receives the authorization callback.
-class AppDelegate : public QObject
+class AppDelegate : public QObject, public PanelControllerDelegate, public ShareHost
 {
     Q_OBJECT
 public:
@@ -64,7 +70,7 @@ public:
     void setPushAPI(OrvendelAPI *client); // takes ownership; the previous one is dropped
     // A client for the account of `token` whose listings keep what they fetch in the store.
     OrvendelAPI *newPushAPI(const QString &token);
-    bool signedOut() const { return isSignedOut; }
+    bool signedOut() const override { return isSignedOut; }
     void setSignedOut(bool value) { isSignedOut = value; }
 
     void connectRunner();
@@ -73,12 +79,22 @@ public:
     bool isConnected() const { return connected; }
     QUrl getDownloadsFolder();
 
-    void openMainWindow();
+    void openMainWindow() override;
     // Selects and shows the push (when there is one) in the main window and opens it.
     void viewPush(const std::optional<PushModel> &push);
     // The settings window, created on first use and kept.
     void showPreferencesWindow();
-    void openAboutWindow();
+    void openAboutWindow() override;
+
+    // The tray panel: the icon's click, created on first use, the icon to hang from.
+    void togglePanel() override;
+    PanelController *panelController() override;
+    StatusItemView *statusItemViewForPanelController(PanelController *controller) override;
+    void openSettingsWindow() override { showPreferencesWindow(); }
+    void quitApp() override;
+    // Shared content (drops, `lumrik send`) on its way into the panel.
+    ShareRouter *shareRouter() const { return router.get(); }
+    MenubarController *menubarController() const { return menubar.get(); }
 
     void userSignin();
     void userSignout();
@@ -97,7 +113,7 @@ public:
     SignedWindowController *signedWindowController() const { return mainWindowController.get(); }
     SettingsWindowController *preferencesController() const;
     QWidget *aboutWindow() const;
-    StatusIcon *statusIcon() const { return menubar.get(); }
+    StatusIcon *statusIcon() const;
     StreamRunnerControl *pushRunner() const { return runner.get(); }
 
 signals:
@@ -124,7 +140,10 @@ private:
     bool connected = false;
     QPointer<OrvendelAPI> api;
     std::unique_ptr<StreamRunnerControl> runner;
-    std::unique_ptr<StatusIcon> menubar;
+    std::unique_ptr<MenubarController> menubar;
+    std::unique_ptr<UploadWindows> uploads;
+    std::unique_ptr<PanelController> panel;
+    std::unique_ptr<ShareRouter> router;
     std::unique_ptr<QWidget> signInWindow;
     QPointer<MainViewController> signInView;
     std::unique_ptr<SignedWindowController> mainWindowController;

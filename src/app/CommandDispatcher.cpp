@@ -4,31 +4,10 @@
 #include "AppLog.h"
 #include "EventHub.h"
 #include "MainViewController.h"
+#include "ShareRouter.h"
 
-#include <QDir>
-#include <QUrl>
-
-namespace {
-
-// What the shared items are, without what they say: "2 file(s), 1 text(s)".
-QString kindsOf(const QStringList &items)
-{
-    int files = 0;
-    int addresses = 0;
-    for (const QString &item : items) {
-        if (QDir::isAbsolutePath(item))
-            ++files;
-        else if (!QUrl(item, QUrl::StrictMode).scheme().isEmpty())
-            ++addresses;
-    }
-    const int texts = int(items.size()) - files - addresses;
-    return QStringLiteral("%1 file(s), %2 address(es), %3 text(s)")
-        .arg(QString::number(files), QString::number(addresses), QString::number(texts));
-}
-
-} // namespace
-
-QString CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &delegate)
+CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command,
+                                                      AppDelegate &delegate)
 {
     switch (command.action) {
     case CommandLine::Action::Reopen:
@@ -39,17 +18,28 @@ QString CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &del
         qCInfo(lcApp) << "received an authorization callback";
         delegate.handleURLEvent(command.url);
         break;
-    case CommandLine::Action::Send:
-        // The panel that takes shared content is not part of this build yet.
-        // Only the kinds: the items themselves may be private.
-        qCInfo(lcApp).noquote() << "received content to send:" << kindsOf(command.items);
+    case CommandLine::Action::Send: {
+        if (!delegate.shareRouter())
+            return {QStringLiteral("Lumrik is still starting.\n"), 1};
+        const ShareRouter::Result shared =
+            delegate.shareRouter()->shareArguments(command.items, command.textOnly);
+        switch (shared.outcome) {
+        case ShareRouter::Outcome::Routed:
+            break;
+        case ShareRouter::Outcome::SignedOut:
+            return {QStringLiteral("Not signed in to Lumrik.\n"), 1};
+        case ShareRouter::Outcome::NoSuchFile:
+            return {QStringLiteral("No such file: %1\n").arg(shared.path), 1};
+        }
         break;
+    }
     case CommandLine::Action::SignIn:
         if (!delegate.signedOut() || !delegate.mainViewController())
-            return QStringLiteral("Already signed in.\n");
+            return {QStringLiteral("Already signed in.\n"), 0};
         if (command.printUrl)
-            return delegate.mainViewController()->beginAuthorization().toString() +
-                   QLatin1Char('\n');
+            return {delegate.mainViewController()->beginAuthorization().toString() +
+                        QLatin1Char('\n'),
+                    0};
         delegate.mainViewController()->activateSheet();
         break;
     case CommandLine::Action::SignOut:
@@ -60,5 +50,5 @@ QString CommandDispatcher::dispatch(const CommandLine &command, AppDelegate &del
         qCInfo(lcApp) << "ignored an unknown command";
         break;
     }
-    return QString();
+    return {};
 }

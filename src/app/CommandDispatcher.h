@@ -8,6 +8,10 @@ class AppDelegate;
 class CommandDispatcher
 {
 public:
-    // Returns what the starting process prints (empty for most commands).
-    static QString dispatch(const CommandLine &command, AppDelegate &delegate);
+    // What the starting process prints, and its exit status.
+    struct Result {
+        QString output;
+        int status = 0;
+    };
+    static Result dispatch(const CommandLine &command, AppDelegate &delegate);
 };

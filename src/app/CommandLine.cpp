@@ -9,6 +9,7 @@ const QString kSend = QStringLiteral("send");
 const QString kSignIn = QStringLiteral("sign-in");
 const QString kPrintUrl = QStringLiteral("--print-url");
 const QString kSignOut = QStringLiteral("--sign-out");
+const QString kText = QStringLiteral("--text");
 
 } // namespace
 
@@ -23,7 +24,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         c.url = first;
     } else if (first == kSend && arguments.size() > 1) {
         c.action = Action::Send;
-        c.items = arguments.mid(1);
+        c.textOnly = arguments.at(1) == kText;
+        c.items = arguments.mid(c.textOnly ? 2 : 1);
+        if (c.items.isEmpty())
+            c.action = Action::Unknown;
     } else if (first == kSignIn && arguments.size() <= 2 &&
                (arguments.size() == 1 || arguments.at(1) == kPrintUrl)) {
         c.action = Action::SignIn;
@@ -38,7 +42,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, const QString &cwd)
 {
-    if (arguments.size() < 2 || arguments.first() != kSend)
+    if (arguments.size() < 2 || arguments.first() != kSend || arguments.at(1) == kText)
         return arguments;
     QStringList out{kSend};
     for (const QString &item : arguments.mid(1)) {
@@ -46,4 +50,11 @@ QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, con
         out.append(QFileInfo(item).isRelative() && file.exists() ? file.absoluteFilePath() : item);
     }
     return out;
+}
+
+QStringList CommandLine::withStandardInput(const QStringList &arguments, const QString &input)
+{
+    if (arguments != QStringList{kSend, QStringLiteral("-")})
+        return arguments;
+    return {kSend, kText, input};
 }

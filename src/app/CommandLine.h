@@ -10,6 +10,7 @@ struct CommandLine {
     Action action = Action::Reopen;
     QString url;           // AuthorizationCallback
     QStringList items;     // Send: files (absolute paths), addresses or text
+    bool textOnly = false; // Send: the items are text whatever they look like (standard input)
     bool printUrl = false; // SignIn: print the authorization address instead of opening it
 
     // arguments without the program name and without options.
@@ -17,4 +18,6 @@ struct CommandLine {
     // Makes relative file arguments of `send` absolute against the starting folder, so the
     // running instance (elsewhere) finds them.
     static QStringList resolvedForForwarding(const QStringList &arguments, const QString &cwd);
+    // `send -` becomes `send --text CONTENT` with what standard input gave.
+    static QStringList withStandardInput(const QStringList &arguments, const QString &input);
 };

@@ -57,7 +57,7 @@ QString SingleInstance::defaultServerName()
 }
 
 SingleInstance::Role SingleInstance::forwardOrListen(const QStringList &arguments, bool mayListen,
-                                                     QString *output, int timeoutMs)
+                                                     Answer *answer, int timeoutMs)
 {
     if (name.isEmpty()) {
         qCWarning(lcApp) << "no private folder for the single-instance socket";
@@ -70,13 +70,13 @@ SingleInstance::Role SingleInstance::forwardOrListen(const QStringList &argument
         qCWarning(lcApp) << "another start of Lumrik holds the single-instance lock";
         return Role::NoAnswer;
     }
-    const Role role = forward(arguments, output, timeoutMs);
+    const Role role = forward(arguments, answer, timeoutMs);
     if (role != Role::Listening || !mayListen)
         return role;
     return listen() ? Role::Listening : Role::Failed;
 }
 
-SingleInstance::Role SingleInstance::forward(const QStringList &arguments, QString *output,
+SingleInstance::Role SingleInstance::forward(const QStringList &arguments, Answer *answer,
                                              int timeoutMs)
 {
     QLocalSocket socket;
@@ -99,17 +99,19 @@ SingleInstance::Role SingleInstance::forward(const QStringList &arguments, QStri
     if (!socket.waitForBytesWritten(timeoutMs))
         return Role::NoAnswer;
     // The running instance answers once it has taken the message.
-    QByteArray answer;
+    QByteArray reply;
     LocalMessage::Read read;
-    while ((read = LocalMessage::take(&socket, &answer)) == LocalMessage::Read::Incomplete) {
+    while ((read = LocalMessage::take(&socket, &reply)) == LocalMessage::Read::Incomplete) {
         if (!socket.waitForReadyRead(timeoutMs))
             return Role::NoAnswer;
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(answer);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply);
     if (read != LocalMessage::Read::Complete || !doc.isObject())
         return Role::NoAnswer;
-    if (output)
-        *output = doc.object().value(QLatin1String("output")).toString();
+    if (answer) {
+        answer->output = doc.object().value(QLatin1String("output")).toString();
+        answer->status = doc.object().value(QLatin1String("status")).toInt();
+    }
     return Role::Forwarded;
 }
 
@@ -144,18 +146,12 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     if (read == LocalMessage::Read::Incomplete)
         return;
     QStringList arguments;
-    if (read == LocalMessage::Read::Oversized ||
-        !LocalMessage::parseArguments(payload, &arguments)) {
-        qCWarning(lcApp) << "dropped a"
-                         << (read == LocalMessage::Read::Oversized ? "too large" : "malformed")
-                         << "message from another start of Lumrik";
-        socket->abort();
-        return;
-    }
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    const QString output = onMessage ? onMessage(arguments) : QString();
-    socket->write(LocalMessage::frame(QJsonDocument(QJsonObject{{QStringLiteral("output"), output}})
-                                          .toJson(QJsonDocument::Compact)));
+    const Answer answer = onMessage ? onMessage(arguments) : Answer();
+    socket->write(
+        LocalMessage::frame(QJsonDocument(QJsonObject{{QStringLiteral("output"), answer.output},
+                                                      {QStringLiteral("status"), answer.status}})
+                                .toJson(QJsonDocument::Compact)));
     socket->flush();
     socket->disconnectFromServer();
 }

@@ -17,8 +17,13 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // Carries out a forwarded command; what it returns is printed by the starting process.
-    using Handler = std::function<QString(const QStringList &arguments)>;
+    // What the running instance says back: text for the starting process and its exit status.
+    struct Answer {
+        QString output;
+        int status = 0;
+    };
+    // Carries out a forwarded command; its answer is printed by the starting process.
+    using Handler = std::function<Answer(const QStringList &arguments)>;
     enum class Role {
         Forwarded, // a running instance took the arguments
         Listening, // none runs: this process is the instance now
@@ -34,14 +39,14 @@ public:
 
     // Hands the arguments to the running instance or, when none runs and `mayListen`, starts
     // listening. Runs under a lock file, so two starts at once never both listen. Blocks
-    // briefly: it runs before the event loop. `output` receives the instance's answer.
-    Role forwardOrListen(const QStringList &arguments, bool mayListen, QString *output = nullptr,
+    // briefly: it runs before the event loop. `answer` receives the instance's answer.
+    Role forwardOrListen(const QStringList &arguments, bool mayListen, Answer *answer = nullptr,
                          int timeoutMs = 3000);
     QString serverName() const { return name; }
     void setHandler(Handler handler) { onMessage = std::move(handler); }
 
 private:
-    Role forward(const QStringList &arguments, QString *output, int timeoutMs);
+    Role forward(const QStringList &arguments, Answer *answer, int timeoutMs);
     bool listen();
     void readFrom(QLocalSocket *socket);
 

@@ -6,20 +6,27 @@
 #include "EventStream.h"
 #include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
+#include "LocalMessage.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
 #include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
+#include "ShareRouter.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
+
+// Text read from standard input for `send -`: inside what one forwarded message carries, even
+// with every byte escaped as \\uXXXX, with room left for the other arguments.
+constexpr qint64 kMaxSharedText = (LocalMessage::MaxSize - 64 * 1024) / 6;
 
 struct AddressOption {
     QCommandLineOption option;
@@ -88,19 +95,35 @@ int main(int argc, char *argv[])
         arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
                          QStringLiteral("--print-url"));
     arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
+    if (arguments == QStringList{QStringLiteral("send"), QStringLiteral("-")}) {
+        QFile input;
+        if (!input.open(stdin, QIODevice::ReadOnly))
+            return 1;
+        arguments = CommandLine::withStandardInput(arguments,
+                                                   QString::fromUtf8(input.read(kMaxSharedText)));
+    }
     const CommandLine command = CommandLine::parse(arguments);
     if (command.action == CommandLine::Action::Unknown) {
         std::fprintf(stderr, "lumrik: unknown command; see --help\n");
         return 2;
     }
+    // A missing file is told here, where a relative path still means something.
+    if (command.action == CommandLine::Action::Send && !command.textOnly) {
+        for (const QString &item : command.items) {
+            if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
+                std::fprintf(stderr, "No such file: %s\n", qPrintable(item));
+                return 1;
+            }
+        }
+    }
 
     SingleInstance instance(SingleInstance::defaultServerName());
-    QString output;
+    SingleInstance::Answer answer;
     const bool mayListen = command.action != CommandLine::Action::SignOut;
-    switch (instance.forwardOrListen(arguments, mayListen, &output)) {
+    switch (instance.forwardOrListen(arguments, mayListen, &answer)) {
     case SingleInstance::Role::Forwarded:
-        std::fputs(output.toLocal8Bit().constData(), stdout);
-        return 0;
+        std::fputs(answer.output.toLocal8Bit().constData(), answer.status ? stderr : stdout);
+        return answer.status;
     case SingleInstance::Role::NoAnswer:
         std::fprintf(stderr, "lumrik: the running Lumrik does not answer\n");
         return 1;
@@ -124,14 +147,17 @@ int main(int argc, char *argv[])
     AppDelegate delegate(std::move(parts));
 
     instance.setHandler([&delegate](const QStringList &args) {
-        return CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+        const CommandDispatcher::Result result =
+            CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
+        return SingleInstance::Answer{result.output, result.status};
     });
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
         QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
-            const QString output = CommandDispatcher::dispatch(command, delegate);
-            std::fputs(output.toLocal8Bit().constData(), stdout);
-            std::fflush(stdout);
+            const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
+            std::FILE *stream = result.status ? stderr : stdout;
+            std::fputs(result.output.toLocal8Bit().constData(), stream);
+            std::fflush(stream);
         });
     }
     QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {

@@ -2,6 +2,7 @@
 
 #include "StatusIconImages.h"
 
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
@@ -32,8 +33,12 @@ void StatusIcon::createWhenTrayAppears()
     if (menu)
         tray->setContextMenu(menu);
     connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
-            emit activated();
+        // A double click also arrives as a click first; only the click toggles.
+        if (r != QSystemTrayIcon::Trigger)
+            return;
+        clickPosition = QCursor::pos();
+        clickModifiers = QGuiApplication::queryKeyboardModifiers();
+        emit activated();
     });
     refresh();
     tray->show();
@@ -89,6 +94,11 @@ void StatusIcon::setContextMenu(QMenu *contextMenu)
     menu = contextMenu;
     if (tray)
         tray->setContextMenu(contextMenu);
+}
+
+QRect StatusIcon::geometry() const
+{
+    return tray ? tray->geometry() : QRect();
 }
 
 bool StatusIcon::isTrayAvailable()

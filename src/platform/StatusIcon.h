@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class QDBusServiceWatcher;
@@ -29,7 +31,14 @@ public:
     // The menu of the icon; owned by the caller.
     void setContextMenu(QMenu *menu);
 
+    // Where the icon is on screen; empty where the tray does not say (StatusNotifierItem).
+    QRect geometry() const;
+    // The cursor and the keyboard modifiers when the icon was last clicked.
+    QPoint activationPosition() const { return clickPosition; }
+    Qt::KeyboardModifiers activationModifiers() const { return clickModifiers; }
+
 signals:
+    // A left click on the icon.
     void activated();
 
 private:
@@ -43,4 +52,6 @@ private:
     QPointer<QMenu> menu;
     QSystemTrayIcon *tray = nullptr;
     QDBusServiceWatcher *watcher = nullptr; // while no tray is there
+    QPoint clickPosition;
+    Qt::KeyboardModifiers clickModifiers;
 };

@@ -2,13 +2,19 @@
 // folder, the connection icon, the main window and the authorization callback's guard.
 #include "AccountHeader.h"
 #include "AppFixture.h"
+#include "CommandDispatcher.h"
+#include "ComposerPages.h"
 #include "EventHub.h"
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
 #include "MainViewController.h"
-#include "PushesViewController.h"
-#include "SignedWindowController.h"
+#include "MenubarController.h"
 #include "MessageBoxAlertPresenter.h"
+#include "Panel.h"
+#include "PanelController.h"
+#include "PushesViewController.h"
+#include "QuickSendForm.h"
+#include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "TaskbarPresence.h"
 
@@ -35,6 +41,7 @@ private slots:
     void mainWindowFollowsSignInAndViewPush();
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
+    void sendOpensThePanel();
     void storeOpenErrorReachesTheUser();
     void windowsMadeLaterFollowTaskbarPresence();
     void alertShowsServiceTextPlain();
@@ -381,6 +388,54 @@ void TestAppDelegate::tokenNotKeptIsToldOnce()
     QCOMPARE(f.alerts->alerts.first().style, Alert::Style::Warning);
     QVERIFY(f.alerts->alerts.first().informativeText.contains(
         QStringLiteral("next launch will ask you to sign in again")));
+}
+
+// `lumrik send` in the running instance: refused while signed out, then routed into the
+// panel, whose icon highlight follows it however it closes.
+void TestAppDelegate::sendOpensThePanel()
+{
+    AppFixture f;
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    QVERIFY(d.signedOut());
+    const auto send = [&d](const QStringList &arguments) {
+        return CommandDispatcher::dispatch(
+            CommandLine::parse(QStringList{QStringLiteral("send")} + arguments), d);
+    };
+
+    CommandDispatcher::Result result = send({QStringLiteral("note-text")});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.output, QStringLiteral("Not signed in to Lumrik.\n"));
+    QVERIFY(!d.panelController()->hasActivePanel());
+    QVERIFY(!d.menubarController()->hasActiveIcon());
+
+    d.setSignedOut(false);
+    d.panelController()->setSigned(true);
+    result = send({QStringLiteral("/no/such/file.txt")});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.output, QStringLiteral("No such file: /no/such/file.txt\n"));
+    QVERIFY(!d.panelController()->hasActivePanel());
+
+    QTest::ignoreMessage(QtInfoMsg, "routed text to the note tab");
+    result = send({QStringLiteral("--text"), QStringLiteral("/etc/hostname")});
+    QCOMPARE(result.status, 0);
+    QuickSendForm *form = d.panelController()->form();
+    QVERIFY(d.panelController()->hasActivePanel());
+    QVERIFY(d.menubarController()->hasActiveIcon());
+    QCOMPARE(form->fields().noteBody, QStringLiteral("/etc/hostname"));
+
+    QTest::ignoreMessage(QtInfoMsg, "routed a link to the link tab");
+    QCOMPARE(send({QStringLiteral("https://example.org/")}).status, 0);
+    QCOMPARE(form->composer()->selectedTab(), 1);
+    QVERIFY(d.panelController()->hasActivePanel());
+
+    // The panel closing by itself (its window closed) takes the highlight with it.
+    d.panelController()->window()->close();
+    QVERIFY(!d.panelController()->hasActivePanel());
+    QVERIFY(!d.menubarController()->hasActiveIcon());
+    d.togglePanel();
+    QVERIFY(d.panelController()->hasActivePanel());
+    QVERIFY(d.menubarController()->hasActiveIcon());
 }
 
 void TestAppDelegate::storeOpenErrorReachesTheUser()

@@ -24,9 +24,11 @@ class TestAppEndToEnd : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void sendWhileSignedOutIsRefused();
     void signInStoresAccountAndRegistersOnce();
     void signOutAndInAgainKeepsOneDevice();
     void phoneMirrorAnsweredFromTheDesktop();
+    void sendOpensThePanelOnTheNoteTab();
 
 private:
     QString env(const QString &name) const { return environment.value(name); }
@@ -222,6 +224,13 @@ void TestAppEndToEnd::signIn()
     tokens.append(location.section(QLatin1Char('='), 1, 1).section(QLatin1Char('&'), 0, 0));
 }
 
+// `lumrik send` hands its text to the running instance, which refuses it while signed out.
+void TestAppEndToEnd::sendWhileSignedOutIsRefused()
+{
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("note-text")}), 1);
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("./no/such/file.txt")}), 1);
+}
+
 void TestAppEndToEnd::signInStoresAccountAndRegistersOnce()
 {
     // A redirect that no sign-in asked for (any web page can open one) is ignored.
@@ -321,6 +330,15 @@ void TestAppEndToEnd::phoneMirrorAnsweredFromTheDesktop()
     QCOMPARE(dismissal.value(QLatin1String("notification_id")).toString(), QStringLiteral("1"));
     QCOMPARE(dismissal.value(QLatin1String("package_name")).toString(),
              QStringLiteral("com.example.messages"));
+}
+
+void TestAppEndToEnd::sendOpensThePanelOnTheNoteTab()
+{
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("note-text")}), 0);
+    // The log names the kind and the tab, never the content.
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("routed text to the note tab"),
+                             20000);
+    QVERIFY(!log.contains("note-text"));
 }
 
 QTEST_GUILESS_MAIN(TestAppEndToEnd)

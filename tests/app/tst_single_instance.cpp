@@ -112,7 +112,7 @@ void TestSingleInstance::forwardsAndPrintsTheAnswer()
     QStringList received;
     first.setHandler([&received](const QStringList &arguments) {
         received = arguments;
-        return QStringLiteral("http://example.test/authorize?state=x\n");
+        return SingleInstance::Answer{QStringLiteral("http://example.test/authorize?state=x\n"), 1};
     });
     QCOMPARE(first.forwardOrListen({}, true), SingleInstance::Role::Listening);
 
@@ -120,14 +120,15 @@ void TestSingleInstance::forwardsAndPrintsTheAnswer()
     const QStringList arguments{QStringLiteral("sign-in"), QStringLiteral("--print-url")};
     auto second = std::async(std::launch::async, [this, arguments] {
         SingleInstance other(name());
-        QString output;
-        const SingleInstance::Role role = other.forwardOrListen(arguments, true, &output, 10000);
-        return std::make_pair(role, output);
+        SingleInstance::Answer answer;
+        const SingleInstance::Role role = other.forwardOrListen(arguments, true, &answer, 10000);
+        return std::make_pair(role, answer);
     });
     QTRY_VERIFY(second.wait_for(0s) == std::future_status::ready);
-    const auto [role, output] = second.get();
+    const auto [role, answer] = second.get();
     QCOMPARE(role, SingleInstance::Role::Forwarded);
-    QCOMPARE(output, QStringLiteral("http://example.test/authorize?state=x\n"));
+    QCOMPARE(answer.output, QStringLiteral("http://example.test/authorize?state=x\n"));
+    QCOMPARE(answer.status, 1);
     QCOMPARE(received, arguments);
 }
 
@@ -156,7 +157,7 @@ void TestSingleInstance::messagesBounded()
     int handled = 0;
     first.setHandler([&handled](const QStringList &) {
         ++handled;
-        return QString();
+        return SingleInstance::Answer();
     });
     QCOMPARE(first.forwardOrListen({}, true), SingleInstance::Role::Listening);
     if (!taken)

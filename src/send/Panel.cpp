@@ -1,0 +1,55 @@
+#include "Panel.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
+
+Panel::Panel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("panelWindow"));
+    setWindowTitle(QStringLiteral("Lumrik"));
+    setAccessibleName(QStringLiteral("Lumrik"));
+    setPopup(true);
+    // Escape closes the panel from any of its fields.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &Panel::cancelOperation);
+}
+
+void Panel::setPopup(bool value)
+{
+    popup = value;
+    const bool shown = isVisible();
+    // A tool window stays off the taskbar and floats above the others like a menu.
+    setWindowFlags(value ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+                         : Qt::Window);
+    setAttribute(Qt::WA_TranslucentBackground, value);
+    if (shown)
+        show();
+}
+
+void Panel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+        emit windowDidResignKey();
+}
+
+void Panel::closeEvent(QCloseEvent *event)
+{
+    // The controller hides the window itself once the panel state has changed.
+    event->ignore();
+    emit windowWillClose();
+}
+
+void Panel::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    emit windowDidResize();
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    emit windowDidResize();
+}

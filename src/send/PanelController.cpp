@@ -1,0 +1,375 @@
+#include "PanelController.h"
+
+#include "BackgroundView.h"
+#include "DragZoneView.h"
+#include "EventHub.h"
+#include "Panel.h"
+#include "PanelControllerDelegate.h"
+#include "PanelLog.h"
+#include "QuickSendForm.h"
+#include "StatusItemView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace PanelGeometry;
+
+namespace {
+
+// A click on the icon reaches us this long after the focus loss it caused, at most.
+constexpr qint64 IconClickDebounceMs = 300;
+
+QScreen *screenFor(const QPoint &point)
+{
+    QScreen *screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+bool clientPlacesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// A small cog in the text colour: the menu of the panel.
+QIcon cogIcon(const QColor &color)
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        p.translate(8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (int tooth = 0; tooth < 8; ++tooth) {
+            p.drawRoundedRect(QRectF(-1.3, -7.2, 2.6, 3.4), 0.6, 0.6);
+            p.rotate(45);
+        }
+        QPainterPath ring;
+        ring.addEllipse(QPointF(0, 0), 5.2, 5.2);
+        ring.addEllipse(QPointF(0, 0), 2.2, 2.2);
+        p.drawPath(ring);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
+PanelController::PanelController(PanelControllerDelegate *d, PushComposer::Services s,
+                                 QObject *parent)
+    : QObject(parent), delegate(d), services(std::move(s))
+{
+    orderOut.setSingleShot(true);
+    orderOut.setInterval(HideAfterMs);
+    connect(&orderOut, &QTimer::timeout, this, [this] {
+        if (!active)
+            panel->hide();
+    });
+    loadWindow();
+    setSigned(!(delegate && delegate->signedOut()));
+    if (services.hub) {
+        connect(services.hub, &EventHub::NotificationUserSignin, this,
+                &PanelController::userSignin);
+        connect(services.hub, &EventHub::NotificationUserSignout, this,
+                &PanelController::userSignout);
+    }
+}
+
+PanelController::~PanelController()
+{
+    if (animation)
+        animation->stop();
+}
+
+void PanelController::loadWindow()
+{
+    panel = std::make_unique<Panel>();
+    panel->setFixedSize(Width, Height);
+    connect(panel.get(), &Panel::windowDidResignKey, this, &PanelController::windowDidResignKey);
+    connect(panel.get(), &Panel::windowWillClose, this, &PanelController::windowWillClose);
+    connect(panel.get(), &Panel::windowDidResize, this, &PanelController::windowDidResize);
+    connect(panel.get(), &Panel::cancelOperation, this, &PanelController::cancelOperation);
+
+    background = new BackgroundView(panel.get());
+    background->setObjectName(QStringLiteral("backgroundView"));
+    background->setGeometry(0, 0, Width, Height);
+    auto *backgroundLayout = new QVBoxLayout(background);
+    backgroundLayout->setSpacing(0);
+    const auto fitBody = [this, backgroundLayout] {
+        backgroundLayout->setContentsMargins(background->bodyMargins());
+    };
+    fitBody();
+    connect(background, &BackgroundView::bodyMarginsChanged, this, fitBody);
+
+    // Anything dropped on the panel, outside a field that takes it, lands here.
+    drops = new DragZoneView;
+    drops->setObjectName(QStringLiteral("panelDropZone"));
+    backgroundLayout->addWidget(drops);
+
+    cog = std::make_unique<QMenu>();
+    cog->setObjectName(QStringLiteral("cogMenu"));
+    cog->addAction(QStringLiteral("Open Lumrik"), this, &PanelController::openMainWindow);
+    cog->addAction(QStringLiteral("About Lumrik"), this, &PanelController::openAboutWindow);
+    cog->addAction(QStringLiteral("Settings"), this, &PanelController::openSettingsWindow);
+    cog->addSeparator();
+    cog->addAction(QStringLiteral("Quit"), this, &PanelController::quitApp);
+
+    cogTool = new QToolButton;
+    cogTool->setObjectName(QStringLiteral("cogButton"));
+    cogTool->setAccessibleName(QStringLiteral("Menu"));
+    cogTool->setToolTip(QStringLiteral("Menu"));
+    cogTool->setAutoRaise(true);
+    cogTool->setIcon(cogIcon(panel->palette().color(QPalette::WindowText)));
+    cogTool->setIconSize(QSize(16, 16));
+    connect(cogTool, &QToolButton::clicked, this, &PanelController::showCogMenu);
+
+    quickSend = new QuickSendForm(services);
+    quickSend->setPanelHost(this);
+
+    unsigned_ = new QWidget;
+    unsigned_->setObjectName(QStringLiteral("unsignedView"));
+    auto *message = new QLabel(QStringLiteral("Sign in to send pushes to your devices, friends "
+                                              "and channels."));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    auto *signIn = new QPushButton(QStringLiteral("Sign In…"));
+    signIn->setObjectName(QStringLiteral("signInButton"));
+    signIn->setAccessibleName(QStringLiteral("Sign In"));
+    connect(signIn, &QPushButton::clicked, this, &PanelController::openMainWindow);
+    auto *unsignedLayout = new QVBoxLayout(unsigned_);
+    unsignedLayout->addStretch(1);
+    unsignedLayout->addWidget(message);
+    unsignedLayout->addWidget(signIn, 0, Qt::AlignHCenter);
+    unsignedLayout->addStretch(1);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(8, 2, 2, 0);
+    auto *title = new QLabel(QStringLiteral("Lumrik"));
+    title->setObjectName(QStringLiteral("panelTitle"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(cogTool);
+
+    auto *content = new QVBoxLayout(drops);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    content->addLayout(header);
+    content->addWidget(quickSend, 1);
+    content->addWidget(unsigned_, 1);
+}
+
+QWidget *PanelController::signedView() const
+{
+    return quickSend;
+}
+
+void PanelController::setPushAPI(OrvendelAPI *api)
+{
+    services.api = api;
+    quickSend->composer()->setPushAPI(api);
+}
+
+void PanelController::setDropDelegate(DragZoneDelegate *dropDelegate)
+{
+    drops->setDelegate(dropDelegate);
+}
+
+void PanelController::setHasActivePanel(bool flag)
+{
+    if (flag == active)
+        return;
+    active = flag;
+    if (flag)
+        openPanel();
+    else
+        closePanel();
+    emit hasActivePanelChanged(flag);
+}
+
+void PanelController::togglePanel()
+{
+    if (delegate)
+        delegate->togglePanel();
+    else
+        setHasActivePanel(!active);
+}
+
+StatusRect PanelController::statusRectForWindow() const
+{
+    StatusItemView *view =
+        delegate ? delegate->statusItemViewForPanelController(const_cast<PanelController *>(this))
+                 : nullptr;
+    const QRect icon = view ? view->globalRect() : QRect();
+    const std::optional<QPoint> cursor = view ? view->activationPoint() : std::nullopt;
+    const QPoint anchor =
+        !icon.isEmpty() ? icon.center()
+                        : cursor.value_or(QGuiApplication::primaryScreen()->geometry().center());
+    const QScreen *screen =
+        icon.isEmpty() && !cursor ? QGuiApplication::primaryScreen() : screenFor(anchor);
+    return PanelGeometry::statusRectForWindow(icon, cursor, screen->geometry(),
+                                              screen->availableGeometry());
+}
+
+void PanelController::openPanel()
+{
+    orderOut.stop();
+    if (animation)
+        animation->stop();
+    StatusItemView *view = delegate ? delegate->statusItemViewForPanelController(this) : nullptr;
+    const bool inTray = view && view->isShown();
+    if (!inTray) {
+        // No tray to hang from: an ordinary window the window manager places.
+        panel->setPopup(false);
+        background->setHasArrow(false);
+        background->setArrowAtBottom(false);
+        panel->setWindowOpacity(1.0);
+        panel->show();
+        panel->raise();
+        panel->activateWindow();
+        openMs = 0;
+        return;
+    }
+    if (!panel->isPopup())
+        panel->setPopup(true);
+
+    status = statusRectForWindow();
+    QScreen *screen = screenFor(status.rect.center());
+    const QRect available = screen->availableGeometry();
+    lastPlacement = clientPlacesWindows() ? place(status, available) : placeTopRight(available);
+    background->setHasArrow(lastPlacement.arrow);
+    background->setArrowAtBottom(lastPlacement.edge == Edge::Bottom);
+    background->setArrowX(lastPlacement.arrowX);
+
+    const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    openMs = openDuration(modifiers);
+    if (logsRectangles(modifiers))
+        qCInfo(lcPanel).noquote() << logMessage(status.rect, screen->geometry(),
+                                                lastPlacement.frame);
+
+    panel->setWindowOpacity(0.0);
+    panel->move(lastPlacement.start.topLeft());
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+
+    auto *group = new QParallelAnimationGroup(this);
+    auto *slide = new QPropertyAnimation(panel.get(), "pos", group);
+    slide->setDuration(openMs);
+    slide->setEndValue(lastPlacement.frame.topLeft());
+    auto *fade = new QPropertyAnimation(panel.get(), "windowOpacity", group);
+    fade->setDuration(openMs);
+    fade->setEndValue(1.0);
+    animation = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void PanelController::closePanel()
+{
+    if (animation)
+        animation->stop();
+    if (!panel->isPopup()) {
+        panel->hide();
+        return;
+    }
+    auto *fade = new QPropertyAnimation(panel.get(), "windowOpacity", this);
+    fade->setDuration(FadeMs);
+    fade->setEndValue(0.0);
+    animation = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    orderOut.start();
+}
+
+void PanelController::windowDidResignKey()
+{
+    if (!active || !panel->isPopup())
+        return;
+    resignedKey.start();
+    setHasActivePanel(false);
+}
+
+bool PanelController::justResignedKey() const
+{
+    return resignedKey.isValid() && resignedKey.elapsed() < IconClickDebounceMs;
+}
+
+void PanelController::windowWillClose()
+{
+    setHasActivePanel(false);
+    panel->hide();
+}
+
+void PanelController::windowDidResize()
+{
+    if (!active || !panel->isPopup() || !lastPlacement.arrow)
+        return;
+    background->setArrowX(arrowXFor(status.rect, panel->x()));
+}
+
+void PanelController::cancelOperation()
+{
+    setHasActivePanel(false);
+}
+
+void PanelController::setSigned(bool flag)
+{
+    quickSend->setVisible(flag);
+    unsigned_->setVisible(!flag);
+}
+
+void PanelController::userSignin()
+{
+    setSigned(true);
+}
+
+void PanelController::userSignout()
+{
+    quickSend->resetViews();
+    setSigned(false);
+}
+
+void PanelController::showCogMenu()
+{
+    cog->popup(cogTool->mapToGlobal(QPoint(0, cogTool->height())));
+}
+
+void PanelController::openMainWindow()
+{
+    if (delegate)
+        delegate->openMainWindow();
+}
+
+void PanelController::openAboutWindow()
+{
+    if (delegate)
+        delegate->openAboutWindow();
+}
+
+void PanelController::openSettingsWindow()
+{
+    if (delegate)
+        delegate->openSettingsWindow();
+}
+
+void PanelController::quitApp()
+{
+    if (delegate)
+        delegate->quitApp();
+}

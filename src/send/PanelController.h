@@ -1,0 +1,99 @@
+#pragma once
+
+#include "PanelGeometry.h"
+#include "PanelHost.h"
+#include "PushComposer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class BackgroundView;
+class DragZoneDelegate;
+class DragZoneView;
+class Panel;
+class PanelControllerDelegate;
+class QAbstractAnimation;
+class QMenu;
+class QToolButton;
+class QuickSendForm;
+
+// The tray panel's window: opening it under the icon and closing it with their animations,
+// the signed-in form or the signed-out view, and the cog menu.
+class PanelController : public QObject, public PanelHost
+{
+    Q_OBJECT
+    Q_PROPERTY(bool hasActivePanel READ hasActivePanel WRITE setHasActivePanel NOTIFY
+                   hasActivePanelChanged)
+public:
+    PanelController(PanelControllerDelegate *delegate, PushComposer::Services services,
+                    QObject *parent = nullptr);
+    ~PanelController() override;
+
+    bool hasActivePanel() const override { return active; }
+    void setHasActivePanel(bool flag);
+    // PanelHost: the application's toggle, so that the icon follows.
+    void togglePanel() override;
+
+    void setPushAPI(OrvendelAPI *api);
+    // Drops anywhere on the panel go here (the application's routing of shared content).
+    void setDropDelegate(DragZoneDelegate *delegate);
+
+    PanelGeometry::StatusRect statusRectForWindow() const;
+    void openPanel();
+    void closePanel();
+
+    void setSigned(bool flag);
+    void userSignin();
+    void userSignout();
+
+    void showCogMenu();
+    void openMainWindow();
+    void openAboutWindow();
+    void openSettingsWindow();
+    void quitApp();
+
+    // Whether the panel closed by losing the focus a moment ago: the click on the icon that
+    // took the focus must not open it again.
+    bool justResignedKey() const;
+
+    Panel *window() const { return panel.get(); }
+    BackgroundView *backgroundView() const { return background; }
+    QuickSendForm *form() const { return quickSend; }
+    QWidget *signedView() const;
+    QWidget *unsignedView() const { return unsigned_; }
+    QMenu *cogMenu() const { return cog.get(); }
+    QToolButton *cogButton() const { return cogTool; }
+    DragZoneView *dropZone() const { return drops; }
+    const PanelGeometry::Placement &placement() const { return lastPlacement; }
+    int lastOpenDuration() const { return openMs; }
+
+signals:
+    void hasActivePanelChanged(bool hasActivePanel);
+
+private:
+    void loadWindow();
+    void windowDidResignKey();
+    void windowWillClose();
+    void windowDidResize();
+    void cancelOperation();
+
+    PanelControllerDelegate *delegate;
+    std::unique_ptr<Panel> panel;
+    std::unique_ptr<QMenu> cog;
+    BackgroundView *background = nullptr;
+    DragZoneView *drops = nullptr;
+    QuickSendForm *quickSend = nullptr;
+    QWidget *unsigned_ = nullptr;
+    QToolButton *cogTool = nullptr;
+    PushComposer::Services services;
+    bool active = false;
+    PanelGeometry::StatusRect status;
+    PanelGeometry::Placement lastPlacement;
+    int openMs = 0;
+    QPointer<QAbstractAnimation> animation;
+    QTimer orderOut;
+    QElapsedTimer resignedKey;
+};

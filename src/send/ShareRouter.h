@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DragZoneDelegate.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QuickSendForm;
+class ShareHost;
+
+// Puts shared content into the panel's form: files, links, text and images dropped on the
+// panel or the main window, and what `lumrik send` hands over. The panel opens first when it
+// is closed; signed out nothing opens and the content is refused.
+class ShareRouter : public QObject, public DragZoneDelegate
+{
+    Q_OBJECT
+public:
+    enum class Kind { File, URL, Text, MissingFile };
+    struct Item {
+        Kind kind = Kind::Text;
+        QString value;
+    };
+    enum class Outcome { Routed, SignedOut, NoSuchFile };
+    struct Result {
+        Outcome outcome = Outcome::Routed;
+        QString path; // NoSuchFile
+    };
+
+    explicit ShareRouter(ShareHost &host, QObject *parent = nullptr);
+
+    // An existing regular file, an http, https or mailto address, a path that is missing
+    // (it holds a "/" on one line), or text.
+    static Item classify(const QString &argument);
+    // The items of `lumrik send`: several words of text go as one text; otherwise the last
+    // item is sent (the form holds one file or link). textOnly: standard input.
+    Result shareArguments(const QStringList &arguments, bool textOnly = false);
+
+    bool didDropFile(const QUrl &url) override;
+    bool didDropImage(const QImage &image, const QString &name) override;
+    bool didDropURL(const QString &url, const QString &title) override;
+    bool didDropText(const QString &text) override;
+
+private:
+    // The form of the open panel, or null when signed out.
+    QuickSendForm *openForm();
+    void select(QuickSendForm *form, int tab, const char *kind);
+
+    ShareHost &host;
+};

@@ -1,0 +1,606 @@
+// The tray panel: where it goes, what it draws, how it opens and closes, and how shared
+// content reaches its form.
+#include "BackgroundView.h"
+#include "ComposerPages.h"
+#include "DragZoneView.h"
+#include "EventHub.h"
+#include "LocalStore.h"
+#include "Panel.h"
+#include "PanelController.h"
+#include "PanelControllerDelegate.h"
+#include "PanelGeometry.h"
+#include "QuickSendForm.h"
+#include "RecordingAlertPresenter.h"
+#include "ShareHost.h"
+#include "ShareRouter.h"
+#include "StatusItemView.h"
+#include "UploadWindows.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace PanelGeometry;
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// An icon shown in a tray at a known place.
+class FakeStatusItemView : public StatusItemView
+{
+public:
+    FakeStatusItemView() : StatusItemView(nullptr) {}
+    bool isShown() const override { return shown; }
+    QRect globalRect() const override { return rect; }
+    std::optional<QPoint> activationPoint() const override { return std::nullopt; }
+
+    bool shown = true;
+    QRect rect{500, 0, 24, 24};
+};
+
+// The application as the panel and the router see it: the icon follows the panel as the
+// application delegate keeps it.
+class FakeApp : public QObject, public PanelControllerDelegate, public ShareHost
+{
+public:
+    FakeApp(PushComposer::Services services)
+    {
+        panel = std::make_unique<PanelController>(this, services);
+        connect(panel.get(), &PanelController::hasActivePanelChanged, this,
+                [this](bool open) { icon.setHighlighted(open); });
+        router = std::make_unique<ShareRouter>(*this);
+        panel->setDropDelegate(router.get());
+    }
+
+    StatusItemView *statusItemViewForPanelController(PanelController *) override { return &icon; }
+    bool signedOut() const override { return isSignedOut; }
+    void togglePanel() override
+    {
+        ++toggles;
+        icon.setHighlighted(!icon.isHighlighted());
+        panel->setHasActivePanel(icon.isHighlighted());
+    }
+    PanelController *panelController() override { return panel.get(); }
+    void openMainWindow() override { calls << s("main"); }
+    void openAboutWindow() override { calls << s("about"); }
+    void openSettingsWindow() override { calls << s("settings"); }
+    void quitApp() override { calls << s("quit"); }
+
+    FakeStatusItemView icon;
+    bool isSignedOut = false;
+    int toggles = 0;
+    QStringList calls;
+    std::unique_ptr<PanelController> panel;
+    std::unique_ptr<ShareRouter> router;
+};
+
+} // namespace
+
+class TestPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void placement_data();
+    void placement();
+    void centredFallback();
+    void topRightWithoutPlacing();
+    void openDurations_data();
+    void openDurations();
+    void rectanglesLogText();
+
+    void backgroundPixels_data();
+    void backgroundPixels();
+
+    void opensUnderTheIconAndClosesOnEscapeAndFocusLoss();
+    void ordinaryWindowWithoutTray();
+    void signOutClearsTheFormAndShowsSignedOutView();
+    void tabShortcuts();
+    void cogMenuActions();
+
+    void classify_data();
+    void classify();
+    void dropsFillTheForm_data();
+    void dropsFillTheForm();
+    void sendArguments_data();
+    void sendArguments();
+    void signedOutOpensNothing();
+
+    void screenshots();
+
+private:
+    PushComposer::Services services();
+    QuickSendForm *form() const { return app->panel->form(); }
+
+    QTemporaryDir dir;
+    EventHub hub;
+    std::unique_ptr<LocalStore> store;
+    std::unique_ptr<UploadWindows> uploads;
+    RecordingAlertPresenter alerts;
+    std::unique_ptr<FakeApp> app;
+};
+
+PushComposer::Services TestPanel::services()
+{
+    PushComposer::Services s;
+    s.store = store.get();
+    s.hub = &hub;
+    s.alerts = &alerts;
+    s.uploads = uploads.get();
+    return s;
+}
+
+void TestPanel::init()
+{
+    store = std::make_unique<LocalStore>(dir.filePath(s("store")), &hub);
+    uploads = std::make_unique<UploadWindows>();
+    app = std::make_unique<FakeApp>(services());
+}
+
+void TestPanel::cleanup()
+{
+    app.reset();
+    store.reset();
+}
+
+void TestPanel::placement_data()
+{
+    QTest::addColumn<QRect>("icon");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<int>("arrowX");
+    QTest::addColumn<bool>("bottom");
+
+    const QRect top(0, 24, 1920, 1056); // a 24-pixel bar on top
+    const QRect bottom(0, 0, 1920, 1040);
+    // Centred under the icon, hanging from its bottom edge.
+    QTest::newRow("middle of a top bar")
+        << QRect(900, 0, 24, 24) << top << QRect(912 - 138, 24, 276, 295) << 138 << false;
+    // Near the right end the panel stays 8 pixels inside and the arrow still meets the icon.
+    QTest::newRow("right end of a top bar")
+        << QRect(1870, 0, 24, 24) << top << QRect(1920 - 8 - 276, 24, 276, 295)
+        << 1882 - (1920 - 8 - 276) << false;
+    // The arrow stays clear of the rounded corner when the icon is at the very edge.
+    QTest::newRow("last pixel of a top bar")
+        << QRect(1916, 0, 4, 24) << top << QRect(1920 - 8 - 276, 24, 276, 295) << 276 - 13 << false;
+    QTest::newRow("left end of a top bar")
+        << QRect(0, 0, 24, 24) << top << QRect(0, 24, 276, 295) << 13 << false;
+    // Above a bottom bar, arrow at the bottom.
+    QTest::newRow("bottom bar") << QRect(1500, 1040, 40, 40) << bottom
+                                << QRect(1520 - 138, 1040 - 295, 276, 295) << 138 << true;
+}
+
+void TestPanel::placement()
+{
+    QFETCH(QRect, icon);
+    QFETCH(QRect, available);
+    QFETCH(QRect, frame);
+    QFETCH(int, arrowX);
+    QFETCH(bool, bottom);
+    const QRect screen(0, 0, 1920, 1080);
+    const StatusRect status = statusRectForWindow(icon, std::nullopt, screen, available);
+    const Placement p = place(status, available);
+    QCOMPARE(p.frame, frame);
+    QCOMPARE(p.arrowX, arrowX);
+    QCOMPARE(p.edge == Edge::Bottom, bottom);
+    QVERIFY(p.arrow);
+    QCOMPARE(p.start.size(), frame.size());
+    // The cursor read at the click gives the same panel as the icon's geometry did, at the
+    // bar's inner edge.
+    const Placement byCursor =
+        place(statusRectForWindow(QRect(), icon.center(), screen, available), available);
+    QCOMPARE(byCursor.frame.y(), frame.y());
+    QCOMPARE(byCursor.edge, p.edge);
+}
+
+void TestPanel::centredFallback()
+{
+    const QRect screen(0, 0, 1366, 768);
+    const StatusRect status = statusRectForWindow(QRect(), std::nullopt, screen, screen);
+    QCOMPARE(status.rect, QRect(671, 24, 24, 24));
+    QCOMPARE(status.edge, Edge::Top);
+    QCOMPARE(place(status, screen).frame, QRect(683 - 138, 24, 276, 295));
+}
+
+void TestPanel::topRightWithoutPlacing()
+{
+    const Placement p = placeTopRight(QRect(0, 32, 2560, 1408));
+    QCOMPARE(p.frame, QRect(2560 - 8 - 276, 32, 276, 295));
+    QVERIFY(!p.arrow);
+}
+
+void TestPanel::openDurations_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("duration");
+    QTest::addColumn<bool>("logs");
+    QTest::newRow("plain") << Qt::KeyboardModifiers() << 150 << false;
+    QTest::newRow("shift") << Qt::KeyboardModifiers(Qt::ShiftModifier) << 1500 << false;
+    QTest::newRow("shift alt") << (Qt::ShiftModifier | Qt::AltModifier) << 1500 << true;
+    QTest::newRow("shift control") << (Qt::ShiftModifier | Qt::ControlModifier) << 150 << false;
+    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << 150 << false;
+}
+
+void TestPanel::openDurations()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, duration);
+    QFETCH(bool, logs);
+    QCOMPARE(openDuration(modifiers), duration);
+    QCOMPARE(logsRectangles(modifiers), logs);
+}
+
+void TestPanel::rectanglesLogText()
+{
+    QCOMPARE(logMessage(QRect(1, 2, 3, 4), QRect(0, 0, 1920, 1080), QRect(5, 6, 276, 295)),
+             s("Icon is at {{1, 2}, {3, 4}}\n\tMenu is on screen {{0, 0}, {1920, 1080}}\n\t"
+               "Will be animated to {{5, 6}, {276, 295}}"));
+}
+
+void TestPanel::backgroundPixels_data()
+{
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("arrow on top") << false;
+    QTest::newRow("arrow at the bottom") << true;
+}
+
+void TestPanel::backgroundPixels()
+{
+    QFETCH(bool, bottom);
+    BackgroundView view;
+    view.resize(Width, Height);
+    view.setArrowX(100);
+    view.setArrowAtBottom(bottom);
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    // y as seen from the arrow's side.
+    const auto at = [&](int x, int y) {
+        return image.pixelColor(x, bottom ? Height - 1 - y : y);
+    };
+
+    const QColor body = at(138, 150);
+    const auto nearFill = [](const QColor &c) {
+        return qAbs(c.alpha() - 230) <= 1;
+    };
+    QCOMPARE(body.red(), 255);
+    QVERIFY2(nearFill(body), qPrintable(body.name(QColor::HexArgb)));
+    QVERIFY(nearFill(at(100, 5)));   // inside the arrow
+    QCOMPARE(at(40, 3).alpha(), 0);  // beside the arrow
+    QCOMPARE(at(120, 5).alpha(), 0); // on the other side
+    // The outline shows outside the body only: opaque white at the edge.
+    QCOMPARE(at(0, Height / 2), QColor(Qt::white));
+    QCOMPARE(at(Width - 1, Height / 2), QColor(Qt::white));
+    QCOMPARE(at(0, 0).alpha(), 0); // corners stay clear
+    QCOMPARE(at(Width - 1, Height - 1).alpha(), 0);
+}
+
+void TestPanel::opensUnderTheIconAndClosesOnEscapeAndFocusLoss()
+{
+    PanelController &panel = *app->panel;
+    app->togglePanel();
+    QVERIFY(panel.hasActivePanel());
+    QVERIFY(app->icon.isHighlighted());
+    QVERIFY(panel.window()->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(panel.window()));
+    QTRY_COMPARE(panel.window()->pos(), panel.placement().frame.topLeft());
+    QCOMPARE(panel.backgroundView()->arrowX(), 512 - panel.window()->x());
+
+    // Escape from a field of the form.
+    form()->pages()->noteTitle->setFocus();
+    QTest::keyClick(form()->pages()->noteTitle, Qt::Key_Escape);
+    QVERIFY(!panel.hasActivePanel());
+    QVERIFY(!app->icon.isHighlighted());
+    QTRY_VERIFY(!panel.window()->isVisible());
+
+    // Another window taking the focus. (It has it first: the offscreen platform leaves the
+    // focus on a hidden window, so reopening would bring no activation.)
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    app->togglePanel();
+    QVERIFY(QTest::qWaitForWindowActive(panel.window()));
+    other.activateWindow();
+    QTRY_VERIFY(!panel.hasActivePanel());
+    QVERIFY(!app->icon.isHighlighted());
+    QVERIFY(panel.justResignedKey());
+    QTRY_VERIFY(!panel.window()->isVisible());
+}
+
+void TestPanel::ordinaryWindowWithoutTray()
+{
+    app->icon.shown = false;
+    PanelController &panel = *app->panel;
+    app->togglePanel();
+    QVERIFY(panel.window()->isVisible());
+    QVERIFY(!panel.window()->isPopup());
+    QVERIFY(!panel.backgroundView()->hasArrow());
+    // Its close button closes the panel and the icon follows.
+    panel.window()->close();
+    QVERIFY(!panel.hasActivePanel());
+    QVERIFY(!app->icon.isHighlighted());
+    QVERIFY(!panel.window()->isVisible());
+}
+
+void TestPanel::signOutClearsTheFormAndShowsSignedOutView()
+{
+    PanelController &panel = *app->panel;
+    app->togglePanel();
+    QVERIFY(panel.signedView()->isVisible());
+    QVERIFY(!panel.unsignedView()->isVisible());
+    form()->setNoteBody(s("half written"));
+    form()->setLinkURL(s("https://example.org/"));
+
+    emit hub.NotificationUserSignout();
+    QVERIFY(!panel.signedView()->isVisible());
+    QVERIFY(panel.unsignedView()->isVisible());
+    QVERIFY(form()->fields().noteBody.isEmpty());
+    QVERIFY(form()->fields().linkUrl.isEmpty());
+
+    emit hub.NotificationUserSignin();
+    QVERIFY(panel.signedView()->isVisible());
+    QVERIFY(!panel.unsignedView()->isVisible());
+}
+
+void TestPanel::tabShortcuts()
+{
+    app->togglePanel();
+    QVERIFY(QTest::qWaitForWindowActive(app->panel->window()));
+    QTabBar *tabs = form()->tabBar();
+    QCOMPARE(tabs->count(), 6);
+    QCOMPARE(tabs->iconSize(), QSize(12, 12));
+    QCOMPARE(tabs->tabToolTip(4), s("Address"));
+    form()->pages()->noteTitle->setFocus();
+    for (int tab : {3, 5, 1, 0}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + tab), Qt::ControlModifier);
+        QCOMPARE(form()->composer()->selectedTab(), tab);
+        QCOMPARE(tabs->currentIndex(), tab);
+    }
+}
+
+void TestPanel::cogMenuActions()
+{
+    QStringList titles;
+    for (QAction *action : app->panel->cogMenu()->actions()) {
+        if (!action->isSeparator()) {
+            titles << action->text();
+            action->trigger();
+        }
+    }
+    QCOMPARE(titles, QStringList({s("Open Lumrik"), s("About Lumrik"), s("Settings"), s("Quit")}));
+    QCOMPARE(app->calls, QStringList({s("main"), s("about"), s("settings"), s("quit")}));
+    QVERIFY(!app->panel->cogButton()->accessibleName().isEmpty());
+}
+
+void TestPanel::classify_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("kind");
+    const QString file = dir.filePath(s("report.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QTest::newRow("existing file") << file << int(ShareRouter::Kind::File);
+    QTest::newRow("file address") << QUrl::fromLocalFile(file).toString()
+                                  << int(ShareRouter::Kind::File);
+    QTest::newRow("https") << s("https://example.org/a?b=c") << int(ShareRouter::Kind::URL);
+    QTest::newRow("http") << s("HTTP://example.org") << int(ShareRouter::Kind::URL);
+    QTest::newRow("mailto") << s("mailto:ann@example.org") << int(ShareRouter::Kind::URL);
+    QTest::newRow("other scheme") << s("ftp://example.org/x") << int(ShareRouter::Kind::Text);
+    QTest::newRow("word") << s("note-text") << int(ShareRouter::Kind::Text);
+    QTest::newRow("missing path") << dir.filePath(s("gone.pdf"))
+                                  << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("relative missing path")
+        << s("docs/gone.pdf") << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("folder") << dir.path() << int(ShareRouter::Kind::Text);
+    QTest::newRow("lines with a slash") << s("1/2 cup\nflour") << int(ShareRouter::Kind::Text);
+}
+
+void TestPanel::classify()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, kind);
+    QCOMPARE(int(ShareRouter::classify(argument).kind), kind);
+}
+
+using Drop = std::function<QMimeData *(const QString &dir)>;
+Q_DECLARE_METATYPE(Drop)
+
+void TestPanel::dropsFillTheForm_data()
+{
+    QTest::addColumn<Drop>("drop");
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+
+    const Drop file = [](const QString &folder) {
+        const QString path = folder + s("/photo notes.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("notes");
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        return data;
+    };
+    const Drop link = [](const QString &) {
+        auto *data = new QMimeData;
+        data->setUrls({QUrl(s("https://example.org/page"))});
+        return data;
+    };
+    const Drop text = [](const QString &) {
+        auto *data = new QMimeData;
+        data->setText(s("shopping list"));
+        return data;
+    };
+    const Drop image = [](const QString &) {
+        auto *data = new QMimeData;
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        data->setImageData(picture);
+        return data;
+    };
+    for (bool open : {false, true}) {
+        const char *state = open ? " (open)" : " (closed)";
+        QTest::addRow("file%s", state) << file << open << 3 << s("photo notes.txt");
+        QTest::addRow("link%s", state) << link << open << 1 << s("https://example.org/page");
+        QTest::addRow("text%s", state) << text << open << 0 << s("shopping list");
+        QTest::addRow("image%s", state) << image << open << 3 << s("Lumrik-");
+    }
+}
+
+void TestPanel::dropsFillTheForm()
+{
+    QFETCH(Drop, drop);
+    QFETCH(bool, startOpen);
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    if (startOpen) {
+        app->togglePanel();
+        form()->setSelectedTab(PushComposer::Screen);
+    }
+    const int togglesBefore = app->toggles;
+    std::unique_ptr<QMimeData> data(drop(dir.path()));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* tab$")));
+    QVERIFY(app->panel->dropZone()->performDrop(data.get()));
+
+    QVERIFY(app->panel->hasActivePanel());
+    QVERIFY(app->icon.isHighlighted());
+    QCOMPARE(app->toggles - togglesBefore, startOpen ? 0 : 1);
+    QCOMPARE(form()->composer()->selectedTab(), tab);
+    const ComposerFields fields = form()->fields();
+    const QString shown = tab == 0 ? fields.noteBody : tab == 1 ? fields.linkUrl : fields.fileName;
+    QVERIFY2(shown.startsWith(field), qPrintable(shown));
+    if (tab == 1)
+        QCOMPARE(fields.linkTitle, QString());
+    if (tab == 3)
+        QVERIFY(form()->composer()->file().hasContent());
+}
+
+void TestPanel::sendArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("textOnly");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+
+    const QString file = dir.filePath(s("slides.pdf"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("%PDF");
+    f.close();
+    const int routed = int(ShareRouter::Outcome::Routed);
+    QTest::newRow("file") << QStringList{file} << false << routed << 3 << s("slides.pdf");
+    QTest::newRow("url") << QStringList{s("https://example.org/x")} << false << routed << 1
+                         << s("https://example.org/x");
+    QTest::newRow("text") << QStringList{s("note-text")} << false << routed << 0 << s("note-text");
+    QTest::newRow("words") << QStringList{s("buy"), s("milk")} << false << routed << 0
+                           << s("buy milk");
+    QTest::newRow("standard input") << QStringList{file} << true << routed << 0 << file;
+    QTest::newRow("missing file") << QStringList{s("/no/such/file.txt")} << false
+                                  << int(ShareRouter::Outcome::NoSuchFile) << -1
+                                  << s("/no/such/file.txt");
+}
+
+void TestPanel::sendArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, textOnly);
+    QFETCH(int, outcome);
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    for (bool open : {false, true}) {
+        if (open != app->panel->hasActivePanel())
+            app->togglePanel();
+        form()->resetViews();
+        if (tab >= 0)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* tab$")));
+        const ShareRouter::Result result = app->router->shareArguments(arguments, textOnly);
+        QCOMPARE(int(result.outcome), outcome);
+        if (tab < 0) {
+            QCOMPARE(result.path, field);
+            QCOMPARE(app->panel->hasActivePanel(), open);
+            continue;
+        }
+        QVERIFY(app->panel->hasActivePanel());
+        QCOMPARE(form()->composer()->selectedTab(), tab);
+        const ComposerFields fields = form()->fields();
+        QCOMPARE(tab == 0 ? fields.noteBody : tab == 1 ? fields.linkUrl : fields.fileName, field);
+    }
+}
+
+void TestPanel::signedOutOpensNothing()
+{
+    app->isSignedOut = true;
+    const ShareRouter::Result result = app->router->shareArguments({s("note-text")});
+    QCOMPARE(result.outcome, ShareRouter::Outcome::SignedOut);
+    QVERIFY(!app->router->didDropURL(s("https://example.org"), QString()));
+    QVERIFY(!app->router->didDropImage(QImage(2, 2, QImage::Format_RGB32), s("x.png")));
+    QMimeData data;
+    data.setText(s("hello"));
+    QVERIFY(!app->panel->dropZone()->performDrop(&data));
+    QCOMPARE(app->toggles, 0);
+    QVERIFY(!app->panel->hasActivePanel());
+    QVERIFY(!app->panel->window()->isVisible());
+    QVERIFY(form()->fields().noteBody.isEmpty());
+}
+
+// With LUMRIK_SCREENSHOT_DIR set, the open panel is written there as PNGs (light and dark
+// palette, signed in and out) over a plain desktop colour, to be looked at.
+void TestPanel::screenshots()
+{
+    const QString folder = qEnvironmentVariable("LUMRIK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("LUMRIK_SCREENSHOT_DIR not set");
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 32));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    for (bool isDark : {false, true}) {
+        QApplication::setPalette(isDark ? dark : light);
+        for (bool signedIn : {true, false}) {
+            app = std::make_unique<FakeApp>(services());
+            app->panel->setSigned(signedIn);
+            app->togglePanel();
+            QTRY_COMPARE(app->panel->window()->pos(), app->panel->placement().frame.topLeft());
+            QImage image(Width + 40, Height + 40, QImage::Format_ARGB32);
+            image.fill(isDark ? QColor(24, 24, 28) : QColor(110, 140, 180));
+            QPainter painter(&image);
+            app->panel->window()->render(&painter, QPoint(20, 20), QRegion(),
+                                         QWidget::DrawChildren);
+            painter.end();
+            const QString name = QStringLiteral("%1/panel-%2-%3.png")
+                                     .arg(folder, isDark ? s("dark") : s("light"),
+                                          signedIn ? s("signed") : s("signed-out"));
+            QVERIFY(image.scaled(image.size() * 2).save(name));
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+QTEST_MAIN(TestPanel)
+#include "tst_panel.moc"
