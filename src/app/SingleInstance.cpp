@@ -146,6 +146,14 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     if (read == LocalMessage::Read::Incomplete)
         return;
     QStringList arguments;
+    if (read == LocalMessage::Read::Oversized ||
+        !LocalMessage::parseArguments(payload, &arguments)) {
+        qCWarning(lcApp) << "dropped a"
+                         << (read == LocalMessage::Read::Oversized ? "too large" : "malformed")
+                         << "message from another start of Lumrik";
+        socket->abort();
+        return;
+    }
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     const Answer answer = onMessage ? onMessage(arguments) : Answer();
     socket->write(
