@@ -17,8 +17,8 @@ struct CaptureCommand {
 
     bool isValid() const { return !program.isEmpty(); }
 
-    // The user's command line, split into words at spaces (double quotes group words); "%f" in any argument becomes
-    // the output file. Empty when the line is empty.
+    // The user's command line, split into words at spaces (double quotes group words); "%f" in any
+    // argument becomes the output file. Empty when the line is empty.
     static CaptureCommand fromSetting(const QString &commandLine, const QString &outputPath);
     // The first common tool found: gnome-screenshot, spectacle, grim with slurp, scrot, each
     // with its own arguments for the mode. Invalid when none is installed.
