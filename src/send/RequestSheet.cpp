@@ -83,6 +83,50 @@ void RequestSheet::refreshAction()
     m_action->setEnabled(canAct());
 }
 
+void RequestSheet::cancel()
+{
+    cancelRequest();
+    closeSheet();
+}
+
+void RequestSheet::sendRequest(const Request &request, SuccessHandler replied)
+{
+    m_request = request(ResultCallback(
+        this,
+        [this, replied = std::move(replied)](const QJsonValue &reply) {
+            const bool failed = Alert::isErrorEnvelope(reply);
+            requestEnded(failed);
+            if (failed)
+                showFailure(reply);
+            else if (replied)
+                replied(reply);
+        },
+        [this](const ServiceError &error) {
+            requestEnded(true);
+            showError(error);
+        }));
+    setBusy(true);
+    refreshAction();
+}
+
+void RequestSheet::requestEnded(bool failed)
+{
+    m_request.clear();
+    setBusy(false);
+    if (failed && closesOnFailure)
+        closeSheet();
+    else
+        refreshAction();
+}
+
+void RequestSheet::cancelRequest()
+{
+    if (m_request)
+        m_request->cancel();
+    m_request.clear();
+    setBusy(false);
+}
+
 void RequestSheet::closeSheet()
 {
     QDialog::done(QDialog::Rejected);

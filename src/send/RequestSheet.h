@@ -1,7 +1,10 @@
 #pragma once
 
+#include "OrvendelAPI.h"
+
 #include <QDialog>
 #include <QJsonValue>
+#include <functional>
 
 class AlertPresenter;
 class QLabel;
@@ -24,7 +27,7 @@ public:
     bool isBusy() const;
 
     // The cancel button: stops what is in flight and closes the sheet.
-    virtual void cancel() = 0;
+    virtual void cancel();
     // Escape and the window's close button cancel too.
     void reject() override;
 
@@ -40,6 +43,15 @@ protected:
     void refreshAction();
     // Ends the sheet without cancelling anything.
     void closeSheet();
+
+    // Sends one request with the busy bar on. A reply that is not an error envelope goes to
+    // `replied`; an error envelope or a transport error is shown as an alert. The sheet stays
+    // open after a failure unless setClosesOnFailure(true).
+    using Request = std::function<OrvendelAPI::Worker(ResultCallback)>;
+    void sendRequest(const Request &request, SuccessHandler replied);
+    bool isRequesting() const { return !m_request.isNull(); }
+    void cancelRequest();
+    void setClosesOnFailure(bool closes) { closesOnFailure = closes; }
     // "Communication failure" for an error envelope, the standard alert for a transport
     // error; over the sheet while it is open, else over the window that opened it.
     void showFailure(const QJsonValue &envelope);
@@ -49,6 +61,7 @@ protected:
 
 private:
     void orderFocus();
+    void requestEnded(bool failed);
     QWidget *alertParent();
 
     AlertPresenter *const alerts;
@@ -58,5 +71,7 @@ private:
     QProgressBar *m_busy;
     QPushButton *m_cancel;
     QPushButton *m_action;
+    OrvendelAPI::Worker m_request;
     bool focusOrdered = false;
+    bool closesOnFailure = false;
 };

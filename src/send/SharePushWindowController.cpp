@@ -1,6 +1,5 @@
 #include "SharePushWindowController.h"
 
-#include "Alert.h"
 #include "DeviceModel.h"
 #include "EventHub.h"
 #include "LocalStore.h"
@@ -101,7 +100,7 @@ void SharePushWindowController::checkPushStillStored()
 bool SharePushWindowController::canAct() const
 {
     const int index = selectedIndex();
-    return !pushWorker && api && !pushGone && index >= 0 && index < targets.size();
+    return !isRequesting() && api && !pushGone && index >= 0 && index < targets.size();
 }
 
 QJsonObject SharePushWindowController::shareObject(const PushModel &push, const Target &target)
@@ -138,40 +137,7 @@ void SharePushWindowController::doShare()
         return;
     // The stored push as it is now: a list may have changed since the sheet opened.
     const std::optional<PushModel> push = store->pushWithIden(pushIden);
-    pushWorker = api->sendPush(shareObject(*push, targets.at(selectedIndex())),
-                               ResultCallback(
-                                   this, [this](const QJsonValue &reply) { callback(reply); },
-                                   [this](const ServiceError &error) { errback(error); }));
-    setBusy(true);
-    refreshAction();
-}
-
-void SharePushWindowController::callback(const QJsonValue &reply)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    if (Alert::isErrorEnvelope(reply)) {
-        showFailure(reply);
-        return;
-    }
-    accept();
-}
-
-void SharePushWindowController::errback(const ServiceError &error)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    showError(error);
-}
-
-void SharePushWindowController::cancel()
-{
-    if (pushWorker) {
-        pushWorker->cancel();
-        pushWorker.clear();
-    }
-    setBusy(false);
-    closeSheet();
+    const QJsonObject object = shareObject(*push, targets.at(selectedIndex()));
+    sendRequest([this, object](ResultCallback rc) { return api->sendPush(object, rc); },
+                [this](const QJsonValue &) { accept(); });
 }

@@ -42,7 +42,6 @@ public:
     static QJsonObject shareObject(const PushModel &push, const Target &target);
 
     void doShare();
-    void cancel() override;
 
 protected:
     bool canAct() const override;
@@ -50,8 +49,6 @@ protected:
 private:
     void loadTargets();
     void checkPushStillStored();
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
 
     LocalStore *const store;
     QPointer<OrvendelAPI> api;
@@ -60,5 +57,4 @@ private:
     QList<Target> targets;
     QComboBox *chooser;
     QLabel *goneNote;
-    OrvendelAPI::Worker pushWorker;
 };

@@ -1,7 +1,5 @@
 #include "AddContactWindowController.h"
 
-#include "Alert.h"
-
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,47 +42,14 @@ QString AddContactWindowController::userEmail() const
 
 bool AddContactWindowController::canAct() const
 {
-    return !pushWorker && api;
+    return !isRequesting() && api;
 }
 
 void AddContactWindowController::doAdd()
 {
     if (!canAct())
         return;
-    pushWorker = api->createContact(userName(), userEmail(),
-                                    ResultCallback(
-                                        this, [this](const QJsonValue &reply) { callback(reply); },
-                                        [this](const ServiceError &error) { errback(error); }));
-    setBusy(true);
-    refreshAction();
-}
-
-void AddContactWindowController::callback(const QJsonValue &reply)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    if (Alert::isErrorEnvelope(reply)) {
-        showFailure(reply);
-        return;
-    }
-    accept();
-}
-
-void AddContactWindowController::errback(const ServiceError &error)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    showError(error);
-}
-
-void AddContactWindowController::cancel()
-{
-    if (pushWorker) {
-        pushWorker->cancel();
-        pushWorker.clear();
-    }
-    setBusy(false);
-    closeSheet();
+    sendRequest(
+        [this](ResultCallback rc) { return api->createContact(userName(), userEmail(), rc); },
+        [this](const QJsonValue &) { accept(); });
 }

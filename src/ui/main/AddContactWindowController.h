@@ -21,17 +21,12 @@ public:
     QString userEmail() const;
 
     void doAdd();
-    void cancel() override;
 
 protected:
     bool canAct() const override;
 
 private:
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
-
     QPointer<OrvendelAPI> api;
     QLineEdit *nameField;
     QLineEdit *emailField;
-    OrvendelAPI::Worker pushWorker;
 };

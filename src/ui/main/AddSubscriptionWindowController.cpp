@@ -1,7 +1,5 @@
 #include "AddSubscriptionWindowController.h"
 
-#include "Alert.h"
-
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,15 +34,7 @@ QString AddSubscriptionWindowController::channelTag() const
 
 bool AddSubscriptionWindowController::canAct() const
 {
-    return !pushWorker && api;
-}
-
-ResultCallback AddSubscriptionWindowController::resultCallback(
-    void (AddSubscriptionWindowController::*done)(const QJsonValue &))
-{
-    return ResultCallback(
-        this, [this, done](const QJsonValue &reply) { (this->*done)(reply); },
-        [this](const ServiceError &error) { errback(error); });
+    return !isRequesting() && api;
 }
 
 void AddSubscriptionWindowController::doAdd()
@@ -52,61 +42,15 @@ void AddSubscriptionWindowController::doAdd()
     if (!canAct())
         return;
     sendingTag = channelTag();
-    started(api->getChannelInfo(sendingTag,
-                                resultCallback(&AddSubscriptionWindowController::infoCallback)));
+    sendRequest([this](ResultCallback rc) { return api->getChannelInfo(sendingTag, rc); },
+                [this](const QJsonValue &) { subscribe(); });
 }
 
-void AddSubscriptionWindowController::started(OrvendelAPI::Worker worker)
+void AddSubscriptionWindowController::subscribe()
 {
-    pushWorker = worker;
-    setBusy(true);
-    refreshAction();
-}
-
-void AddSubscriptionWindowController::finished()
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-}
-
-void AddSubscriptionWindowController::infoCallback(const QJsonValue &reply)
-{
-    finished();
-    if (!checkForErrorAndWarn(reply) || !api)
-        return;
     // What the service tells about the channel is not needed: it exists.
-    started(api->subscribeChannel(sendingTag,
-                                  resultCallback(&AddSubscriptionWindowController::callback)));
-}
-
-void AddSubscriptionWindowController::callback(const QJsonValue &reply)
-{
-    finished();
-    if (checkForErrorAndWarn(reply))
-        accept();
-}
-
-void AddSubscriptionWindowController::errback(const ServiceError &error)
-{
-    finished();
-    showError(error);
-}
-
-bool AddSubscriptionWindowController::checkForErrorAndWarn(const QJsonValue &reply)
-{
-    if (!Alert::isErrorEnvelope(reply))
-        return true;
-    showFailure(reply);
-    return false;
-}
-
-void AddSubscriptionWindowController::cancel()
-{
-    if (pushWorker) {
-        pushWorker->cancel();
-        pushWorker.clear();
-    }
-    setBusy(false);
-    closeSheet();
+    if (!api)
+        return;
+    sendRequest([this](ResultCallback rc) { return api->subscribeChannel(sendingTag, rc); },
+                [this](const QJsonValue &) { accept(); });
 }

@@ -19,24 +19,14 @@ public:
     QString channelTag() const;
 
     void doAdd();
-    void cancel() override;
 
 protected:
     bool canAct() const override;
 
 private:
-    ResultCallback
-    resultCallback(void (AddSubscriptionWindowController::*done)(const QJsonValue &));
-    void infoCallback(const QJsonValue &reply);
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
-    // The failure alert for an error envelope; false when the reply was one.
-    bool checkForErrorAndWarn(const QJsonValue &reply);
-    void started(OrvendelAPI::Worker worker);
-    void finished();
+    void subscribe();
 
     QPointer<OrvendelAPI> api;
     QLineEdit *tagField;
     QString sendingTag; // the tag of the request in flight, subscribed to after its check
-    OrvendelAPI::Worker pushWorker;
 };

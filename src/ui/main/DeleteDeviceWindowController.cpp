@@ -1,6 +1,5 @@
 #include "DeleteDeviceWindowController.h"
 
-#include "Alert.h"
 #include "RecordKind.h"
 
 #include <QLabel>
@@ -62,59 +61,27 @@ DeleteDeviceWindowController::DeleteDeviceWindowController(const DeviceModel &re
 
 bool DeleteDeviceWindowController::canAct() const
 {
-    return !pushWorker && api && textsFor(record);
+    return !isRequesting() && api && textsFor(record);
 }
 
 void DeleteDeviceWindowController::doDelete()
 {
     if (!canAct())
         return;
-    const ResultCallback rc(
-        this, [this](const QJsonValue &reply) { callback(reply); },
-        [this](const ServiceError &error) { errback(error); });
+    OrvendelAPI::Worker (OrvendelAPI::*remove)(const QString &, ResultCallback) = nullptr;
     switch (record.lumrikDType.value_or(-1)) {
     case RecordKindDevice:
-        pushWorker = api->deleteDevice(record.iden, rc);
+        remove = &OrvendelAPI::deleteDevice;
         break;
     case RecordKindContact:
-        pushWorker = api->deleteContact(record.iden, rc);
+        remove = &OrvendelAPI::deleteContact;
         break;
     case RecordKindSubscription:
-        pushWorker = api->unsubscribeFrom(record.iden, rc);
+        remove = &OrvendelAPI::unsubscribeFrom;
         break;
     default:
         return;
     }
-    setBusy(true);
-    refreshAction();
-}
-
-void DeleteDeviceWindowController::callback(const QJsonValue &reply)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    if (Alert::isErrorEnvelope(reply)) {
-        showFailure(reply);
-        return;
-    }
-    accept();
-}
-
-void DeleteDeviceWindowController::errback(const ServiceError &error)
-{
-    pushWorker.clear();
-    setBusy(false);
-    refreshAction();
-    showError(error);
-}
-
-void DeleteDeviceWindowController::cancel()
-{
-    if (pushWorker) {
-        pushWorker->cancel();
-        pushWorker.clear();
-    }
-    setBusy(false);
-    closeSheet();
+    sendRequest([this, remove](ResultCallback rc) { return (api->*remove)(record.iden, rc); },
+                [this](const QJsonValue &) { accept(); });
 }

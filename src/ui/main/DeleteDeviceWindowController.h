@@ -18,16 +18,11 @@ public:
     const DeviceModel &deletingDevice() const { return record; }
 
     void doDelete();
-    void cancel() override;
 
 protected:
     bool canAct() const override;
 
 private:
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
-
     QPointer<OrvendelAPI> api;
     const DeviceModel record;
-    OrvendelAPI::Worker pushWorker;
 };

@@ -1,7 +1,5 @@
 #include "DeletePushesWindowController.h"
 
-#include "Alert.h"
-
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,12 +16,14 @@ DeletePushesWindowController::DeletePushesWindowController(const QStringList &id
     descriptionLabel()->show();
     setActionText(QStringLiteral("Delete"));
     connect(actionButton(), &QPushButton::clicked, this, &DeletePushesWindowController::doDelete);
+    // A failure ends the whole deletion; the alert shows over the window.
+    setClosesOnFailure(true);
     refreshAction();
 }
 
 bool DeletePushesWindowController::canAct() const
 {
-    return !pushWorker && !deleting.isEmpty() && api;
+    return !isRequesting() && !deleting.isEmpty() && api;
 }
 
 void DeletePushesWindowController::doDelete()
@@ -35,46 +35,15 @@ void DeletePushesWindowController::doDelete()
 
 void DeletePushesWindowController::deleteFirst()
 {
-    pushWorker = api->deletePush(deleting.first(),
-                                 ResultCallback(
-                                     this, [this](const QJsonValue &reply) { callback(reply); },
-                                     [this](const ServiceError &error) { errback(error); }));
-    setBusy(true);
-    refreshAction();
+    sendRequest([this](ResultCallback rc) { return api->deletePush(deleting.first(), rc); },
+                [this](const QJsonValue &) { deleted(); });
 }
 
-void DeletePushesWindowController::callback(const QJsonValue &reply)
+void DeletePushesWindowController::deleted()
 {
-    pushWorker.clear();
-    if (Alert::isErrorEnvelope(reply)) {
-        setBusy(false);
-        closeSheet();
-        showFailure(reply);
-        return;
-    }
     deleting.removeFirst();
-    if (!deleting.isEmpty() && api) {
+    if (!deleting.isEmpty() && api)
         deleteFirst();
-        return;
-    }
-    setBusy(false);
-    accept();
-}
-
-void DeletePushesWindowController::errback(const ServiceError &error)
-{
-    pushWorker.clear();
-    setBusy(false);
-    closeSheet();
-    showError(error);
-}
-
-void DeletePushesWindowController::cancel()
-{
-    if (pushWorker) {
-        pushWorker->cancel();
-        pushWorker.clear();
-    }
-    setBusy(false);
-    closeSheet();
+    else
+        accept();
 }

@@ -21,17 +21,14 @@ public:
     const QStringList &deletingPushes() const { return deleting; }
 
     void doDelete();
-    void cancel() override;
 
 protected:
     bool canAct() const override;
 
 private:
     void deleteFirst();
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
+    void deleted();
 
     QPointer<OrvendelAPI> api;
     QStringList deleting;
-    OrvendelAPI::Worker pushWorker;
 };
