@@ -124,8 +124,7 @@ Placement place(const StatusRect &status, const QRect &available)
     p.frame = QRect(x, y, Width, Height);
     // The panel keeps its size (its form would reflow at every step) and slides out of the bar.
     p.start = p.frame.translated(slide);
-    // Beside a side bar the icon's centre lies outside the panel: the arrow takes the nearest
-    // end clear of the corner.
+    // Beside a side bar the arrow stays on top, at the end next to the icon.
     p.arrowX = arrowXFor(status.rect, x);
     return p;
 }

@@ -6,6 +6,7 @@
 #include <QStyleOption>
 #include <QStylePainter>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace {
