@@ -207,7 +207,7 @@ void AppDelegate::continueLaunch(const QString &storedToken)
 {
     Preferences prefs;
     // 7. Registered defaults.
-    Preferences::registerDefaults(Preferences::launchDefaults());
+    Preferences::registerDefaults(Preferences::launchDefaults(QGuiApplication::platformName()));
     prefs.sync();
     // 8. This build.
     prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
@@ -224,6 +224,7 @@ void AppDelegate::continueLaunch(const QString &storedToken)
         togglePanel();
     });
     router = std::make_unique<ShareRouter>(*this);
+    mainWindowController->setDropDelegate(router.get());
     buildTrayMenu();
     // 11, 12. Event handler and stream runner.
     runner = parts.runnerFactory(*this);

@@ -6,6 +6,7 @@ PreferenceCheckBox::PreferenceCheckBox(const QString &key, const QString &text, 
     : QCheckBox(text, parent), prefKey(key)
 {
     setObjectName(key);
+    setAccessibleName(text);
     reload();
     // Connected before any other receiver, so they see the new value stored.
     connect(this, &QCheckBox::clicked, this, [this](bool checked) {

@@ -98,6 +98,7 @@ QWidget *SettingsWindowController::makeGeneralPane()
         {Preferences::AutoDownload, QStringLiteral("Download files automatically")},
         {Preferences::ShowInDock, QStringLiteral("Show in the taskbar")},
         {Preferences::LaunchAtLogin, QStringLiteral("Launch at login")},
+        {Preferences::PanelAsWindow, QStringLiteral("Open the panel as a normal window")},
     };
     for (const auto &[key, text] : options) {
         auto *box = new PreferenceCheckBox(key, text, pane);

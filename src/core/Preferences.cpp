@@ -29,13 +29,21 @@ int Preferences::buildNumber()
     return LUMRIK_BUILD_NUMBER;
 }
 
-QVariantMap Preferences::launchDefaults()
+QVariantMap Preferences::launchDefaults(const QString &platformName)
 {
     return {
-        {ApiKey, QString()},         {ThisDevice, QString()}, {CurrentBuild, buildNumber()},
-        {UseDownloadsFolder, true},  {ShowMirrored, true},    {ShowPushes, true},
-        {UniversalCopyPaste, true},  {ShowInDock, true},      {LaunchAtLogin, false},
-        {ShowQuickActionsTip, true}, {AutoDownload, true},
+        {ApiKey, QString()},
+        {ThisDevice, QString()},
+        {CurrentBuild, buildNumber()},
+        {UseDownloadsFolder, true},
+        {ShowMirrored, true},
+        {ShowPushes, true},
+        {UniversalCopyPaste, true},
+        {ShowInDock, true},
+        {LaunchAtLogin, false},
+        {ShowQuickActionsTip, true},
+        {AutoDownload, true},
+        {PanelAsWindow, platformName.startsWith(QLatin1String("wayland"))},
     };
 }
 

@@ -43,13 +43,17 @@ public:
     static inline const QString LaunchAtLogin = QStringLiteral("launchAtLogin");
     static inline const QString ShowQuickActionsTip = QStringLiteral("showQuickActionsTip");
     static inline const QString AutoDownload = QStringLiteral("autoDownload");
+    // The tray panel opens as an ordinary window, for window systems where an application
+    // cannot place its own windows.
+    static inline const QString PanelAsWindow = QStringLiteral("panelAsWindow");
     // Optional: the network interface whose hardware address identifies this computer.
     static inline const QString FingerprintInterface = QStringLiteral("fingerprintInterface");
 
     // The build number compiled into the application.
     static int buildNumber();
-    // The registered defaults of the launch (the build number under "currentBuild").
-    static QVariantMap launchDefaults();
+    // The registered defaults of the launch (the build number under "currentBuild"); the
+    // panel is an ordinary window by default where the GUI platform is Wayland.
+    static QVariantMap launchDefaults(const QString &platformName = QString());
 
     Preferences();
     explicit Preferences(const QString &filePath);

@@ -6,6 +6,7 @@
 #include "Panel.h"
 #include "PanelControllerDelegate.h"
 #include "PanelLog.h"
+#include "Preferences.h"
 #include "QuickSendForm.h"
 #include "StatusItemView.h"
 
@@ -235,8 +236,11 @@ void PanelController::openPanel()
         animation->stop();
     StatusItemView *view = delegate ? delegate->statusItemViewForPanelController(this) : nullptr;
     const bool inTray = view && view->isShown();
-    if (!inTray) {
-        // No tray to hang from: an ordinary window the window manager places.
+    if (!inTray || Preferences().boolValue(Preferences::PanelAsWindow)) {
+        // No tray to hang from, or a window system that places windows itself (the user's
+        // choice): an ordinary window the window manager places, without an arrow.
+        lastPlacement = Placement();
+        lastPlacement.arrow = false;
         panel->setPopup(false);
         background->setHasArrow(false);
         background->setArrowAtBottom(false);

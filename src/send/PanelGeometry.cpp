@@ -7,15 +7,35 @@ namespace PanelGeometry {
 
 namespace {
 
-// The bar nearest to the point: top or bottom of the screen.
-Edge nearestEdge(const QPoint &point, const QRect &screen)
+// The side of the screen whose bar holds the point: where the available area leaves the
+// screen, else (a bar that hides itself) the nearest side, top or bottom on a tie.
+Edge barEdge(const QPoint &point, const QRect &screen, const QRect &available)
 {
-    return point.y() - screen.top() <= screen.bottom() - point.y() ? Edge::Top : Edge::Bottom;
+    if (point.y() < available.top())
+        return Edge::Top;
+    if (point.y() > available.bottom())
+        return Edge::Bottom;
+    if (point.x() < available.left())
+        return Edge::Left;
+    if (point.x() > available.right())
+        return Edge::Right;
+    const int top = point.y() - screen.top();
+    const int bottom = screen.bottom() - point.y();
+    const int left = point.x() - screen.left();
+    const int right = screen.right() - point.x();
+    if (std::min(left, right) < std::min(top, bottom))
+        return left <= right ? Edge::Left : Edge::Right;
+    return top <= bottom ? Edge::Top : Edge::Bottom;
 }
 
 int centreX(const QRect &rect)
 {
     return qRound(rect.x() + rect.width() / 2.0);
+}
+
+int centreY(const QRect &rect)
+{
+    return qRound(rect.y() + rect.height() / 2.0);
 }
 
 } // namespace
@@ -25,22 +45,38 @@ StatusRect statusRectForWindow(const QRect &iconGeometry, const std::optional<QP
 {
     StatusRect status;
     if (!iconGeometry.isEmpty()) {
-        status.edge = nearestEdge(iconGeometry.center(), screen);
-        const int shift = status.edge == Edge::Top ? iconGeometry.height() : -iconGeometry.height();
-        status.rect = iconGeometry.translated(0, shift);
+        status.edge = barEdge(iconGeometry.center(), screen, available);
+        const int w = iconGeometry.width(), h = iconGeometry.height();
+        const QPoint shift = status.edge == Edge::Top      ? QPoint(0, h)
+                             : status.edge == Edge::Bottom ? QPoint(0, -h)
+                             : status.edge == Edge::Left   ? QPoint(w, 0)
+                                                           : QPoint(-w, 0);
+        status.rect = iconGeometry.translated(shift);
         return status;
     }
     if (cursor) {
         // The cursor lies on the icon inside the bar: the panel meets the bar's inner edge.
-        status.edge = nearestEdge(*cursor, screen);
+        status.edge = barEdge(*cursor, screen, available);
         const int x = cursor->x() - StatusItemWidth / 2;
-        if (status.edge == Edge::Top) {
-            const int top = std::max(cursor->y(), available.top());
-            status.rect = QRect(x, top, StatusItemWidth, StatusBarThickness);
-        } else {
-            const int bottom = std::min(cursor->y(), available.bottom());
+        const int y = cursor->y() - StatusBarThickness / 2;
+        switch (status.edge) {
+        case Edge::Top:
+            status.rect = QRect(x, std::max(cursor->y(), available.top()), StatusItemWidth,
+                                StatusBarThickness);
+            break;
+        case Edge::Bottom:
             status.rect =
-                QRect(x, bottom - StatusBarThickness + 1, StatusItemWidth, StatusBarThickness);
+                QRect(x, std::min(cursor->y(), available.bottom()) - StatusBarThickness + 1,
+                      StatusItemWidth, StatusBarThickness);
+            break;
+        case Edge::Left:
+            status.rect = QRect(std::max(cursor->x(), available.left()), y, StatusBarThickness,
+                                StatusItemWidth);
+            break;
+        case Edge::Right:
+            status.rect = QRect(std::min(cursor->x(), available.right()) - StatusBarThickness + 1,
+                                y, StatusBarThickness, StatusItemWidth);
+            break;
         }
         return status;
     }
@@ -60,7 +96,26 @@ Placement place(const StatusRect &status, const QRect &available)
     Placement p;
     p.edge = status.edge;
     int x = centreX(status.rect) - Width / 2;
-    int y = status.edge == Edge::Top ? status.rect.top() : status.rect.bottom() + 1 - Height;
+    int y = status.rect.top();
+    QPoint slide(0, -ArrowHeight);
+    switch (status.edge) {
+    case Edge::Top:
+        break;
+    case Edge::Bottom:
+        y = status.rect.bottom() + 1 - Height;
+        slide = QPoint(0, ArrowHeight);
+        break;
+    case Edge::Left:
+        x = status.rect.left();
+        y = centreY(status.rect);
+        slide = QPoint(-ArrowHeight, 0);
+        break;
+    case Edge::Right:
+        x = status.rect.right() + 1 - Width;
+        y = centreY(status.rect);
+        slide = QPoint(ArrowHeight, 0);
+        break;
+    }
     const int rightLimit = available.right() + 1 - RightMargin;
     if (x + Width > rightLimit)
         x -= x + Width - rightLimit;
@@ -68,7 +123,8 @@ Placement place(const StatusRect &status, const QRect &available)
     y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() + 1 - Height));
     p.frame = QRect(x, y, Width, Height);
     // The panel keeps its size (its form would reflow at every step) and slides out of the bar.
-    p.start = p.frame.translated(0, status.edge == Edge::Top ? -ArrowHeight : ArrowHeight);
+    p.start = p.frame.translated(slide);
+    // Beside a side bar the arrow stays on top, at the end next to the icon.
     p.arrowX = arrowXFor(status.rect, x);
     return p;
 }

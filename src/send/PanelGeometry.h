@@ -26,8 +26,10 @@ constexpr int FadeMs = 100;
 constexpr int HideAfterMs = 200;
 
 // The side of the screen the icon's bar lies on: the panel hangs below a top bar with the
-// arrow on top and stands above a bottom bar with the arrow at the bottom.
-enum class Edge { Top, Bottom };
+// arrow on top and stands above a bottom bar with the arrow at the bottom. Beside a left or
+// right bar it opens next to the icon, its top level with the icon's centre, and keeps the
+// arrow on top at the end nearest the icon.
+enum class Edge { Top, Bottom, Left, Right };
 
 struct StatusRect {
     QRect rect; // the area just outside the icon, on the screen's side of it
@@ -43,12 +45,14 @@ struct Placement {
 };
 
 // The icon's geometry when it is not empty, else the cursor read when the icon was activated,
-// else a rectangle one bar below the middle of the screen's top.
+// else a rectangle one bar below the middle of the screen's top. The bar is the side of the
+// screen outside the available area where the icon lies, else the nearest side.
 StatusRect statusRectForWindow(const QRect &iconGeometry, const std::optional<QPoint> &cursor,
                                const QRect &screen, const QRect &available);
 
-// The panel under (or above) the status rectangle, kept 8 points inside the right edge and
-// inside the available area, with the arrow at the icon's centre clear of the corners.
+// The panel under (or above, or beside) the status rectangle, kept 8 points inside the right
+// edge and inside the available area, with the arrow at the icon's centre clear of the
+// corners.
 Placement place(const StatusRect &status, const QRect &available);
 
 // Where the window system places windows itself (Wayland): top right, no arrow.

@@ -5,6 +5,7 @@
 #include "DragZoneView.h"
 #include "ListItemsEditor.h"
 #include "PanelHost.h"
+#include "TabBarView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,12 +14,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
-    : QWidget(parent), stack(new ComposerPages(ComposerPages::Style::Panel)), tabs(new QTabBar),
+    : QWidget(parent), stack(new ComposerPages(ComposerPages::Style::Panel)), tabs(new TabBarView),
       targets(new QComboBox), send(new QPushButton(QStringLiteral("Send")))
 {
     setObjectName(QStringLiteral("Panel"));
@@ -26,22 +25,16 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
 
     tabs->setObjectName(QStringLiteral("tabBar"));
     tabs->setAccessibleName(QStringLiteral("Kind of push"));
-    tabs->setExpanding(true);
-    tabs->setDrawBase(false);
-    tabs->setIconSize(QSize(12, 12));
     for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
-        tabs->addTab(QString());
-        tabs->setTabToolTip(tab, PushComposer::titleOf(tab));
-        tabs->setTabData(tab, tab);
-        // Ctrl+0 … Ctrl+5 pick the kinds while the form has the focus.
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, tab] { logic->setSelectedTab(tab); });
+        // Ctrl+0 … Ctrl+5 pick the kinds anywhere in the panel.
+        tabs->addItem(QIcon(), tab, PushComposer::titleOf(tab),
+                      QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)));
     }
+    tabs->setIconSize(QSize(12, 12));
     updateTabIcons();
-    connect(tabs, &QTabBar::currentChanged, logic, &PushComposer::setSelectedTab);
+    connect(tabs, &TabBarView::selectionReported, this, &QuickSendForm::tabBarSelection);
     connect(logic, &PushComposer::selectedTabChanged, this, [this](int tab) {
-        tabs->setCurrentIndex(tab);
+        tabs->selectIndex(tab);
         stack->setCurrentIndex(tab);
         tabs->setAccessibleDescription(PushComposer::titleOf(tab));
     });
@@ -94,11 +87,17 @@ void QuickSendForm::showTargets()
     send->setEnabled(logic->canSend());
 }
 
+void QuickSendForm::tabBarSelection(int event, int, int index)
+{
+    if (event == TabBarView::DidSelect)
+        logic->setSelectedTab(index);
+}
+
 void QuickSendForm::updateTabIcons()
 {
     const QColor color = palette().color(QPalette::WindowText);
     for (int tab = 0; tab < PushComposer::TabCount; ++tab)
-        tabs->setTabIcon(tab, ComposerIcons::icon(PushComposer::iconNameOf(tab), color));
+        tabs->setItemIcon(tab, ComposerIcons::icon(PushComposer::iconNameOf(tab), color));
 }
 
 void QuickSendForm::changeEvent(QEvent *event)

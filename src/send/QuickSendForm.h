@@ -9,7 +9,7 @@ class ComposerPages;
 class PanelHost;
 class QComboBox;
 class QPushButton;
-class QTabBar;
+class TabBarView;
 
 // The quick-send form of the tray panel: a tab bar of the six kinds, their pages, the target
 // chooser and the send button. The panel window hosts it and fills it through the operations
@@ -23,7 +23,7 @@ public:
 
     PushComposer *composer() const { return logic; }
     ComposerPages *pages() const { return stack; }
-    QTabBar *tabBar() const { return tabs; }
+    TabBarView *tabBar() const { return tabs; }
     QComboBox *targetChooser() const { return targets; }
     QPushButton *sendButton() const { return send; }
 
@@ -60,10 +60,12 @@ protected:
 
 private:
     void showTargets();
+    // The bar reports a choice before and after it; the form follows the second report.
+    void tabBarSelection(int event, int tag, int index);
     void updateTabIcons();
 
     ComposerPages *stack;
-    QTabBar *tabs;
+    TabBarView *tabs;
     QComboBox *targets;
     QPushButton *send;
     PushComposer *logic;

@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "CommandDispatcher.h"
 #include "ComposerPages.h"
+#include "DragZoneView.h"
 #include "EventHub.h"
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
@@ -23,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -428,6 +430,14 @@ void TestAppDelegate::sendOpensThePanel()
     QCOMPARE(send({QStringLiteral("https://example.org/")}).status, 0);
     QCOMPARE(form->composer()->selectedTab(), 1);
     QVERIFY(d.panelController()->hasActivePanel());
+
+    // Drops on the main window take the same road.
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("dropped on the main window"));
+    QTest::ignoreMessage(QtInfoMsg, "routed text to the note tab");
+    QVERIFY(d.signedWindowController()->dropZone()->performDrop(&dropped));
+    QCOMPARE(form->composer()->selectedTab(), 0);
+    QCOMPARE(form->fields().noteBody, QStringLiteral("dropped on the main window"));
 
     // The panel closing by itself (its window closed) takes the highlight with it.
     d.panelController()->window()->close();

@@ -7,15 +7,18 @@
 #include "LocalStore.h"
 #include "Panel.h"
 #include "PanelController.h"
-#include "PanelControllerDelegate.h"
+#include "PanelFixture.h"
 #include "PanelGeometry.h"
+#include "Preferences.h"
 #include "QuickSendForm.h"
 #include "RecordingAlertPresenter.h"
 #include "ShareHost.h"
 #include "ShareRouter.h"
 #include "StatusItemView.h"
+#include "TabBarView.h"
 #include "UploadWindows.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -23,13 +26,15 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QStyleFactory>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace PanelGeometry;
+
+Q_DECLARE_METATYPE(PanelGeometry::Edge)
 
 namespace {
 
@@ -37,55 +42,6 @@ QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-// An icon shown in a tray at a known place.
-class FakeStatusItemView : public StatusItemView
-{
-public:
-    FakeStatusItemView() : StatusItemView(nullptr) {}
-    bool isShown() const override { return shown; }
-    QRect globalRect() const override { return rect; }
-    std::optional<QPoint> activationPoint() const override { return std::nullopt; }
-
-    bool shown = true;
-    QRect rect{500, 0, 24, 24};
-};
-
-// The application as the panel and the router see it: the icon follows the panel as the
-// application delegate keeps it.
-class FakeApp : public QObject, public PanelControllerDelegate, public ShareHost
-{
-public:
-    FakeApp(PushComposer::Services services)
-    {
-        panel = std::make_unique<PanelController>(this, services);
-        connect(panel.get(), &PanelController::hasActivePanelChanged, this,
-                [this](bool open) { icon.setHighlighted(open); });
-        router = std::make_unique<ShareRouter>(*this);
-        panel->setDropDelegate(router.get());
-    }
-
-    StatusItemView *statusItemViewForPanelController(PanelController *) override { return &icon; }
-    bool signedOut() const override { return isSignedOut; }
-    void togglePanel() override
-    {
-        ++toggles;
-        icon.setHighlighted(!icon.isHighlighted());
-        panel->setHasActivePanel(icon.isHighlighted());
-    }
-    PanelController *panelController() override { return panel.get(); }
-    void openMainWindow() override { calls << s("main"); }
-    void openAboutWindow() override { calls << s("about"); }
-    void openSettingsWindow() override { calls << s("settings"); }
-    void quitApp() override { calls << s("quit"); }
-
-    FakeStatusItemView icon;
-    bool isSignedOut = false;
-    int toggles = 0;
-    QStringList calls;
-    std::unique_ptr<PanelController> panel;
-    std::unique_ptr<ShareRouter> router;
-};
 
 } // namespace
 
@@ -108,9 +64,14 @@ private slots:
     void backgroundPixels();
 
     void opensUnderTheIconAndClosesOnEscapeAndFocusLoss();
-    void ordinaryWindowWithoutTray();
+    void ordinaryWindow_data();
+    void ordinaryWindow();
+    void opensBesideASideBar_data();
+    void opensBesideASideBar();
     void signOutClearsTheFormAndShowsSignedOutView();
-    void tabShortcuts();
+    void tabItems();
+    void tabBarReportsAroundTheChange_data();
+    void tabBarReportsAroundTheChange();
     void cogMenuActions();
 
     void classify_data();
@@ -147,6 +108,7 @@ PushComposer::Services TestPanel::services()
 
 void TestPanel::init()
 {
+    Preferences::setDefaultFilePath(dir.filePath(s("lumrik.ini")));
     store = std::make_unique<LocalStore>(dir.filePath(s("store")), &hub);
     uploads = std::make_unique<UploadWindows>();
     app = std::make_unique<FakeApp>(services());
@@ -156,6 +118,9 @@ void TestPanel::cleanup()
 {
     app.reset();
     store.reset();
+    Preferences prefs;
+    prefs.remove(Preferences::PanelAsWindow);
+    prefs.sync();
 }
 
 void TestPanel::placement_data()
@@ -164,25 +129,40 @@ void TestPanel::placement_data()
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<int>("arrowX");
-    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<Edge>("edge");
 
     const QRect top(0, 24, 1920, 1056); // a 24-pixel bar on top
     const QRect bottom(0, 0, 1920, 1040);
+    const QRect left(48, 0, 1872, 1080); // 48-pixel bars at the sides
+    const QRect right(0, 0, 1872, 1080);
     // Centred under the icon, hanging from its bottom edge.
     QTest::newRow("middle of a top bar")
-        << QRect(900, 0, 24, 24) << top << QRect(912 - 138, 24, 276, 295) << 138 << false;
+        << QRect(900, 0, 24, 24) << top << QRect(912 - 138, 24, 276, 295) << 138 << Edge::Top;
     // Near the right end the panel stays 8 pixels inside and the arrow still meets the icon.
     QTest::newRow("right end of a top bar")
         << QRect(1870, 0, 24, 24) << top << QRect(1920 - 8 - 276, 24, 276, 295)
-        << 1882 - (1920 - 8 - 276) << false;
+        << 1882 - (1920 - 8 - 276) << Edge::Top;
     // The arrow stays clear of the rounded corner when the icon is at the very edge.
     QTest::newRow("last pixel of a top bar")
-        << QRect(1916, 0, 4, 24) << top << QRect(1920 - 8 - 276, 24, 276, 295) << 276 - 13 << false;
+        << QRect(1916, 0, 4, 24) << top << QRect(1920 - 8 - 276, 24, 276, 295) << 276 - 13
+        << Edge::Top;
     QTest::newRow("left end of a top bar")
-        << QRect(0, 0, 24, 24) << top << QRect(0, 24, 276, 295) << 13 << false;
+        << QRect(0, 0, 24, 24) << top << QRect(0, 24, 276, 295) << 13 << Edge::Top;
     // Above a bottom bar, arrow at the bottom.
     QTest::newRow("bottom bar") << QRect(1500, 1040, 40, 40) << bottom
-                                << QRect(1520 - 138, 1040 - 295, 276, 295) << 138 << true;
+                                << QRect(1520 - 138, 1040 - 295, 276, 295) << 138 << Edge::Bottom;
+    // Beside a side bar: against the bar's inner edge, top level with the icon's centre, the
+    // arrow at the end next to the icon.
+    QTest::newRow("left bar") << QRect(4, 500, 40, 40) << left << QRect(48, 520, 276, 295)
+                              << 64 - 48 << Edge::Left;
+    QTest::newRow("foot of a left bar")
+        << QRect(4, 1030, 40, 40) << left << QRect(48, 1080 - 295, 276, 295) << 16 << Edge::Left;
+    // The 8-pixel margin holds beside a right bar too; the arrow keeps clear of the corner.
+    QTest::newRow("right bar") << QRect(1876, 300, 40, 40) << right
+                               << QRect(1872 - 8 - 276, 320, 276, 295) << 276 - 13 << Edge::Right;
+    QTest::newRow("head of a right bar")
+        << QRect(1876, 0, 40, 40) << right << QRect(1872 - 8 - 276, 20, 276, 295) << 276 - 13
+        << Edge::Right;
 }
 
 void TestPanel::placement()
@@ -191,21 +171,29 @@ void TestPanel::placement()
     QFETCH(QRect, available);
     QFETCH(QRect, frame);
     QFETCH(int, arrowX);
-    QFETCH(bool, bottom);
+    QFETCH(Edge, edge);
     const QRect screen(0, 0, 1920, 1080);
     const StatusRect status = statusRectForWindow(icon, std::nullopt, screen, available);
     const Placement p = place(status, available);
     QCOMPARE(p.frame, frame);
     QCOMPARE(p.arrowX, arrowX);
-    QCOMPARE(p.edge == Edge::Bottom, bottom);
+    QCOMPARE(p.edge, edge);
     QVERIFY(p.arrow);
+    QVERIFY(available.contains(p.frame));
     QCOMPARE(p.start.size(), frame.size());
+    // It slides out of the bar, from the icon's side.
+    QCOMPARE((p.frame.topLeft() - p.start.topLeft()).manhattanLength(), ArrowHeight);
+    QVERIFY((p.start.center() - icon.center()).manhattanLength() <
+            (p.frame.center() - icon.center()).manhattanLength());
     // The cursor read at the click gives the same panel as the icon's geometry did, at the
     // bar's inner edge.
     const Placement byCursor =
         place(statusRectForWindow(QRect(), icon.center(), screen, available), available);
-    QCOMPARE(byCursor.frame.y(), frame.y());
     QCOMPARE(byCursor.edge, p.edge);
+    if (edge == Edge::Left || edge == Edge::Right)
+        QCOMPARE(byCursor.frame.x(), frame.x());
+    else
+        QCOMPARE(byCursor.frame.y(), frame.y());
 }
 
 void TestPanel::centredFallback()
@@ -323,19 +311,88 @@ void TestPanel::opensUnderTheIconAndClosesOnEscapeAndFocusLoss()
     QTRY_VERIFY(!panel.window()->isVisible());
 }
 
-void TestPanel::ordinaryWindowWithoutTray()
+void TestPanel::ordinaryWindow_data()
 {
-    app->icon.shown = false;
+    QTest::addColumn<bool>("trayShown");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("no tray") << false << false;
+    QTest::newRow("chosen in the settings") << true << true;
+}
+
+// An ordinary window: framed, no arrow, left open when another window takes the focus,
+// closed by Escape and by its close button; the icon follows.
+void TestPanel::ordinaryWindow()
+{
+    QFETCH(bool, trayShown);
+    QFETCH(bool, chosen);
+    app->icon.shown = trayShown;
+    Preferences prefs;
+    prefs.setValue(Preferences::PanelAsWindow, chosen);
+    prefs.sync();
     PanelController &panel = *app->panel;
     app->togglePanel();
     QVERIFY(panel.window()->isVisible());
     QVERIFY(!panel.window()->isPopup());
+    QVERIFY(!(panel.window()->windowFlags() & Qt::FramelessWindowHint));
     QVERIFY(!panel.backgroundView()->hasArrow());
-    // Its close button closes the panel and the icon follows.
+    QVERIFY(!panel.placement().arrow);
+    QVERIFY(QTest::qWaitForWindowActive(panel.window()));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(panel.hasActivePanel());
+    QVERIFY(app->icon.isHighlighted());
+    // Moving the window keeps the arrow hidden.
+    panel.window()->move(panel.window()->pos() + QPoint(30, 40));
+    QVERIFY(!panel.backgroundView()->hasArrow());
+
+    panel.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.window()));
+    QTest::keyClick(form()->pages()->noteTitle, Qt::Key_Escape);
+    QVERIFY(!panel.hasActivePanel());
+    QVERIFY(!app->icon.isHighlighted());
+    QVERIFY(!panel.window()->isVisible());
+
+    app->togglePanel();
     panel.window()->close();
     QVERIFY(!panel.hasActivePanel());
     QVERIFY(!app->icon.isHighlighted());
     QVERIFY(!panel.window()->isVisible());
+
+    // Back to the popup with its arrow once the tray is there and the choice is off.
+    app->icon.shown = true;
+    prefs.setValue(Preferences::PanelAsWindow, false);
+    prefs.sync();
+    app->togglePanel();
+    QVERIFY(panel.window()->isPopup());
+    QVERIFY(panel.backgroundView()->hasArrow());
+    QVERIFY(panel.placement().arrow);
+}
+
+void TestPanel::opensBesideASideBar_data()
+{
+    QTest::addColumn<bool>("rightSide");
+    QTest::newRow("left") << false;
+    QTest::newRow("right") << true;
+}
+
+void TestPanel::opensBesideASideBar()
+{
+    QFETCH(bool, rightSide);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    app->icon.rect = rightSide ? QRect(screen.right() - 23, screen.top() + 200, 24, 24)
+                               : QRect(screen.left(), screen.top() + 200, 24, 24);
+    PanelController &panel = *app->panel;
+    app->togglePanel();
+    QCOMPARE(panel.placement().edge, rightSide ? Edge::Right : Edge::Left);
+    QTRY_COMPARE(panel.window()->pos(), panel.placement().frame.topLeft());
+    QVERIFY(screen.contains(panel.window()->geometry()));
+    QVERIFY(!panel.window()->geometry().intersects(app->icon.rect));
+    QVERIFY(panel.backgroundView()->hasArrow());
+    QVERIFY(!panel.backgroundView()->arrowAtBottom());
+    QCOMPARE(panel.backgroundView()->arrowX(), rightSide ? Width - 13 : 13);
 }
 
 void TestPanel::signOutClearsTheFormAndShowsSignedOutView()
@@ -358,20 +415,91 @@ void TestPanel::signOutClearsTheFormAndShowsSignedOutView()
     QVERIFY(!panel.unsignedView()->isVisible());
 }
 
-void TestPanel::tabShortcuts()
+void TestPanel::tabItems()
 {
+    TabBarView *tabs = form()->tabBar();
+    QCOMPARE(tabs->count(), 6);
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        QCOMPARE(tabs->tagAt(tab), tab);
+        QCOMPARE(tabs->buttonAt(tab)->iconSize(), QSize(12, 12));
+        QVERIFY(!tabs->buttonAt(tab)->icon().isNull());
+        QCOMPARE(tabs->buttonAt(tab)->toolTip(), PushComposer::titleOf(tab));
+        QCOMPARE(tabs->buttonAt(tab)->accessibleName(), PushComposer::titleOf(tab));
+        QCOMPARE(tabs->keyAt(tab), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)));
+    }
+    QCOMPARE(tabs->buttonAt(4)->toolTip(), s("Address"));
+}
+
+using TabAction = std::function<void(QuickSendForm *form)>;
+Q_DECLARE_METATYPE(TabAction)
+
+void TestPanel::tabBarReportsAroundTheChange_data()
+{
+    QTest::addColumn<TabAction>("action");
+    QTest::addColumn<int>("chosen");
+
+    QTest::newRow("click") << TabAction([](QuickSendForm *f) {
+        QTest::mouseClick(f->tabBar()->buttonAt(3), Qt::LeftButton);
+    }) << 3;
+    // The item's key from a field of the form.
+    QTest::newRow("key") << TabAction([](QuickSendForm *f) {
+        f->pages()->noteTitle->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_5, Qt::ControlModifier);
+    }) << 5;
+    QTest::newRow("arrow key") << TabAction([](QuickSendForm *f) {
+        f->tabBar()->setFocus();
+        QTest::keyClick(f->tabBar(), Qt::Key_Right);
+    }) << 1;
+    QTest::newRow("assistive press") << TabAction([](QuickSendForm *f) {
+        QAccessibleInterface *item =
+            QAccessible::queryAccessibleInterface(f->tabBar()->buttonAt(2));
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }) << 2;
+    // No change, no report.
+    QTest::newRow("selected item clicked") << TabAction([](QuickSendForm *f) {
+        QTest::mouseClick(f->tabBar()->buttonAt(0), Qt::LeftButton);
+    }) << -1;
+    QTest::newRow("arrow key at the start") << TabAction([](QuickSendForm *f) {
+        f->tabBar()->setFocus();
+        QTest::keyClick(f->tabBar(), Qt::Key_Left);
+    }) << -1;
+    QTest::newRow("selected from code")
+        << TabAction([](QuickSendForm *f) { f->setSelectedTab(4); }) << -1;
+}
+
+// The first report comes while the old tab is still selected, in the bar and in the form; on
+// the second the bar shows the new one and the form has followed it.
+void TestPanel::tabBarReportsAroundTheChange()
+{
+    QFETCH(TabAction, action);
+    QFETCH(int, chosen);
     app->togglePanel();
     QVERIFY(QTest::qWaitForWindowActive(app->panel->window()));
-    QTabBar *tabs = form()->tabBar();
-    QCOMPARE(tabs->count(), 6);
-    QCOMPARE(tabs->iconSize(), QSize(12, 12));
-    QCOMPARE(tabs->tabToolTip(4), s("Address"));
-    form()->pages()->noteTitle->setFocus();
-    for (int tab : {3, 5, 1, 0}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_0 + tab), Qt::ControlModifier);
-        QCOMPARE(form()->composer()->selectedTab(), tab);
-        QCOMPARE(tabs->currentIndex(), tab);
+    TabBarView *tabs = form()->tabBar();
+    QCOMPARE(form()->composer()->selectedTab(), 0);
+    QStringList reports;
+    connect(tabs, &TabBarView::selectionReported, this, [&](int event, int tag, int index) {
+        reports << QStringLiteral("%1 tag %2 index %3: bar %4 form %5 page %6")
+                       .arg(event)
+                       .arg(tag)
+                       .arg(index)
+                       .arg(tabs->selectedIndex())
+                       .arg(form()->composer()->selectedTab())
+                       .arg(form()->pages()->currentIndex());
+    });
+    action(form());
+    if (chosen < 0) {
+        QVERIFY2(reports.isEmpty(), qPrintable(reports.join(QLatin1Char('\n'))));
+        QCOMPARE(tabs->selectedIndex(), form()->composer()->selectedTab());
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QCOMPARE(tabs->buttonAt(tab)->isChecked(), tab == tabs->selectedIndex());
+        return;
     }
+    const QString n = QString::number(chosen);
+    QCOMPARE(reports, QStringList({s("0 tag %1 index %1: bar 0 form 0 page 0").arg(n),
+                                   s("1 tag %1 index %1: bar %1 form %1 page %1").arg(n)}));
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        QCOMPARE(tabs->buttonAt(tab)->isChecked(), tab == chosen);
 }
 
 void TestPanel::cogMenuActions()
@@ -420,9 +548,6 @@ void TestPanel::classify()
     QCOMPARE(int(ShareRouter::classify(argument).kind), kind);
 }
 
-using Drop = std::function<QMimeData *(const QString &dir)>;
-Q_DECLARE_METATYPE(Drop)
-
 void TestPanel::dropsFillTheForm_data()
 {
     QTest::addColumn<Drop>("drop");
@@ -430,32 +555,7 @@ void TestPanel::dropsFillTheForm_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("field");
 
-    const Drop file = [](const QString &folder) {
-        const QString path = folder + s("/photo notes.txt");
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write("notes");
-        auto *data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(path)});
-        return data;
-    };
-    const Drop link = [](const QString &) {
-        auto *data = new QMimeData;
-        data->setUrls({QUrl(s("https://example.org/page"))});
-        return data;
-    };
-    const Drop text = [](const QString &) {
-        auto *data = new QMimeData;
-        data->setText(s("shopping list"));
-        return data;
-    };
-    const Drop image = [](const QString &) {
-        auto *data = new QMimeData;
-        QImage picture(4, 4, QImage::Format_ARGB32);
-        picture.fill(Qt::red);
-        data->setImageData(picture);
-        return data;
-    };
+    const Drop file = Drops::file, link = Drops::link, text = Drops::text, image = Drops::image;
     for (bool open : {false, true}) {
         const char *state = open ? " (open)" : " (closed)";
         QTest::addRow("file%s", state) << file << open << 3 << s("photo notes.txt");

@@ -81,6 +81,8 @@ private slots:
     void paneSwitching();
     void checkBoxWritesKey_data();
     void checkBoxWritesKey();
+    void panelAsWindowByPlatform_data();
+    void panelAsWindowByPlatform();
     void accountShown();
     void folderPopup_data();
     void folderPopup();
@@ -145,6 +147,8 @@ void TestSettings::checkBoxWritesKey_data()
           Preferences::AutoDownload, Preferences::ShowInDock})
         QTest::newRow(qPrintable(key)) << key << true;
     QTest::newRow("launchAtLogin") << Preferences::LaunchAtLogin << false;
+    // Off on the test platform: the panel can be placed here.
+    QTest::newRow("panelAsWindow") << Preferences::PanelAsWindow << false;
 }
 
 void TestSettings::checkBoxWritesKey()
@@ -156,6 +160,7 @@ void TestSettings::checkBoxWritesKey()
     PreferenceCheckBox *box = f.settings->checkBox(key);
     QVERIFY(box);
     QCOMPARE(box->isChecked(), initial);
+    QVERIFY(!box->accessibleName().isEmpty());
 
     box->click();
     QCOMPARE(Preferences().boolValue(key), !initial);
@@ -174,6 +179,24 @@ void TestSettings::checkBoxWritesKey()
     f.settings->setup();
     QCOMPARE(box->isChecked(), !initial);
     QVERIFY(f.app.alerts->alerts.isEmpty());
+}
+
+void TestSettings::panelAsWindowByPlatform_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<bool>("asWindow");
+    QTest::newRow("wayland") << QStringLiteral("wayland") << true;
+    QTest::newRow("wayland-egl") << QStringLiteral("wayland-egl") << true;
+    QTest::newRow("xcb") << QStringLiteral("xcb") << false;
+    QTest::newRow("offscreen") << QStringLiteral("offscreen") << false;
+}
+
+void TestSettings::panelAsWindowByPlatform()
+{
+    QFETCH(QString, platform);
+    QFETCH(bool, asWindow);
+    QCOMPARE(Preferences::launchDefaults(platform).value(Preferences::PanelAsWindow).toBool(),
+             asWindow);
 }
 
 void TestSettings::accountShown()

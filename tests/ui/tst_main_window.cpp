@@ -4,16 +4,21 @@
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
+#include "PanelFixture.h"
 #include "Preferences.h"
 #include "PushesListModel.h"
 #include "PushesViewController.h"
+#include "QuickSendForm.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordsListView.h"
 #include "RefreshChain.h"
 #include "SignedWindowController.h"
 #include "StoreListingSink.h"
+#include "TabBarView.h"
+#include "UploadWindows.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -22,6 +27,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <memory>
 
@@ -104,6 +110,8 @@ private slots:
     void checkForErrorAndWarn();
     void selectionFlowsBetweenPanes();
     void openersOpenTheirWindows();
+    void dropsGoToThePanel_data();
+    void dropsGoToThePanel();
 };
 
 void TestMainWindow::layoutAndDisabledWindows()
@@ -296,6 +304,69 @@ void TestMainWindow::openersOpenTheirWindows()
     QCOMPARE(shares.at(1).page, ShareRequest::Page::Note);
     QCOMPARE(shares.at(1).text, QStringLiteral("hello"));
     QCOMPARE(shares.at(2).page, ShareRequest::Page::File);
+}
+
+void TestMainWindow::dropsGoToThePanel_data()
+{
+    QTest::addColumn<Drop>("drop");
+    QTest::addColumn<bool>("onToolbar");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("file") << Drop(Drops::file) << false << 3 << QStringLiteral("photo notes.txt");
+    QTest::newRow("link") << Drop(Drops::link) << false << 1
+                          << QStringLiteral("https://example.org/page");
+    QTest::newRow("text") << Drop(Drops::text) << false << 0 << QStringLiteral("shopping list");
+    QTest::newRow("image") << Drop(Drops::image) << false << 3 << QStringLiteral("Lumrik-");
+    QTest::newRow("text on the toolbar")
+        << Drop(Drops::text) << true << 0 << QStringLiteral("shopping list");
+}
+
+// A drag over the pushes list (or the toolbar) of the shown window, delivered as the window
+// system would: the panel opens on the dropped kind's tab with the content filled in.
+void TestMainWindow::dropsGoToThePanel()
+{
+    QFETCH(Drop, drop);
+    QFETCH(bool, onToolbar);
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    WindowFixture f;
+    UploadWindows uploads;
+    PushComposer::Services services;
+    services.store = f.store.get();
+    services.hub = &f.hub;
+    services.alerts = &f.alerts;
+    services.uploads = &uploads;
+    FakeApp app(services);
+    f.window->setDropDelegate(app.router.get());
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+
+    QWidget *over = onToolbar ? static_cast<QWidget *>(f.window->findChild<QToolBar *>())
+                              : f.window->pushesController();
+    QVERIFY(over);
+    const QPoint at = over->mapTo(f.window.get(), over->rect().center());
+    std::unique_ptr<QMimeData> data(drop(f.dir.path()));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window->windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^routed .* tab$")));
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(f.window->windowHandle(), &dropped);
+    QVERIFY(dropped.isAccepted());
+
+    QVERIFY(app.panel->hasActivePanel());
+    QVERIFY(app.icon.isHighlighted());
+    QuickSendForm *form = app.panel->form();
+    QCOMPARE(form->composer()->selectedTab(), tab);
+    QCOMPARE(form->tabBar()->selectedIndex(), tab);
+    const ComposerFields fields = form->fields();
+    const QString shown = tab == 0 ? fields.noteBody : tab == 1 ? fields.linkUrl : fields.fileName;
+    QVERIFY2(shown.startsWith(field), qPrintable(shown));
+    if (tab == 3)
+        QVERIFY(form->composer()->file().hasContent());
 }
 
 QTEST_MAIN(TestMainWindow)

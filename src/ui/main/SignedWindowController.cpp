@@ -4,6 +4,7 @@
 
 #include "AccountHeader.h"
 #include "ContactsViewController.h"
+#include "DragZoneView.h"
 #include "EventHub.h"
 #include "PushTexts.h"
 #include "PushesViewController.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +82,13 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 1);
     splitter->setSizes({250, 420, 380});
-    setCentralWidget(splitter);
+    // Whatever the panes do not take themselves lands on the zone under them.
+    drops = new DragZoneView(this);
+    drops->setObjectName(QStringLiteral("mainDropZone"));
+    auto *dropLayout = new QVBoxLayout(drops);
+    dropLayout->setContentsMargins(0, 0, 0, 0);
+    dropLayout->addWidget(splitter);
+    setCentralWidget(drops);
     resize(1080, 680);
 
     connect(contacts, &ContactsViewController::userSelectedDevice, this,
@@ -266,6 +274,12 @@ void SignedWindowController::setShareOpener(ShareOpener opener)
     shareOpener = std::move(opener);
 }
 
+void SignedWindowController::setDropDelegate(DragZoneDelegate *delegate)
+{
+    drops->setDelegate(delegate);
+    setAcceptDrops(drops->acceptDrops());
+}
+
 void SignedWindowController::setConnected(bool connected)
 {
     header->setConnected(connected);
@@ -284,4 +298,29 @@ void SignedWindowController::showEvent(QShowEvent *event)
 {
     header->reload();
     QMainWindow::showEvent(event);
+}
+
+void SignedWindowController::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void SignedWindowController::dragMoveEvent(QDragMoveEvent *event)
+{
+    if ((event->possibleActions() & Qt::CopyAction) && drops->offersCopy(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SignedWindowController::dropEvent(QDropEvent *event)
+{
+    if (drops->performDrop(event->mimeData())) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }

@@ -12,6 +12,8 @@
 class AccountHeader;
 class AlertPresenter;
 class ContactsViewController;
+class DragZoneDelegate;
+class DragZoneView;
 class DetailsViewController;
 class EventHub;
 class LocalStore;
@@ -64,6 +66,9 @@ public:
     void setSendPushOpener(WindowOpener opener);
     void setSendSmsOpener(WindowOpener opener);
     void setShareOpener(ShareOpener opener);
+    // Files, links, text and images dropped on the window go to this delegate, as drops on
+    // the tray panel do (not owned; it must also be a QObject).
+    void setDropDelegate(DragZoneDelegate *delegate);
 
     void setConnected(bool connected);
 
@@ -79,12 +84,17 @@ public:
     QLineEdit *searchField() const { return search; }
     QToolButton *refreshButton() const { return refreshTool; }
     QSplitter *splitView() const { return splitter; }
+    DragZoneView *dropZone() const { return drops; }
     QAction *sendPushAction() const { return sendPushItem; }
     QAction *sendSmsAction() const { return sendSmsItem; }
     QAction *settingsAction() const { return settingsItem; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Drops outside the panes (on the toolbar) are taken as the zone under the panes takes them.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QWidget *makeRecordsPane();
@@ -99,6 +109,7 @@ private:
     PushesViewController *pushes = nullptr;
     RefreshChain *chain = nullptr;
     QSplitter *splitter = nullptr;
+    DragZoneView *drops = nullptr;
     QLineEdit *search = nullptr;
     QToolButton *refreshTool = nullptr;
     DetailsViewController *details = nullptr;
