@@ -97,6 +97,17 @@ void FileTransferController::setWorker(const QPointer<FileDownloader> &downloade
     };
 }
 
+void FileTransferController::setWaiting(bool wait)
+{
+    if (wait == waiting)
+        return;
+    waiting = wait;
+    labelText = waiting ? QStringLiteral("Waiting\u2026") : QString();
+    view->progressLabel->setText(labelText);
+    if (waiting)
+        showWindow();
+}
+
 void FileTransferController::setIcon(const QIcon &newIcon)
 {
     icon = newIcon;
