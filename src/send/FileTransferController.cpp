@@ -104,6 +104,8 @@ void FileTransferController::setWaiting(bool wait)
     waiting = wait;
     labelText = waiting ? QStringLiteral("Waiting\u2026") : QString();
     view->progressLabel->setText(labelText);
+    // A still bar while nothing moves; the busy one again once the download runs.
+    view->progressBar->setRange(0, waiting ? 1 : 0);
     if (waiting)
         showWindow();
 }
