@@ -1,5 +1,6 @@
 // File transfers through the local service on loopback: a 20 MiB upload (slot, multipart
-// storage post, file push) and a 20 MiB download into a folder, with the upload's peak memory.
+// storage post, file push) and a 20 MiB download into a folder, with the upload's peak memory
+// and the peak memory of a 200 MB download, which goes to disk as it arrives.
 
 #include "BenchMemory.h"
 #include "BenchRegistry.h"
@@ -12,6 +13,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -194,10 +200,81 @@ void runUploadMemory()
                           QStringLiteral("MB"));
 }
 
+// Runs one download of `url` into `folder`; true when the file was saved.
+bool downloadOnce(QNetworkAccessManager *network, const QString &url, const QString &folder)
+{
+    QEventLoop loop;
+    bool ok = false;
+    FileDownloader::initWithURLString(network, url, QStringLiteral("bench.bin"),
+                                      ResultCallback(
+                                          &loop,
+                                          [&](const QJsonValue &reply) {
+                                              ok = reply[QLatin1String("file_path")].isString();
+                                              loop.quit();
+                                          },
+                                          [&](const ServiceError &) { loop.quit(); }),
+                                      {}, [folder] { return folder; });
+    loop.exec();
+    return ok;
+}
+
+void runDownloadMemory()
+{
+    constexpr qint64 kLargeSize = 200LL * 1000 * 1000;
+    QProcess service;
+    const QString apiUrl = BenchService::start(service, {});
+    if (apiUrl.isEmpty()) {
+        qWarning("transfer: the local service did not start");
+        return;
+    }
+    const QString webUrl = apiUrl.chopped(int(qstrlen("/v2")));
+    QNetworkAccessManager network;
+    // The service streams the large body from a fault, so that it holds no copy of it either:
+    // the second file request gets kLargeSize bytes, the first (the warm-up) goes through.
+    QNetworkRequest control(QUrl(webUrl + QStringLiteral("/_sim/faults")));
+    control.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QJsonObject fault{{QStringLiteral("kind"), QStringLiteral("endless")},
+                            {QStringLiteral("method"), QStringLiteral("GET")},
+                            {QStringLiteral("path"), QStringLiteral("/files/")},
+                            {QStringLiteral("skip"), 1},
+                            {QStringLiteral("size"), double(kLargeSize)}};
+    QNetworkReply *injected =
+        network.post(control, QJsonDocument(fault).toJson(QJsonDocument::Compact));
+    QEventLoop wait;
+    QObject::connect(injected, &QNetworkReply::finished, &wait, &QEventLoop::quit);
+    wait.exec();
+    const bool faultSet = injected->error() == QNetworkReply::NoError;
+    injected->deleteLater();
+
+    QTemporaryDir folder;
+    // A first request brings up the network stack (its file does not exist), so "idle"
+    // includes it.
+    downloadOnce(&network, webUrl + QStringLiteral("/files/0/warm.bin"), folder.path());
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    BenchMemory::resetPeak();
+    const double idle = BenchMemory::statusMb("VmRSS");
+    const bool ok = faultSet && downloadOnce(&network, webUrl + QStringLiteral("/files/1/big.bin"),
+                                             folder.path());
+    const double peak = BenchMemory::statusMb("VmHWM");
+    service.kill();
+    service.waitForFinished();
+    if (!ok || QFileInfo(folder.filePath(QStringLiteral("bench.bin"))).size() != kLargeSize) {
+        qWarning("transfer: large download failed");
+        return;
+    }
+    BenchRegistry::report(QStringLiteral("download_200mb_peak_rss_mb"), peak - idle,
+                          QStringLiteral("MB"));
+}
+
 const BenchRegistry::Registration speeds({QStringLiteral("upload_20mb_mb_per_s"),
                                           QStringLiteral("download_20mb_mb_per_s")},
                                          &runSpeeds);
 const BenchRegistry::Registration memory({QStringLiteral("upload_20mb_peak_rss_mb")},
                                          &runUploadMemory);
+
+const BenchRegistry::Registration downloadMemory({QStringLiteral("download_200mb_peak_rss_mb")},
+                                                 &runDownloadMemory);
 
 } // namespace

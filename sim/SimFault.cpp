@@ -10,7 +10,7 @@ const struct {
     {SimFault::Kind::Html, "html"},           {SimFault::Kind::Empty, "empty"},
     {SimFault::Kind::CloseMidReply, "close"}, {SimFault::Kind::HugeBody, "huge"},
     {SimFault::Kind::Drop, "drop"},           {SimFault::Kind::Body, "body"},
-    {SimFault::Kind::Redirect, "redirect"},
+    {SimFault::Kind::Redirect, "redirect"},   {SimFault::Kind::Endless, "endless"},
 };
 
 } // namespace
@@ -27,6 +27,8 @@ SimFault SimFault::make(Kind kind, const QByteArray &method, const QString &path
         fault.status = 200;
     else if (kind == Kind::Redirect)
         fault.status = 307;
+    else if (kind == Kind::Endless)
+        fault.size = 0;
     return fault;
 }
 

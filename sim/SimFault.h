@@ -16,6 +16,8 @@ struct SimFault {
         Drop,          // close the connection without any answer
         Body,          // answer `status` with `body` as it stands (application/json)
         Redirect,      // answer `status` (a 3xx) with `body` as the Location header
+        Endless,       // answer 200 announcing `size` bytes (no length when 0), then send filler
+                       // without end until the client goes
     };
 
     Kind kind = Kind::Status;
@@ -34,7 +36,8 @@ struct SimFault {
                           const QString &message = QString());
     static SimFault make(Kind kind, const QByteArray &method, const QString &path);
 
-    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body"|"redirect", "method",
+    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body"|"redirect"|"endless",
+    //  "method",
     //  "path",
     //  "skip", "count", "delay_ms", "status", "message", "size", "body"}
     static bool fromJson(const QJsonObject &json, SimFault *fault, QString *error);

@@ -100,7 +100,22 @@ SimHttpResponse SimFaults::apply(const SimFault &fault,
         response.status = fault.status;
         response.headers.append({"Location", fault.body});
         break;
+    case SimFault::Kind::Endless:
+        response = endlessBody(fault);
+        break;
     }
     response.delayMs += fault.delayMs;
+    return response;
+}
+
+SimHttpResponse SimFaults::endlessBody(const SimFault &fault)
+{
+    SimHttpResponse response;
+    response.contentType = "application/octet-stream";
+    // The announced length is whatever the fault says, however absurd; the body ignores it.
+    response.omitContentLength = true;
+    if (fault.size > 0)
+        response.headers.append({"Content-Length", QByteArray::number(fault.size)});
+    response.delivery = SimHttpResponse::Delivery::Endless;
     return response;
 }

@@ -29,6 +29,8 @@ public:
                                  const std::function<SimHttpResponse()> &carryOut);
 
 private:
+    static SimHttpResponse endlessBody(const SimFault &fault);
+
     struct Entry {
         int id;
         SimFault fault;

@@ -194,6 +194,12 @@ void SimHttpConnection::send(const SimHttpResponse &response)
     out += closeAfter ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
     out += "\r\n";
     m_socket->write(out);
+    if (response.delivery == SimHttpResponse::Delivery::Endless) {
+        m_state = State::Closed;
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &SimHttpConnection::pumpEndless);
+        pumpEndless();
+        return;
+    }
     if (response.delivery == SimHttpResponse::Delivery::CloseMidBody) {
         m_socket->write(response.body.left(response.body.size() / 2));
         // Close a little later so that the client has taken in the partial body while still
@@ -211,6 +217,14 @@ void SimHttpConnection::send(const SimHttpResponse &response)
     m_state = State::Head;
     // Requests that arrived while this one was being answered.
     QTimer::singleShot(0, this, &SimHttpConnection::process);
+}
+
+void SimHttpConnection::pumpEndless()
+{
+    static const QByteArray filler(64 * 1024, 'e');
+    while (m_socket && m_socket->state() == QAbstractSocket::ConnectedState &&
+           m_socket->bytesToWrite() < 4 * filler.size())
+        m_socket->write(filler);
 }
 
 void SimHttpConnection::close(bool abort)

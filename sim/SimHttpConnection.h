@@ -29,6 +29,8 @@ private:
     bool parseHead(const QByteArray &head);
     void dispatch();
     void send(const SimHttpResponse &response);
+    // Keeps an endless body's write queue topped up while the client reads.
+    void pumpEndless();
     void reject(int status, const QString &message, bool close);
     void close(bool abort);
 

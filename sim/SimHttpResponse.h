@@ -12,6 +12,7 @@ struct SimHttpResponse {
         Normal,
         CloseMidBody, // headers with the full Content-Length, half the body, then close
         Drop,         // close the connection without answering
+        Endless,      // after the head, filler bytes until the client closes the connection
     };
 
     int status = 200;

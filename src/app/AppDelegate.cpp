@@ -8,6 +8,7 @@
 #include "AuthorizationCallback.h"
 #include "CredentialStore.h"
 #include "DetailsViewController.h"
+#include "DownloadQueue.h"
 #include "EventHub.h"
 #include "IdleStreamRunner.h"
 #include "LocalStore.h"
@@ -72,6 +73,7 @@ AppDelegate::AppDelegate(Parts p, QObject *parent)
     storeErrors = std::make_unique<AlertStoreErrorPresenter>(parts.alerts.get());
     store->setErrorPresenter(storeErrors.get());
     listingSink = std::make_shared<StoreListingSink>(*store);
+    downloads = std::make_unique<DownloadQueue>();
     if (!parts.runnerFactory)
         parts.runnerFactory = [](AppDelegate &) {
             return std::make_unique<IdleStreamRunner>();
@@ -137,6 +139,7 @@ void AppDelegate::applicationDidFinishLaunching()
     details->setUrlOpener(urlOpener());
     details->setServiceConfig(serviceConfig());
     details->setDownloadsFolder([this] { return getDownloadsFolder().toLocalFile(); });
+    details->setDownloadQueue(downloads.get());
     // 2. The sign-in view in the sign-in window.
     signInWindow = std::make_unique<QWidget>();
     signInWindow->setWindowTitle(QStringLiteral("Lumrik"));

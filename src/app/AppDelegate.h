@@ -19,6 +19,7 @@
 class AboutWindow;
 class AlertPresenter;
 class CredentialStore;
+class DownloadQueue;
 class LocalStore;
 class StoreListingSink;
 class StoreErrorPresenter;
@@ -106,6 +107,8 @@ public:
     EventHub *eventHub() const { return hub.get(); }
     LocalStore *localStore() const { return store.get(); }
     const ServiceConfig &serviceConfig() const { return parts.config; }
+    // Every download of the application waits here for its turn.
+    DownloadQueue *downloadQueue() const { return downloads.get(); }
 
     MainViewController *mainViewController() const;
     QWidget *mainWindow() const;
@@ -139,6 +142,7 @@ private:
     bool isSignedOut = true;
     bool connected = false;
     QPointer<OrvendelAPI> api;
+    std::unique_ptr<DownloadQueue> downloads;
     std::unique_ptr<StreamRunnerControl> runner;
     std::unique_ptr<MenubarController> menubar;
     std::unique_ptr<UploadWindows> uploads;

@@ -21,7 +21,7 @@ EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<Desktop
     // The clipboard needs a GUI application; without one there is nothing to sync.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         clipboard = std::make_unique<SystemClipboard>();
-    downloads = std::make_unique<DownloadWindows>(notificationHost.get());
+    downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue());
     duties = std::make_unique<NotificationDuties>(notificationHost.get(), center.get(),
                                                   clipboard.get(), downloads.get());
     controller->setNotificationDuties(duties.get());

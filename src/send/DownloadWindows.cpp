@@ -1,11 +1,14 @@
 #include "DownloadWindows.h"
 
+#include "DownloadQueue.h"
 #include "FileDownloader.h"
 #include "FileTransferController.h"
 #include "NotificationHost.h"
 #include "OrvendelAPI.h"
 
-DownloadWindows::DownloadWindows(NotificationHost *h, QObject *parent) : QObject(parent), host(h) {}
+DownloadWindows::DownloadWindows(NotificationHost *h, DownloadQueue *q, QObject *parent)
+    : QObject(parent), host(h), queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
+{}
 
 void DownloadWindows::startDownload(const QString &url, const QString &fileName)
 {
@@ -19,13 +22,15 @@ FileTransferController *DownloadWindows::startDownloadWindow(const QString &url,
     window->setName(fileName);
     window->setShowOnFirst(true);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
+    // The account and the folder are those of the moment the download starts.
     NotificationHost *folderHost = host;
-    OrvendelAPI *api = host ? host->pushAPI() : nullptr;
-    const QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
-        api ? api->network() : nullptr, url, fileName, window->resultCallback(),
-        window->progressHandler(),
-        [folderHost] { return folderHost ? folderHost->downloadsFolder() : QString(); });
-    window->setWorker(downloader);
+    queue->enqueue(window, [folderHost, url, fileName](FileTransferController *shown) {
+        OrvendelAPI *api = folderHost ? folderHost->pushAPI() : nullptr;
+        return FileDownloader::initWithURLString(
+            api ? api->network() : nullptr, url, fileName, shown->resultCallback(),
+            shown->progressHandler(),
+            [folderHost] { return folderHost ? folderHost->downloadsFolder() : QString(); });
+    });
     emit started(window, url, fileName);
     return window;
 }

@@ -1,20 +1,26 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "DownloadStarter.h"
 
+class DownloadQueue;
 class FileTransferController;
 class NotificationHost;
 
 // Starts the download of a pushed file in its own transfer window, shown at the first
-// progress report. Holds each window until it is closed.
+// progress report, or at once as waiting when the queue has no room for it yet. Holds each
+// window until it is closed.
 class DownloadWindows : public QObject, public DownloadStarter
 {
     Q_OBJECT
 public:
-    explicit DownloadWindows(NotificationHost *host, QObject *parent = nullptr);
+    // The queue is shared with the application's other downloads; without one the windows
+    // get a queue of their own.
+    explicit DownloadWindows(NotificationHost *host, DownloadQueue *queue = nullptr,
+                             QObject *parent = nullptr);
 
     void startDownload(const QString &url, const QString &fileName) override;
     FileTransferController *startDownloadWindow(const QString &url, const QString &fileName);
@@ -25,4 +31,5 @@ signals:
 
 private:
     NotificationHost *host;
+    QPointer<DownloadQueue> queue;
 };

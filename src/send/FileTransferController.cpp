@@ -97,6 +97,19 @@ void FileTransferController::setWorker(const QPointer<FileDownloader> &downloade
     };
 }
 
+void FileTransferController::setWaiting(bool wait)
+{
+    if (wait == waiting)
+        return;
+    waiting = wait;
+    labelText = waiting ? QStringLiteral("Waiting\u2026") : QString();
+    view->progressLabel->setText(labelText);
+    // A still bar while nothing moves; the busy one again once the download runs.
+    view->progressBar->setRange(0, waiting ? 1 : 0);
+    if (waiting)
+        showWindow();
+}
+
 void FileTransferController::setIcon(const QIcon &newIcon)
 {
     icon = newIcon;

@@ -36,6 +36,8 @@ public:
     void setSize(quint64 size);
     void setName(const QString &name);
     void setShowOnFirst(bool show) { showOnFirst = show; }
+    // A download waiting for its turn: the window shows at once and says so until it starts.
+    void setWaiting(bool waiting);
 
     // The transfer's handlers, all bound to this window.
     ResultCallback resultCallback();
@@ -87,6 +89,7 @@ private:
     QString name;
     bool firstData = true;
     bool showOnFirst = false;
+    bool waiting = false;
     std::optional<double> timeStamp;
     qint64 iTransfered = 0;
     qint64 totalTransfered = 0;

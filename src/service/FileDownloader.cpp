@@ -15,11 +15,15 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Temporary files beside the target, which take the target's name when complete.
 const QString kTemporaryPrefix = QStringLiteral(".lumrik-download-");
+// What the network thread may hold unread, and what is moved to the file at a time.
+constexpr qint64 kReadBufferSize = 1024 * 1024;
+constexpr qint64 kPieceSize = 256 * 1024;
 
 mode_t userUmask()
 {
@@ -55,22 +59,39 @@ bool somethingAt(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// "4 GB", "256 KB": the limit in the largest unit that divides it.
+QString limitText(qint64 bytes)
+{
+    const struct {
+        qint64 size;
+        const char *unit;
+    } units[] = {{1LL << 30, "GB"}, {1LL << 20, "MB"}, {1LL << 10, "KB"}};
+    for (const auto &u : units) {
+        if (bytes >= u.size && bytes % u.size == 0)
+            return QStringLiteral("%1 %2").arg(bytes / u.size).arg(QLatin1String(u.unit));
+    }
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
 } // namespace
 
 FileDownloader::FileDownloader(QNetworkAccessManager *network, const QString &filename,
-                               ResultCallback rc, ProgressHandler progress, FolderSource folder)
+                               ResultCallback rc, ProgressHandler progress, FolderSource folder,
+                               qint64 limit)
     : ServiceTransfer(network, QStringLiteral("file download"), std::move(rc)),
-      progressback(std::move(progress)), file_name(filename), downloadsFolder(std::move(folder))
+      progressback(std::move(progress)), file_name(filename), downloadsFolder(std::move(folder)),
+      sizeLimit(limit)
 {}
 
-QPointer<FileDownloader>
-FileDownloader::initWithURLString(QNetworkAccessManager *network, const QString &url,
-                                  const QString &filename, ResultCallback rc,
-                                  ProgressHandler progress, FolderSource downloadsFolder)
+FileDownloader::~FileDownloader() = default;
+
+QPointer<FileDownloader> FileDownloader::initWithURLString(
+    QNetworkAccessManager *network, const QString &url, const QString &filename, ResultCallback rc,
+    ProgressHandler progress, FolderSource downloadsFolder, qint64 sizeLimit)
 {
     // Self-owned: deleted once its outcome has been reported or after cancel().
     auto *downloader = new FileDownloader(network, filename, std::move(rc), std::move(progress),
-                                          std::move(downloadsFolder));
+                                          std::move(downloadsFolder), sizeLimit);
     downloader->startConnection(url);
     return downloader;
 }
@@ -109,8 +130,10 @@ void FileDownloader::startConnection(const QString &urlText)
         return;
     }
     const QNetworkRequest request = NetworkAccess::request(url);
-    filedata = QByteArray();
     QNetworkReply *reply = network()->get(request);
+    // The network thread waits while this much is unread, so a disk slower than the network
+    // does not pile the body up in memory.
+    reply->setReadBufferSize(kReadBufferSize);
     setConnection(reply);
     connect(reply, &QNetworkReply::metaDataChanged, this, &FileDownloader::responseHead);
     connect(reply, &QNetworkReply::readyRead, this, &FileDownloader::dataReceived);
@@ -120,7 +143,7 @@ void FileDownloader::startConnection(const QString &urlText)
 void FileDownloader::responseHead()
 {
     QNetworkReply *reply = connection();
-    if (!reply)
+    if (!reply || headSeen)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isRedirectStatus(status.toInt()))
@@ -130,29 +153,32 @@ void FileDownloader::responseHead()
         return;
     }
     headSeen = true;
+    // The announced length only feeds the progress report: nothing is sized from it.
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    totalSize = length.isValid() ? length.toLongLong() : 0;
+    totalSize = length.isValid() ? qMax<qint64>(length.toLongLong(), 0) : 0;
     // The MIME type without its parameters ("text/plain; charset=utf-8" gives text/plain).
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     mimetype = contentType.section(u';', 0, 0).trimmed();
     if (mimetype.isEmpty())
         mimetype = s("application/octet-stream");
-    filedata.clear();
-    if (totalSize > 0)
-        filedata.reserve(totalSize);
+    if (totalSize > sizeLimit) {
+        failTooLarge();
+        return;
+    }
+    if (!openTemporary())
+        failWriting();
 }
 
 void FileDownloader::dataReceived()
 {
     if (!connection())
         return;
-    if (!headSeen)
-        responseHead();
-    if (!connection())
+    responseHead();
+    // Before a usable head the bytes belong to a redirect or a failure.
+    if (!connection() || !headSeen || !takeAvailable())
         return;
-    filedata += connection()->readAll();
     if (progressback && result.sender)
-        progressback(filedata.size(), totalSize, mimetype);
+        progressback(received, totalSize, mimetype);
 }
 
 void FileDownloader::connectionDidFinishLoading()
@@ -166,22 +192,18 @@ void FileDownloader::connectionDidFinishLoading()
         return;
     }
     if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
-        filedata = QByteArray();
+        temporary.reset();
         finishWithError(NetworkAccess::errorOf(reply));
         return;
     }
-    if (!headSeen)
-        responseHead();
-    filedata += reply->readAll();
+    responseHead();
+    if (!connection() || !takeAvailable())
+        return;
     dropConnection();
 
-    const QString folder = downloadsFolder ? downloadsFolder() : QString();
-    const QString path = writeFile(folder);
-    filedata = QByteArray();
+    const QString path = commitFile();
     if (path.isNull()) {
-        QJsonObject error{{s("message"), s("Could not save file.")},
-                          {s("title"), s("Write error")}};
-        finishWithReply(QJsonObject{{s("error"), error}});
+        failWriting();
         return;
     }
     finishWithReply(QJsonObject{
@@ -200,23 +222,55 @@ void FileDownloader::removeLeftovers(const QString &folder)
     }
 }
 
-QString FileDownloader::writeFile(const QString &folder)
+bool FileDownloader::openTemporary()
+{
+    folder = downloadsFolder ? downloadsFolder() : QString();
+    if (lastComponent(file_name).isNull() || folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // Beside the target, so that the complete file takes its name in one rename.
+    temporary = std::make_unique<QTemporaryFile>(
+        QDir(folder).filePath(kTemporaryPrefix + QStringLiteral("XXXXXX")));
+    return temporary->open();
+}
+
+bool FileDownloader::takeAvailable()
+{
+    QNetworkReply *reply = connection();
+    while (reply && reply->bytesAvailable() > 0) {
+        const QByteArray piece = reply->read(kPieceSize);
+        if (piece.isEmpty())
+            break;
+        if (piece.size() > sizeLimit - received) {
+            failTooLarge();
+            return false;
+        }
+        // Flushed piece by piece, so that a full disk shows at the write that hit it.
+        if (!temporary || temporary->write(piece) != piece.size() || !temporary->flush()) {
+            failWriting();
+            return false;
+        }
+        received += piece.size();
+    }
+    return true;
+}
+
+QString FileDownloader::commitFile()
 {
     const QString name = lastComponent(file_name);
-    if (name.isNull() || folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (!temporary || name.isNull())
         return QString();
+    // On disk before it takes its name: a crash then leaves the complete file or none.
+    if (!temporary->flush() || ::fsync(temporary->handle()) != 0)
+        return QString();
+    ::fchmod(temporary->handle(), 0666 & ~userUmask()); // as any new file of the user
+    // The rename never replaces a file: when a name is taken in the meantime, the search
+    // goes on.
     const QDir dir(folder);
-    // The bytes go into a temporary file beside the target, which takes the free name only
-    // when complete. The rename never replaces a file: when a name is taken in the meantime,
-    // the search goes on.
-    QTemporaryFile temporary(dir.filePath(kTemporaryPrefix + QStringLiteral("XXXXXX")));
-    if (!temporary.open() || temporary.write(filedata) != filedata.size() || !temporary.flush())
-        return QString();
-    ::fchmod(temporary.handle(), 0666 & ~userUmask()); // as any new file of the user
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString path = dir.filePath(freeName(folder, name));
-        if (temporary.rename(path)) {
-            temporary.setAutoRemove(false);
+        if (temporary->rename(path)) {
+            temporary->setAutoRemove(false);
+            temporary.reset();
             return path;
         }
         if (!somethingAt(path))
@@ -227,11 +281,30 @@ QString FileDownloader::writeFile(const QString &folder)
 
 void FileDownloader::fail(const QJsonValue &failure)
 {
-    filedata = QByteArray();
+    temporary.reset();
     finishWithReply(failure);
+}
+
+void FileDownloader::failWriting()
+{
+    if (temporary && temporary->error() != QFileDevice::NoError)
+        qCWarning(lcService).noquote()
+            << "file download could not be saved:" << temporary->errorString();
+    fail(QJsonObject{{s("error"), QJsonObject{{s("message"), s("Could not save file.")},
+                                              {s("title"), s("Write error")}}}});
+}
+
+void FileDownloader::failTooLarge()
+{
+    qCWarning(lcService).noquote()
+        << "file download stopped: the file is larger than the limit of" << sizeLimit << "bytes";
+    const QString message = QStringLiteral("The file is larger than %1, the most Lumrik downloads.")
+                                .arg(limitText(sizeLimit));
+    fail(QJsonObject{
+        {s("error"), QJsonObject{{s("message"), message}, {s("title"), s("File too large")}}}});
 }
 
 void FileDownloader::cancelled()
 {
-    filedata = QByteArray();
+    temporary.reset();
 }

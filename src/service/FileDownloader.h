@@ -7,22 +7,32 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
+class QTemporaryFile;
 
 // Fetches the file of a file push into the downloads folder under a free name and reports the
-// saved file's location. Follows the outcome contract of ServiceTransfer.
+// saved file's location. The body goes to a temporary file beside the target as it arrives,
+// so memory stays flat whatever the size. Follows the outcome contract of ServiceTransfer.
 class FileDownloader : public ServiceTransfer
 {
     Q_OBJECT
 public:
-    // Gives the folder to save into, asked when the file is complete.
+    // Gives the folder to save into, asked when the reply's head has arrived.
     using FolderSource = std::function<QString()>;
+
+    // The most a download may bring. The file's address and its announced size both come from
+    // whoever sent the push, so neither bounds it; other clients send files far above our own
+    // 20 MiB send limit, hence a generous fixed cap.
+    static constexpr qint64 DefaultSizeLimit = 4LL * 1024 * 1024 * 1024;
 
     static QPointer<FileDownloader> initWithURLString(QNetworkAccessManager *network,
                                                       const QString &url, const QString &filename,
                                                       ResultCallback rc, ProgressHandler progress,
-                                                      FolderSource downloadsFolder);
+                                                      FolderSource downloadsFolder,
+                                                      qint64 sizeLimit = DefaultSizeLimit);
+    ~FileDownloader() override;
 
     // The name's last path component, or null when it has none usable ("", ".", "..").
     static QString lastComponent(const QString &name);
@@ -34,23 +44,32 @@ public:
 
 private:
     FileDownloader(QNetworkAccessManager *network, const QString &filename, ResultCallback rc,
-                   ProgressHandler progress, FolderSource downloadsFolder);
+                   ProgressHandler progress, FolderSource downloadsFolder, qint64 sizeLimit);
     void startConnection(const QString &url);
     void responseHead();
     void dataReceived();
     void connectionDidFinishLoading();
-    // Writes filedata into the folder; the saved path, or null when the write failed.
-    QString writeFile(const QString &folder);
+    // Opens the temporary file in the downloads folder; false when the file cannot be saved.
+    bool openTemporary();
+    // Appends what the reply holds to the temporary file; false once the download has failed.
+    bool takeAvailable();
+    // Gives the complete temporary file a free name; the saved path, or null when that failed.
+    QString commitFile();
 
     void fail(const QJsonValue &envelope);
-    // The received bytes are dropped.
+    void failWriting();
+    void failTooLarge();
+    // The temporary file goes.
     void cancelled() override;
 
     ProgressHandler progressback;
     QString file_name;
-    QByteArray filedata;
+    qint64 received = 0;
     qint64 totalSize = 0;
     QString mimetype;
     FolderSource downloadsFolder;
+    const qint64 sizeLimit;
+    QString folder;
+    std::unique_ptr<QTemporaryFile> temporary;
     bool headSeen = false;
 };

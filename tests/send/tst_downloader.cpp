@@ -9,7 +9,9 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -44,10 +46,35 @@ private slots:
     void modeFollowsUmask_data();
     void modeFollowsUmask();
     void leftoversRemoved();
+    void writtenAsItArrives();
+    void oversizedBodies_data();
+    void oversizedBodies();
+    void diskFull();
 
 private:
     QPointer<FileDownloader> download(const QString &url, const QString &name,
-                                      TransferOutcome *outcome);
+                                      TransferOutcome *outcome,
+                                      qint64 sizeLimit = FileDownloader::DefaultSizeLimit);
+    // The size of the one file this process holds open in the folder (the temporary file,
+    // which may have no name yet); -1 when there is not exactly one.
+    qint64 openFileSize() const
+    {
+        const QString prefix = folder->path() + QLatin1Char('/');
+        qint64 size = -1;
+        int found = 0;
+        const QFileInfoList fds =
+            QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System);
+        for (const QFileInfo &fd : fds) {
+            if (!fd.symLinkTarget().startsWith(prefix))
+                continue;
+            struct stat st;
+            if (::stat(QFile::encodeName(fd.filePath()).constData(), &st) == 0) {
+                size = st.st_size;
+                ++found;
+            }
+        }
+        return found == 1 ? size : -1;
+    }
     QStringList folderEntries() const
     {
         return QDir(folder->path())
@@ -79,11 +106,12 @@ void DownloaderTest::init()
 }
 
 QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QString &name,
-                                                  TransferOutcome *outcome)
+                                                  TransferOutcome *outcome, qint64 sizeLimit)
 {
     const QString path = folder->path();
-    return FileDownloader::initWithURLString(&network, url, name, outcome->rc(),
-                                             outcome->progressHandler(), [path] { return path; });
+    return FileDownloader::initWithURLString(
+        &network, url, name, outcome->rc(), outcome->progressHandler(), [path] { return path; },
+        sizeLimit);
 }
 
 void DownloaderTest::modeFollowsUmask_data()
@@ -334,6 +362,96 @@ void DownloaderTest::noHeaderButUserAgent()
     QCOMPARE(gets.size(), 1);
     QVERIFY(!gets.first().hasHeader("Authorization"));
     QCOMPARE(gets.first().header("User-Agent"), QByteArray("Lumrik for Orvendel"));
+}
+
+void DownloaderTest::writtenAsItArrives()
+{
+    // Several times the network's read buffer, in a pattern that shows lost or repeated pieces.
+    QByteArray content(5 * 1024 * 1024 + 123, Qt::Uninitialized);
+    for (qsizetype i = 0; i < content.size(); ++i)
+        content[i] = char((i * 131) >> 7);
+    const QString url =
+        sim.storage()->putFile(QStringLiteral("w.bin"), content, "application/octet-stream");
+    TransferOutcome outcome;
+    QList<qint64> onDisk;
+    outcome.onProgress = [&] {
+        onDisk.append(openFileSize());
+    };
+    download(url, QStringLiteral("w.bin"), &outcome);
+    QTRY_COMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.reply().value(QLatin1String("name")).toString(), QStringLiteral("w.bin"));
+    QVERIFY(contentOf(QStringLiteral("w.bin")) == content);
+    QCOMPARE(folderEntries(), QStringList{"w.bin"});
+    // Every reported byte was already in the temporary file.
+    QCOMPARE(onDisk.size(), outcome.progress.size());
+    for (qsizetype i = 0; i < onDisk.size(); ++i)
+        QCOMPARE(onDisk.at(i), outcome.progress.at(i).done);
+}
+
+void DownloaderTest::oversizedBodies_data()
+{
+    QTest::addColumn<qint64>("announced"); // Content-Length of the endless body; 0: none
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("saved"); // bytes of the saved file; -1: refused as too large
+
+    const qint64 cap = 256 * 1024;
+    QTest::newRow("absurd length")
+        << std::numeric_limits<qint64>::max() << FileDownloader::DefaultSizeLimit << qint64(-1);
+    QTest::newRow("no length, stopped at the cap") << qint64(0) << cap << qint64(-1);
+    QTest::newRow("length over the cap") << cap + 1 << cap << qint64(-1);
+    QTest::newRow("length at the cap, more sent") << cap << cap << cap;
+}
+
+void DownloaderTest::oversizedBodies()
+{
+    QFETCH(qint64, announced);
+    QFETCH(qint64, limit);
+    QFETCH(qint64, saved);
+
+    SimFault fault = SimFault::make(SimFault::Kind::Endless, "GET", QStringLiteral("/files/"));
+    fault.size = announced;
+    sim.injectFault(fault);
+    const QString url = sim.webUrl() + QStringLiteral("/files/1/endless.bin");
+    TransferOutcome outcome;
+    download(url, QStringLiteral("endless.bin"), &outcome, limit);
+    QTRY_COMPARE(outcome.total(), 1);
+    for (const TransferOutcome::Report &report : std::as_const(outcome.progress))
+        QVERIFY(report.done <= limit);
+    if (saved < 0) {
+        QCOMPARE(outcome.reply().value(QLatin1String("error")).toObject().value("title"),
+                 QJsonValue("File too large"));
+        QVERIFY(outcome.errorMessage().startsWith(QLatin1String("The file is larger than ")));
+        QCOMPARE(folderEntries(), QStringList());
+    } else {
+        QCOMPARE(outcome.reply().value(QLatin1String("name")).toString(),
+                 QStringLiteral("endless.bin"));
+        QCOMPARE(contentOf(QStringLiteral("endless.bin")), QByteArray(saved, 'e'));
+    }
+}
+
+void DownloaderTest::diskFull()
+{
+    // A file size limit fails writes the way a full disk does.
+    const QByteArray content(2 * 1024 * 1024, 'd');
+    const QString url =
+        sim.storage()->putFile(QStringLiteral("full.bin"), content, "application/octet-stream");
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 512 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    TransferOutcome outcome;
+    download(url, QStringLiteral("full.bin"), &outcome);
+    const bool ended = QTest::qWaitFor([&] { return outcome.total() == 1; });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(ended);
+    QCOMPARE(outcome.total(), 1);
+    QCOMPARE(outcome.reply(),
+             json(R"({"error":{"message":"Could not save file.","title":"Write error"}})"));
+    QVERIFY(outcome.progress.isEmpty() || outcome.progress.last().done <= qint64(small.rlim_cur));
+    QCOMPARE(folderEntries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(DownloaderTest)

@@ -999,6 +999,8 @@ void TestSim::faultKinds_data()
     QTest::newRow("canned body") << int(SimFault::Kind::Body) << 200 << false << false;
     // A 303 to the user information: the client follows it with a GET.
     QTest::newRow("redirect") << int(SimFault::Kind::Redirect) << 200 << true << false;
+    // Filler past the announced length: the client stops at the length.
+    QTest::newRow("endless body") << int(SimFault::Kind::Endless) << 200 << false << false;
 }
 
 void TestSim::faultKinds()
@@ -1059,6 +1061,9 @@ void TestSim::faultKinds()
         break;
     case SimFault::Kind::Redirect:
         QCOMPARE(reply.json.value(s("iden")).toString(), s("ujpah72o0sjAoRtnM0jc"));
+        break;
+    case SimFault::Kind::Endless:
+        QCOMPARE(reply.body, QByteArray(3 * 1024 * 1024, 'e'));
         break;
     }
 

@@ -2,6 +2,7 @@
 
 #include "Alert.h"
 #include "AlertPresenter.h"
+#include "DownloadQueue.h"
 #include "EventHub.h"
 #include "FileDownloader.h"
 #include "FileTransferController.h"
@@ -557,17 +558,26 @@ void DetailsViewController::openFile(const PushModel &p)
     });
 }
 
+void DetailsViewController::setDownloadQueue(DownloadQueue *queue)
+{
+    downloads = queue;
+}
+
 void DetailsViewController::startDownload(const PushModel &p)
 {
     auto *transfer = new FileTransferController(this);
     transfer->setName(p.file_name);
     transfer->setShowOnFirst(true);
     connect(transfer, &FileTransferController::closed, transfer, &QObject::deleteLater);
+    if (!downloads)
+        downloads = new DownloadQueue(DownloadQueue::DefaultLimit, this);
+    // The window is this pane's child: while it waits, the pane is there to start it.
     const FolderSource folderSource = downloadsFolder;
-    const QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
-        network(), p.file_url, p.file_name, transfer->resultCallback(), transfer->progressHandler(),
-        [folderSource] { return folderSource ? folderSource() : QString(); });
-    transfer->setWorker(downloader);
+    downloads->enqueue(transfer, [this, p, folderSource](FileTransferController *shown) {
+        return FileDownloader::initWithURLString(
+            network(), p.file_url, p.file_name, shown->resultCallback(), shown->progressHandler(),
+            [folderSource] { return folderSource ? folderSource() : QString(); });
+    });
     emit downloadStarted(transfer);
 }
 

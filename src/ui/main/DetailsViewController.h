@@ -15,6 +15,7 @@
 #include <optional>
 
 class AlertPresenter;
+class DownloadQueue;
 class EventHub;
 class FileTransferController;
 class LocalStore;
@@ -55,6 +56,8 @@ public:
     void setUrlOpener(UrlOpener *opener) { urlOpener = opener; }
     void setServiceConfig(const ServiceConfig &value) { config = value; }
     void setDownloadsFolder(FolderSource folder) { downloadsFolder = std::move(folder); }
+    // The queue shared by the application's downloads; without one the pane makes its own.
+    void setDownloadQueue(DownloadQueue *queue);
     void setQuestionAsker(QuestionAsker asker) { askQuestion = std::move(asker); }
     void setDeleteOpener(DeleteOpener opener) { deleteOpener = std::move(opener); }
     void setShareOpener(ShareOpener opener) { shareOpener = std::move(opener); }
@@ -129,6 +132,7 @@ private:
     UrlOpener *urlOpener = nullptr;
     ServiceConfig config;
     FolderSource downloadsFolder;
+    QPointer<DownloadQueue> downloads;
     QuestionAsker askQuestion;
     DeleteOpener deleteOpener;
     ShareOpener shareOpener;
