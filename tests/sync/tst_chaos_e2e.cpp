@@ -1,7 +1,10 @@
-// The service and the client as processes, with the service misbehaving at random: error
-// replies, replies cut short, dropped connections, late replies, dropped and stalled streams.
-// A friend sends notes all the while; once the faults stop, the client's store holds every
-// note, once, within one watchdog period and its random extra, and the client never exited.
+// The service and the client as processes, with the service misbehaving at random from the
+// client's first synchronisation on: error replies, replies cut short, dropped connections,
+// late replies, dropped and stalled streams. A friend sends notes all the while; once the
+// faults stop, the client's store holds every push of the account (the history of its first
+// listing and every note), each once, within one watchdog period and its random extra, and the
+// client never exited. As with the real service, the stream's "nop" comes more often than the
+// client's watchdog fires, so a healthy stream is never rebuilt.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +29,7 @@ QString s(const char *text)
 }
 
 constexpr int WatchdogMs = 2000;
+constexpr int NopMs = 1500;
 // The client's extra wait before reconnecting is at most the period itself at this length.
 constexpr int JitterMs = WatchdogMs;
 constexpr int Notes = 100;
@@ -49,13 +53,14 @@ class TestChaosEndToEnd : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void everyNoteStoredOnceAfterChaos();
+    void everyPushStoredOnceAfterChaos();
 
 private:
     QJsonObject control(const QByteArray &method, const QString &path,
                         const QJsonObject &body = QJsonObject());
     // How many times each iden is stored; idens not stored are absent.
     QHash<QString, int> storedCounts(const QStringList &idens) const;
+    QStringList activePushesOnService();
 
     QTemporaryDir home;
     quint16 port = 0;
@@ -72,8 +77,9 @@ void TestChaosEndToEnd::initTestCase()
     const quint16 streamPort = freePort();
     QVERIFY(port && streamPort && port != streamPort);
     service.setProgram(s(ORVENDEL_SIM_EXECUTABLE));
-    service.setArguments(
-        {s("--port"), QString::number(port), s("--stream-port"), QString::number(streamPort)});
+    service.setArguments({s("--port"), QString::number(port), s("--stream-port"),
+                          QString::number(streamPort), s("--nop-interval"),
+                          QString::number(NopMs)});
     service.start();
     QVERIFY(service.waitForStarted(10000));
     QSignalSpy ready(&service, &QProcess::readyReadStandardOutput);
@@ -99,6 +105,29 @@ void TestChaosEndToEnd::initTestCase()
     env.insert(s("LUMRIK_WEB_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port));
     env.insert(s("LUMRIK_STREAM_URL"), QStringLiteral("ws://127.0.0.1:%1").arg(streamPort));
     env.insert(s("LUMRIK_STREAM_WATCHDOG_MS"), QString::number(WatchdogMs));
+    // LUMRIK_CHAOS_RANDOM_STATE repeats (or varies) the sequence of faults.
+    bool stateGiven = false;
+    const uint randomState = qEnvironmentVariableIntValue("LUMRIK_CHAOS_RANDOM_STATE", &stateGiven);
+    const QJsonObject chaos{
+        {s("rate"), 0.3},
+        {s("random_state"), double(stateGiven ? randomState : 1216u)},
+        {s("max_delay_ms"), MaxDelayMs},
+        // Every half second a one in five chance to drop or stall the stream; stalls run up to
+        // longer than the watchdog period, so that the client rebuilds silent streams.
+        {s("stream_rate"), 0.2},
+        {s("stream_tick_ms"), 500},
+        {s("max_stall_ms"), WatchdogMs * 3 / 2},
+    };
+    QVERIFY(control("POST", s("/_sim/chaos"), chaos).value(s("on")).toBool());
+    // Whatever chaos picks, the second page of the first listing fails (the account's history
+    // is four pages; no other collection has a second page): the announced pushes of its first
+    // page move the client's cursor past the pushes on the pages it never got.
+    QVERIFY(control("POST", s("/_sim/faults"),
+                    QJsonObject{{s("kind"), s("status")},
+                                {s("method"), s("GET")},
+                                {s("path"), s("cursor=")}})
+                .contains(s("id")));
+
     client.setProcessEnvironment(env);
     client.setProgram(s(LUMRIK_EXECUTABLE));
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -138,6 +167,16 @@ QJsonObject TestChaosEndToEnd::control(const QByteArray &method, const QString &
     return QJsonDocument::fromJson(reply->readAll()).object();
 }
 
+QStringList TestChaosEndToEnd::activePushesOnService()
+{
+    QStringList idens;
+    for (const QJsonValue &push : control("GET", s("/_sim/account")).value(s("pushes")).toArray()) {
+        if (push.toObject().value(s("active")).toBool())
+            idens.append(push.toObject().value(s("iden")).toString());
+    }
+    return idens;
+}
+
 QHash<QString, int> TestChaosEndToEnd::storedCounts(const QStringList &idens) const
 {
     QHash<QString, int> counts;
@@ -162,22 +201,8 @@ QHash<QString, int> TestChaosEndToEnd::storedCounts(const QStringList &idens) co
     return counts;
 }
 
-void TestChaosEndToEnd::everyNoteStoredOnceAfterChaos()
+void TestChaosEndToEnd::everyPushStoredOnceAfterChaos()
 {
-    // LUMRIK_CHAOS_RANDOM_STATE repeats (or varies) the sequence of faults.
-    bool stateGiven = false;
-    const uint randomState = qEnvironmentVariableIntValue("LUMRIK_CHAOS_RANDOM_STATE", &stateGiven);
-    const QJsonObject chaos{
-        {s("rate"), 0.3},
-        {s("random_state"), double(stateGiven ? randomState : 1216u)},
-        {s("max_delay_ms"), MaxDelayMs},
-        // Every half second a one in five chance to drop or stall the stream; stalls run up to
-        // longer than the watchdog period, so that the client rebuilds silent streams.
-        {s("stream_rate"), 0.2},
-        {s("stream_tick_ms"), 500},
-        {s("max_stall_ms"), WatchdogMs * 3 / 2},
-    };
-    QVERIFY(control("POST", s("/_sim/chaos"), chaos).value(s("on")).toBool());
     const QJsonObject started = control("POST", s("/_sim/friend/pushes"),
                                         QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
                                                     {s("count"), Notes},
@@ -194,16 +219,37 @@ void TestChaosEndToEnd::everyNoteStoredOnceAfterChaos()
         << QJsonDocument(faults.value(s("faults")).toObject()).toJson(QJsonDocument::Compact);
     QVERIFY(!clientEnded);
 
-    QStringList idens;
+    QStringList notes;
     for (const QJsonValue &iden :
          control("GET", s("/_sim/friend/pushes")).value(s("idens")).toArray())
-        idens.append(iden.toString());
-    QCOMPARE(idens.size(), Notes);
+        notes.append(iden.toString());
+    QCOMPARE(notes.size(), Notes);
+
+    // One last note whose listing fails: the stream stays healthy, so no announcement or
+    // reconnection comes to fetch it again.
+    QVERIFY(control("POST", s("/_sim/faults"),
+                    QJsonObject{{s("kind"), s("status")},
+                                {s("method"), s("GET")},
+                                {s("path"), s("/v2/pushes")}})
+                .contains(s("id")));
+    const QJsonObject last = control(
+        "POST", s("/_sim/pushes"),
+        QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
+                    {s("push"), QJsonObject{{s("type"), s("note")}, {s("title"), s("Last")}}}});
+    notes.append(last.value(s("iden")).toString());
+    QVERIFY(!notes.last().isEmpty());
+    const QStringList idens = activePushesOnService();
+    for (const QString &note : std::as_const(notes))
+        QVERIFY(idens.contains(note));
 
     // One watchdog period and its extra; a reply already held back may still be on its way,
     // and a loaded machine gets a few seconds more.
     const int deadline = WatchdogMs + JitterMs + MaxDelayMs + 5000;
-    QTRY_VERIFY_WITH_TIMEOUT(storedCounts(idens).size() == Notes, deadline);
+    QTRY_VERIFY2_WITH_TIMEOUT(storedCounts(idens).size() == idens.size(),
+                              qPrintable(QStringLiteral("%1 of %2 pushes stored")
+                                             .arg(storedCounts(idens).size())
+                                             .arg(idens.size())),
+                              deadline);
     qInfo() << "store complete" << recovery.elapsed() << "ms after the faults stopped";
     const QHash<QString, int> counts = storedCounts(idens);
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
