@@ -2,6 +2,8 @@
 
 #include "SimAccountGenerator.h"
 #include "SimAuthorizePage.h"
+#include "SimChaos.h"
+#include "SimChaosControl.h"
 #include "SimControlApi.h"
 #include "SimEphemeralLog.h"
 #include "SimHttpServer.h"
@@ -28,14 +30,15 @@ OrvendelSim::OrvendelSim(QObject *parent)
     : QObject(parent), m_account(new SimAccount(this)), m_http(new SimHttpServer(this)),
       m_stream(new SimStreamServer(
           [this](const QString &token) { return m_account->isValidToken(token); }, this)),
-      m_pushes(m_account), m_urls([this] { return webUrl(); }),
-      m_rest(m_account, &m_pushes, &m_urls), m_control(std::make_unique<SimControlApi>(this)),
-      m_storage([this] { return webUrl(); })
+      m_chaos(new SimChaos(m_stream, this)), m_pushes(m_account),
+      m_urls([this] { return webUrl(); }), m_rest(m_account, &m_pushes, &m_urls),
+      m_control(std::make_unique<SimControlApi>(this)), m_storage([this] { return webUrl(); })
 {
     loadAccount(SimAccountGenerator::demoAccount());
     m_rest.install(&m_router);
     m_control->install(&m_router);
     SimStreamControl::install(&m_router, this);
+    SimChaosControl::install(&m_router, this);
     SimEphemeralLog::install(&m_router, this);
     m_storage.install(&m_router);
     SimAuthorizePage::install(&m_router, m_account, clientId());
@@ -148,6 +151,7 @@ void OrvendelSim::reset()
 {
     m_account->load(m_initialAccount);
     m_faults.clear();
+    m_chaos->stop();
     m_log.clear();
     m_storage.reset();
 }
@@ -188,7 +192,9 @@ SimHttpResponse OrvendelSim::handle(const SimHttpRequest &request)
 
     m_log.append(request);
     emit requestReceived(request);
-    const std::optional<SimFault> fault = m_faults.take(request);
+    std::optional<SimFault> fault = m_faults.take(request);
+    if (!fault)
+        fault = m_chaos->pick(request);
     if (!fault)
         return m_router.route(request);
     return SimFaults::apply(*fault, [this, &request] { return m_router.route(request); });

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <memory>
 
+class SimChaos;
 class SimHttpServer;
 class SimStreamServer;
 class SimControlApi;
@@ -67,6 +68,8 @@ public:
     void removeFault(int id);
     void clearFaults();
     QJsonArray faults() const { return m_faults.toJson(); }
+    // Faults picked at random for every REST request and the stream, while it is on.
+    SimChaos *chaos() const { return m_chaos; }
 
     // Requests received on the REST and web routes (not the control routes), oldest first.
     const QList<SimHttpRequest> &requests() const { return m_log.entries(); }
@@ -93,6 +96,7 @@ private:
     SimAccount *m_account;
     SimHttpServer *m_http;
     SimStreamServer *m_stream;
+    SimChaos *m_chaos;
     QJsonObject m_initialAccount;
     SimPushFactory m_pushes;
     SimServiceUrls m_urls;

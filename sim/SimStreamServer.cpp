@@ -28,6 +28,11 @@ bool SimStreamServer::listen(quint16 port)
     return true;
 }
 
+void SimStreamServer::setNopInterval(int ms)
+{
+    m_nopTimer->setInterval(ms);
+}
+
 quint16 SimStreamServer::port() const
 {
     return m_server->serverPort();

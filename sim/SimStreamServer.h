@@ -29,6 +29,8 @@ public:
     // Raw frames, for clients that must cope with bad input.
     void sendText(const QString &text);
     void sendBinary(const QByteArray &data);
+    // The "nop" keeps clients from taking a quiet stream for a dead one; 30 s, as the real one.
+    void setNopInterval(int ms);
     void tickle(const QString &subtype);
     void relayEphemeral(const QJsonObject &push);
     // Closes every stream connection (as when the service restarts).

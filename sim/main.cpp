@@ -1,6 +1,7 @@
 // orvendel-sim: the local Orvendel service for the demo and for end-to-end tests.
 #include "OrvendelSim.h"
 #include "SimAccountGenerator.h"
+#include "SimStreamServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,8 +41,12 @@ int main(int argc, char *argv[])
         QStringLiteral("write-account"),
         QStringLiteral("Write the account that would be served to FILE and exit."),
         QStringLiteral("FILE"));
+    const QCommandLineOption nopOption(
+        QStringLiteral("nop-interval"),
+        QStringLiteral("Milliseconds between the stream's \"nop\" messages (default 30000)."),
+        QStringLiteral("MS"), QStringLiteral("30000"));
     parser.addOptions({portOption, streamPortOption, accountOption, generateOption,
-                       randomStateOption, writeOption});
+                       randomStateOption, writeOption, nopOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -93,6 +98,13 @@ int main(int argc, char *argv[])
         err << "orvendel-sim: ports are numbers from 0 to 65535\n";
         return 2;
     }
+    bool nopOk = false;
+    const int nopMs = parser.value(nopOption).toInt(&nopOk);
+    if (!nopOk || nopMs < 10) {
+        err << "orvendel-sim: --nop-interval expects a number of milliseconds from 10\n";
+        return 2;
+    }
+    sim.stream()->setNopInterval(nopMs);
     if (!sim.start(quint16(port), quint16(streamPort))) {
         err << "orvendel-sim: cannot listen on 127.0.0.1 port " << port << '\n';
         return 1;

@@ -17,6 +17,10 @@ EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<Desktop
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
 {
     runner->setDelegate(controller.get());
+    // Never more than the period itself, so that the short periods of tests stay short.
+    runner->setReconnectJitter(qMin(ReconnectJitterMs, watchdogMs));
+    // A failed sync listing is tried again at least once per watchdog period.
+    controller->setListingRetryDelays(qMin(2000, watchdogMs), qMin(30000, watchdogMs));
     notificationHost = std::make_unique<AppNotificationHost>(app);
     // The clipboard needs a GUI application; without one there is nothing to sync.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

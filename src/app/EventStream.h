@@ -31,6 +31,9 @@ public:
     NotificationController *notificationController() const { return controller.get(); }
     NotificationDuties *notificationDuties() const { return duties.get(); }
 
+    // The most the stream's reconnection waits on top of the watchdog period.
+    static constexpr int ReconnectJitterMs = 5000;
+
     // The watchdog period: LUMRIK_STREAM_WATCHDOG_MS when set to a positive number, else 35 s.
     static int watchdogFromEnvironment();
     // Creates the desktop notification center and both parts, for AppDelegate::Parts.

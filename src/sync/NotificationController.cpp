@@ -5,10 +5,13 @@
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "ImageDownloader.h"
+#include "ListingGate.h"
 #include "LocalStore.h"
 #include "NotificationDuties.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
+#include "PushesIterator.h"
+#include "RecordIterator.h"
 #include "RecordKind.h"
 
 #include <QDateTime>
@@ -50,6 +53,26 @@ NotificationController::NotificationController(EventHandlerHost *h, DesktopNotif
                                                QObject *parent)
     : QObject(parent), host(h), center(c)
 {
+    for (const KindCursor &entry : collectionCursors()) {
+        const int kind = entry.kind;
+        recordGates[size_t(kind)] = new ListingGate(
+            [this, kind](ResultCallback rc) -> QObject * {
+                OrvendelAPI *api = pushAPI();
+                if (!api)
+                    return nullptr;
+                // No result callback of our own: the listing reaches us through the store's
+                // save notifications; the gate only learns how it ended.
+                return api
+                    ->getRecordsModifiedAfter(RecordKind(kind),
+                                              Preferences().doubleValue(cursorKeyOf(kind)),
+                                              std::move(rc))
+                    .data();
+            },
+            this);
+    }
+    pushGate = new ListingGate([this](ResultCallback rc) { return startPushListing(rc); }, this);
+    pushGate->setEndHandler([this](bool completed) { pushListingEnded(completed); });
+
     if (center)
         center->setListener(this);
     EventHub *notifications = host ? host->hub() : nullptr;
@@ -79,13 +102,20 @@ void NotificationController::setNotificationDuties(NotificationDuties *d)
     duties = d;
 }
 
+void NotificationController::setListingRetryDelays(int firstMs, int maxMs)
+{
+    for (ListingGate *gate : recordGates)
+        gate->setRetryDelays(firstMs, maxMs);
+    pushGate->setRetryDelays(firstMs, maxMs);
+}
+
+ListingGate *NotificationController::gateOf(int kind) const
+{
+    return recordGates[size_t(kind)];
+}
+
 void NotificationController::handleConnectedMessage()
 {
-    Preferences prefs;
-    std::array<double, 5> cursors{};
-    for (size_t i = 0; i < cursors.size(); ++i)
-        cursors[i] = prefs.doubleValue(collectionCursors()[i].key);
-
     if (host)
         host->setConnected(true);
     OrvendelAPI *api = pushAPI();
@@ -94,8 +124,10 @@ void NotificationController::handleConnectedMessage()
     api->getUserInfo(
         ResultCallback(this, [this](const QJsonValue &user) { updateUserInfo(user); }));
     getPushes();
-    for (size_t i = 0; i < cursors.size(); ++i)
-        fetchKind(collectionCursors()[i].kind, cursors[i]);
+    // Each listing reads its cursor as it starts; one still running from before is followed
+    // by one more when it ends.
+    for (const KindCursor &c : collectionCursors())
+        gateOf(c.kind)->request();
 }
 
 void NotificationController::handleDisconnectedMessage()
@@ -104,55 +136,29 @@ void NotificationController::handleDisconnectedMessage()
         host->setConnected(false);
 }
 
-void NotificationController::fetchKind(int kind, double cursor)
-{
-    OrvendelAPI *api = pushAPI();
-    if (!api)
-        return;
-    // No result callback: the listing reaches us through the store's save notifications.
-    switch (kind) {
-    case RecordKindDevice:
-        api->getDevicesModifiedAfter(cursor, ResultCallback());
-        break;
-    case RecordKindContact:
-        api->getContactsModifiedAfter(cursor, ResultCallback());
-        break;
-    case RecordKindGrant:
-        api->getGrantsModifiedAfter(cursor, ResultCallback());
-        break;
-    case RecordKindSubscription:
-        api->getSubscriptionsModifiedAfter(cursor, ResultCallback());
-        break;
-    case RecordKindChannel:
-        api->getChannelsModifiedAfter(cursor, ResultCallback());
-        break;
-    }
-}
-
 void NotificationController::handleDeviceUpdatedMessage()
 {
-    fetchKind(RecordKindDevice, Preferences().doubleValue(cursorKeyOf(RecordKindDevice)));
+    gateOf(RecordKindDevice)->request();
 }
 
 void NotificationController::handleContactUpdatedMessage()
 {
-    fetchKind(RecordKindContact, Preferences().doubleValue(cursorKeyOf(RecordKindContact)));
+    gateOf(RecordKindContact)->request();
 }
 
 void NotificationController::handleGrantUpdatedMessage()
 {
-    fetchKind(RecordKindGrant, Preferences().doubleValue(cursorKeyOf(RecordKindGrant)));
+    gateOf(RecordKindGrant)->request();
 }
 
 void NotificationController::handleSubscriptionUpdatedMessage()
 {
-    fetchKind(RecordKindSubscription,
-              Preferences().doubleValue(cursorKeyOf(RecordKindSubscription)));
+    gateOf(RecordKindSubscription)->request();
 }
 
 void NotificationController::handleChannelUpdatedMessage()
 {
-    fetchKind(RecordKindChannel, Preferences().doubleValue(cursorKeyOf(RecordKindChannel)));
+    gateOf(RecordKindChannel)->request();
 }
 
 void NotificationController::handlePushUpdatedMessage()
@@ -162,11 +168,26 @@ void NotificationController::handlePushUpdatedMessage()
 
 void NotificationController::getPushes()
 {
+    pushGate->request();
+}
+
+QObject *NotificationController::startPushListing(ResultCallback rc)
+{
     OrvendelAPI *api = pushAPI();
     if (!api)
-        return;
-    api->getPushes(QString(), false, Preferences().doubleValue(Preferences::LastModified),
-                   ResultCallback());
+        return nullptr;
+    pushListingFrom = Preferences().doubleValue(Preferences::LastModified);
+    if (pushListingFloor)
+        pushListingFrom = qMin(pushListingFrom, *pushListingFloor);
+    return api->getPushes(QString(), false, pushListingFrom, std::move(rc)).data();
+}
+
+void NotificationController::pushListingEnded(bool completed)
+{
+    if (completed)
+        pushListingFloor.reset();
+    else
+        pushListingFloor = qMin(pushListingFloor.value_or(pushListingFrom), pushListingFrom);
 }
 
 void NotificationController::userSignin()

@@ -2,14 +2,18 @@
 
 #include "DesktopNotificationListener.h"
 #include "PushRunnerListener.h"
+#include "ResultCallback.h"
 
 #include <QImage>
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
+#include <optional>
 
 class EventHandlerHost;
+class ListingGate;
 class NotificationDuties;
 class OrvendelAPI;
 class DesktopNotifications;
@@ -32,6 +36,8 @@ public:
     OrvendelAPI *pushAPI() const;
     // Raises and answers desktop notifications and syncs the clipboard; not owned, may be null.
     void setNotificationDuties(NotificationDuties *duties);
+    // Pauses before a failed listing is started again: the first, doubling up to the last.
+    void setListingRetryDelays(int firstMs, int maxMs);
 
     // Stream events.
     void handleConnectedMessage() override;
@@ -61,9 +67,18 @@ public:
     void updatePicture(const QImage &image);
 
 private:
-    void fetchKind(int kind, double cursor);
+    ListingGate *gateOf(int kind) const;
+    QObject *startPushListing(ResultCallback rc);
+    void pushListingEnded(bool completed);
 
     EventHandlerHost *host;
     DesktopNotifications *center;
     QPointer<NotificationDuties> duties;
+    // One gate per record kind, by kind, then the pushes'; children of this object.
+    std::array<ListingGate *, 5> recordGates{};
+    ListingGate *pushGate = nullptr;
+    double pushListingFrom = 0;
+    // Where the next push listing starts when one ended early: the pages it saved may have
+    // moved "lastModified" past pushes that were on the pages it never got.
+    std::optional<double> pushListingFloor;
 };

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QWebSocket>
 
@@ -51,17 +52,39 @@ int PushRunner::watchdogRemaining() const
     return timer ? timer->remainingTime() : -1;
 }
 
+void PushRunner::setReconnectJitter(int maxMs, RandomSource random)
+{
+    jitterMaxMs = qMax(0, maxMs);
+    randomBelow = std::move(random);
+}
+
+int PushRunner::watchdogPeriod() const
+{
+    if (jitterMaxMs <= 0)
+        return interval;
+    const int extra = randomBelow ? randomBelow(jitterMaxMs + 1)
+                                  : int(QRandomGenerator::global()->bounded(jitterMaxMs + 1));
+    return interval + qBound(0, extra, jitterMaxMs);
+}
+
 void PushRunner::armNewTimer()
 {
     // One QTimer serves every "new" timer: restarting it is the same as replacing it.
     if (!timer) {
         timer = new QTimer(this);
-        timer->setInterval(interval);
         // Long coarse timers are kept to whole seconds; a re-arm must move the deadline.
         timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, this, &PushRunner::connect);
+        QObject::connect(timer, &QTimer::timeout, this, &PushRunner::watchdogFired);
     }
-    timer->start();
+    timer->start(watchdogPeriod());
+}
+
+void PushRunner::watchdogFired()
+{
+    // The next period draws its own extra wait.
+    if (jitterMaxMs > 0)
+        timer->start(watchdogPeriod());
+    connect();
 }
 
 void PushRunner::start()

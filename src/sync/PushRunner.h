@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class PushRunnerListener;
@@ -43,8 +44,17 @@ public:
     // Whether a connection is held (open, opening, or failed and not yet dropped).
     bool holdsConnection() const { return webSocket != nullptr; }
 
+    // Every arming of the watchdog adds a random 0..maxMs to its period, so that clients
+    // dropped together by the service do not all come back in the same second. randomBelow(n)
+    // gives a number from 0 to n - 1; empty: the system's generator. maxMs 0: no extra.
+    using RandomSource = std::function<int(int bound)>;
+    void setReconnectJitter(int maxMs, RandomSource randomBelow = {});
+    int reconnectJitter() const { return jitterMaxMs; }
+
 private:
     void armNewTimer();
+    void watchdogFired();
+    int watchdogPeriod() const;
     void attach(QWebSocket *socket);
     void opened();
     void wentDown();
@@ -53,6 +63,8 @@ private:
 
     const QString streamUrl;
     const int interval;
+    int jitterMaxMs = 0;
+    RandomSource randomBelow;
     QTimer *timer = nullptr; // owned through QObject parentage
     QString key;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket *)> webSocket;

@@ -47,6 +47,7 @@ private slots:
     void droppedStreamReportedOnceAndReopenedByWatchdog();
     void silentStreamRebuiltAfterWatchdog();
     void refusedConnectionRetriedEveryPeriod();
+    void watchdogWaitsARandomExtra();
     void noTokenConnectsNothing();
 
 private:
@@ -309,6 +310,49 @@ void TestPushRunner::silentStreamRebuiltAfterWatchdog()
     QCOMPARE(listener->calls.mid(0, 3),
              (QStringList{s("connected"), s("disconnected"), s("connected")}));
     QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+}
+
+// The random extra of every arming comes from the given source: at the start, at each message
+// and at each firing, which is when a silent stream is rebuilt.
+void TestPushRunner::watchdogWaitsARandomExtra()
+{
+    QList<int> bounds;
+    int extra = 4000;
+    runner = std::make_unique<PushRunner>(streamUrl, LongWatchdog);
+    runner->setReconnectJitter(5000, [&](int bound) {
+        bounds.append(bound);
+        return extra;
+    });
+    runner->setDelegate(listener.get());
+    runner->start();
+    runner->setAPIKey(sim->accessToken());
+    QTRY_COMPARE(listener->calls, QStringList{s("connected")});
+    QVERIFY(runner->watchdogRemaining() > LongWatchdog + 3000);
+    QVERIFY(!bounds.isEmpty());
+    QCOMPARE(bounds.last(), 5001);
+
+    extra = 0;
+    qsizetype draws = bounds.size();
+    sim->stream()->tickle(s("device"));
+    QTRY_COMPARE(listener->count(s("device")), 1);
+    QCOMPARE(bounds.size(), draws + 1);
+    QVERIFY(runner->watchdogRemaining() <= LongWatchdog);
+
+    // A short period on a silent stream: the firing draws again for the period after it.
+    listener->calls.clear();
+    runner = std::make_unique<PushRunner>(streamUrl, 300);
+    runner->setReconnectJitter(100, [&](int bound) {
+        bounds.append(bound);
+        return 50;
+    });
+    runner->setDelegate(listener.get());
+    runner->start();
+    sim->stream()->setStalled(true);
+    runner->setAPIKey(sim->accessToken());
+    draws = bounds.size();
+    QTRY_VERIFY(listener->count(s("connected")) >= 2);
+    QVERIFY(bounds.size() > draws);
+    QCOMPARE(bounds.last(), 101);
 }
 
 void TestPushRunner::refusedConnectionRetriedEveryPeriod()

@@ -75,7 +75,10 @@ private slots:
     void disconnectShowsNotConnected();
     void ticklesFetchTheirCollection_data();
     void ticklesFetchTheirCollection();
-    void twoDeviceTicklesFetchWithSameCursor();
+    void ticklesDuringAListingAddOneMore_data();
+    void ticklesDuringAListingAddOneMore();
+    void failedListingTriedAgain();
+    void pushesOnPagesNeverReceivedAreFetchedLater();
     void cursorsFollowTheStore();
     void lastContactDeletedResetsCursor();
     void userInfoCopiesAccountFields_data();
@@ -91,6 +94,8 @@ private slots:
 
 private:
     QList<SimHttpRequest> requestsTo(const QString &path) const;
+    // First pages only: one per listing.
+    QList<SimHttpRequest> listingsOf(const QString &path) const;
     void runFullSync();
 
     std::unique_ptr<TestSandbox> dir;
@@ -134,6 +139,16 @@ QList<SimHttpRequest> TestSync::requestsTo(const QString &path) const
     QList<SimHttpRequest> found;
     for (const SimHttpRequest &request : sim->requests()) {
         if (request.path() == path)
+            found.append(request);
+    }
+    return found;
+}
+
+QList<SimHttpRequest> TestSync::listingsOf(const QString &path) const
+{
+    QList<SimHttpRequest> found;
+    for (const SimHttpRequest &request : requestsTo(path)) {
+        if (!request.hasQueryValue(s("cursor")))
             found.append(request);
     }
     return found;
@@ -244,25 +259,98 @@ void TestSync::ticklesFetchTheirCollection()
     QVERIFY(host.connected.isEmpty());
 }
 
-void TestSync::twoDeviceTicklesFetchWithSameCursor()
+void TestSync::ticklesDuringAListingAddOneMore_data()
 {
+    QTest::addColumn<bool>("pushes");
+    QTest::newRow("devices") << false;
+    QTest::newRow("pushes") << true;
+}
+
+// Ten announcements while the service holds the first listing's reply: one more listing
+// when it ends, from the cursor it left, and no more.
+void TestSync::ticklesDuringAListingAddOneMore()
+{
+    QFETCH(bool, pushes);
+    const QString path = pushes ? s("/v2/pushes") : s("/v2/devices");
     Preferences prefs;
     prefs.setValue(Preferences::LastModifiedDevices, 77.125);
     prefs.sync();
+    sim->injectFault(SimFault::delay("GET", path, 300));
+    QSignalSpy saved(&hub, pushes ? &EventHub::NotificationPushesUpdated
+                                  : &EventHub::NotificationDevicesUpdated);
+
+    for (int i = 0; i < 10; ++i) {
+        if (pushes)
+            controller->handlePushUpdatedMessage();
+        else
+            controller->handleDeviceUpdatedMessage();
+        QTRY_COMPARE(listingsOf(path).size(), 1);
+    }
+    QTRY_COMPARE(saved.count(), 2);
+    QCOMPARE(listingsOf(path).size(), 2);
+    if (!pushes) {
+        QCOMPARE(listingsOf(path).at(0).queryValue(s("modified_after")), s("77.125000"));
+        QCOMPARE(listingsOf(path).at(1).queryValue(s("modified_after")),
+                 QString::number(newestOnService(sim->account(), SimAccount::Devices), 'f', 6));
+    }
+
+    // Fence: a listing of another collection, started after both have ended.
+    controller->handleGrantUpdatedMessage();
+    QTRY_COMPARE(listingsOf(s("/v2/grants")).size(), 1);
+    QCOMPARE(listingsOf(path).size(), 2);
+}
+
+// A listing the service fails is started again, and again, until one completes; then the
+// pauses end.
+void TestSync::failedListingTriedAgain()
+{
+    controller->setListingRetryDelays(20, 40);
+    SimFault refused = SimFault::error("GET", s("/v2/devices"), 500);
+    refused.count = 2;
+    sim->injectFault(refused);
+    QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
+
     controller->handleDeviceUpdatedMessage();
-    controller->handleDeviceUpdatedMessage();
-    // Two listings, each starting with a first page (no paging cursor).
-    const auto firstPages = [this] {
-        QList<SimHttpRequest> found;
-        for (const SimHttpRequest &request : requestsTo(s("/v2/devices"))) {
-            if (!request.hasQueryValue(s("cursor")))
-                found.append(request);
-        }
-        return found;
-    };
-    QTRY_COMPARE(firstPages().size(), 2);
-    for (const SimHttpRequest &request : requestsTo(s("/v2/devices")))
-        QCOMPARE(request.queryValue(s("modified_after")), s("77.125000"));
+    QTRY_COMPARE(saved.count(), 3);
+    QVERIFY(store->newestModifiedOfKind(RecordKindDevice));
+    QCOMPARE(listingsOf(s("/v2/devices")).size(), 3);
+
+    controller->handleGrantUpdatedMessage();
+    QTRY_COMPARE(listingsOf(s("/v2/grants")).size(), 1);
+    QCOMPARE(listingsOf(s("/v2/devices")).size(), 3);
+}
+
+// A push listing of two pages whose second page fails: the first page's pushes are stored and
+// announced, which moves "lastModified" past the pushes of the second page. The next listing
+// still starts where the failed one did, so those pushes are not lost.
+void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
+{
+    controller->setListingRetryDelays(20, 40);
+    const double before = newestOnService(sim->account(), SimAccount::Pushes);
+    Preferences prefs;
+    prefs.setValue(Preferences::LastModified, before);
+    prefs.sync();
+    for (int i = 0; i < 150; ++i) {
+        const QJsonObject push = sim->createPushAs(
+            s("ines.moreau@example.fr"),
+            QJsonObject{{s("type"), s("note")}, {s("title"), QString::number(i)}});
+        QVERIFY(push.contains(s("iden")));
+    }
+    sim->injectFault(SimFault::error("GET", s("cursor="), 500));
+    // What announcing the new pushes does to the cursor.
+    QObject announcer;
+    connect(&hub, &EventHub::NotificationPushesUpdated, &announcer, [this] {
+        const QList<PushModel> stored = store->pushesModifiedAfter(0);
+        Preferences announced;
+        announced.setValue(Preferences::LastModified, stored.last().modified.value_or(0.0));
+        announced.sync();
+    });
+
+    controller->handlePushUpdatedMessage();
+    QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);
+    QCOMPARE(listingsOf(s("/v2/pushes")).size(), 2);
+    QCOMPARE(listingsOf(s("/v2/pushes")).at(1).queryValue(s("modified_after")),
+             QString::number(before, 'f', 6));
 }
 
 void TestSync::cursorsFollowTheStore()

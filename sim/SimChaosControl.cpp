@@ -1,0 +1,75 @@
+#include "SimChaosControl.h"
+
+#include "OrvendelSim.h"
+#include "SimChaos.h"
+#include "SimFriendPushes.h"
+#include "SimJsonBody.h"
+#include "SimRouter.h"
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// An empty body counts as an empty object.
+SimJsonBody bodyOf(const SimHttpRequest &request)
+{
+    return request.body.trimmed().isEmpty() ? SimJsonBody(QJsonObject())
+                                            : SimJsonBody(request.body);
+}
+
+} // namespace
+
+void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
+{
+    SimChaos *chaos = sim->chaos();
+    auto *friendPushes = new SimFriendPushes(sim, sim);
+
+    router->addRoute("GET", s("/_sim/chaos"), [chaos](const SimHttpRequest &, const QStringList &) {
+        return SimHttpResponse::json(chaos->toJson());
+    });
+    router->addRoute("POST", s("/_sim/chaos"),
+                     [chaos](const SimHttpRequest &r, const QStringList &) {
+                         SimJsonBody body = bodyOf(r);
+                         const std::optional<bool> on = body.optionalBool(s("on"));
+                         if (!body.ok())
+                             return body.error();
+                         if (!on.value_or(true)) {
+                             chaos->stop();
+                             return SimHttpResponse::json(chaos->toJson());
+                         }
+                         SimChaos::Settings settings;
+                         QString error;
+                         if (!SimChaos::settingsFromJson(body.object(), &settings, &error))
+                             return SimHttpResponse::error(400, error);
+                         chaos->start(settings);
+                         return SimHttpResponse::json(chaos->toJson());
+                     });
+
+    router->addRoute("GET", s("/_sim/friend/pushes"),
+                     [friendPushes](const SimHttpRequest &, const QStringList &) {
+                         return SimHttpResponse::json(friendPushes->toJson());
+                     });
+    router->addRoute("POST", s("/_sim/friend/pushes"),
+                     [friendPushes](const SimHttpRequest &r, const QStringList &) {
+                         SimJsonBody body = bodyOf(r);
+                         const QString sender = body.requireString(s("sender"));
+                         const std::optional<double> count = body.optionalNumber(s("count"));
+                         const std::optional<double> interval =
+                             body.optionalNumber(s("interval_ms"));
+                         if (!body.ok())
+                             return body.error();
+                         QString error;
+                         if (!friendPushes->start(sender, int(count.value_or(1)),
+                                                  int(interval.value_or(0)), &error))
+                             return SimHttpResponse::error(400, error);
+                         return SimHttpResponse::json(friendPushes->toJson());
+                     });
+    router->addRoute("DELETE", s("/_sim/friend/pushes"),
+                     [friendPushes](const SimHttpRequest &, const QStringList &) {
+                         friendPushes->stop();
+                         return SimHttpResponse::json(friendPushes->toJson());
+                     });
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ResultCallback.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QTimer;
+
+// Runs the listings of one collection one at a time. A request while a listing runs only
+// marks the collection dirty, and one more listing starts when the running one ends, from
+// the cursor that listing left: a burst of change announcements costs two listings, not one
+// each. A listing that fails (transfer failure or error envelope) is started again after a
+// pause that doubles from `firstRetryMs` up to `maxRetryMs`, until one completes, so that a
+// change announced while the service was failing is not left behind once it recovers.
+class ListingGate : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts one listing that reports to the given callback and returns it (it deletes itself
+    // when it ends), or returns null when no listing can start (signed out).
+    using Starter = std::function<QObject *(ResultCallback rc)>;
+    // Told when a listing has ended, whether it completed.
+    using EndHandler = std::function<void(bool completed)>;
+
+    static constexpr int DefaultFirstRetryMs = 2000;
+    static constexpr int DefaultMaxRetryMs = 30000;
+
+    explicit ListingGate(Starter starter, QObject *parent = nullptr);
+    ~ListingGate() override;
+
+    void setEndHandler(EndHandler handler) { endHandler = std::move(handler); }
+    void setRetryDelays(int firstMs, int maxMs);
+
+    void request();
+    bool isRunning() const { return running != nullptr; }
+    bool isRetryPending() const;
+
+private:
+    void begin();
+    void ended();
+
+    Starter starter;
+    EndHandler endHandler;
+    QPointer<QObject> running;
+    QTimer *retryTimer;
+    int firstRetryMs = DefaultFirstRetryMs;
+    int maxRetryMs = DefaultMaxRetryMs;
+    int nextRetryMs = DefaultFirstRetryMs;
+    bool dirty = false;
+    bool failed = false;
+};

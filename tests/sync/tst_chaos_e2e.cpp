@@ -1,0 +1,262 @@
+// The service and the client as processes, with the service misbehaving at random from the
+// client's first synchronisation on: error replies, replies cut short, dropped connections,
+// late replies, dropped and stalled streams. A friend sends notes all the while; once the
+// faults stop, the client's store holds every push of the account (the history of its first
+// listing and every note), each once, within one watchdog period and its random extra, and the
+// client never exited. As with the real service, the stream's "nop" comes more often than the
+// client's watchdog fires, so a healthy stream is never rebuilt.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+constexpr int WatchdogMs = 2000;
+constexpr int NopMs = 1500;
+// The client's extra wait before reconnecting is at most the period itself at this length.
+constexpr int JitterMs = WatchdogMs;
+constexpr int Notes = 100;
+constexpr int NoteIntervalMs = 200;
+constexpr int MaxDelayMs = 1000;
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestChaosEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyPushStoredOnceAfterChaos();
+
+private:
+    QJsonObject control(const QByteArray &method, const QString &path,
+                        const QJsonObject &body = QJsonObject());
+    // How many times each iden is stored; idens not stored are absent.
+    QHash<QString, int> storedCounts(const QStringList &idens) const;
+    QStringList activePushesOnService();
+
+    QTemporaryDir home;
+    quint16 port = 0;
+    QProcess service;
+    QProcess client;
+    QNetworkAccessManager network;
+    bool clientEnded = false;
+};
+
+void TestChaosEndToEnd::initTestCase()
+{
+    QVERIFY(home.isValid());
+    port = freePort();
+    const quint16 streamPort = freePort();
+    QVERIFY(port && streamPort && port != streamPort);
+    service.setProgram(s(ORVENDEL_SIM_EXECUTABLE));
+    service.setArguments({s("--port"), QString::number(port), s("--stream-port"),
+                          QString::number(streamPort), s("--nop-interval"),
+                          QString::number(NopMs)});
+    service.start();
+    QVERIFY(service.waitForStarted(10000));
+    QSignalSpy ready(&service, &QProcess::readyReadStandardOutput);
+    QVERIFY(service.bytesAvailable() > 0 || ready.wait(10000));
+
+    const QString token = control("GET", s("/_sim/account")).value(s("access_token")).toString();
+    QVERIFY(!token.isEmpty());
+    // A profile signed in by an earlier build: the token waits under "api_key".
+    const QString config = home.filePath(s("config"));
+    QVERIFY(QDir().mkpath(config + s("/lumrik")));
+    QFile ini(config + s("/lumrik/lumrik.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[General]\ncurrentBuild=11\nshowInDock=false\napi_key=" + token.toUtf8() + "\n");
+    ini.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(s("HOME"), home.path());
+    env.insert(s("XDG_CONFIG_HOME"), config);
+    env.insert(s("XDG_DATA_HOME"), home.filePath(s("data")));
+    env.insert(s("XDG_CACHE_HOME"), home.filePath(s("cache")));
+    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
+    env.insert(s("LUMRIK_API_URL"), QStringLiteral("http://127.0.0.1:%1/v2").arg(port));
+    env.insert(s("LUMRIK_WEB_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port));
+    env.insert(s("LUMRIK_STREAM_URL"), QStringLiteral("ws://127.0.0.1:%1").arg(streamPort));
+    env.insert(s("LUMRIK_STREAM_WATCHDOG_MS"), QString::number(WatchdogMs));
+    // LUMRIK_CHAOS_RANDOM_STATE repeats (or varies) the sequence of faults.
+    bool stateGiven = false;
+    const uint randomState = qEnvironmentVariableIntValue("LUMRIK_CHAOS_RANDOM_STATE", &stateGiven);
+    const QJsonObject chaos{
+        {s("rate"), 0.3},
+        {s("random_state"), double(stateGiven ? randomState : 1216u)},
+        {s("max_delay_ms"), MaxDelayMs},
+        // Every half second a one in five chance to drop or stall the stream; stalls run up to
+        // longer than the watchdog period, so that the client rebuilds silent streams.
+        {s("stream_rate"), 0.2},
+        {s("stream_tick_ms"), 500},
+        {s("max_stall_ms"), WatchdogMs * 3 / 2},
+    };
+    QVERIFY(control("POST", s("/_sim/chaos"), chaos).value(s("on")).toBool());
+    // Whatever chaos picks, the second page of the first listing fails (the account's history
+    // is four pages; no other collection has a second page): the announced pushes of its first
+    // page move the client's cursor past the pushes on the pages it never got.
+    QVERIFY(control("POST", s("/_sim/faults"),
+                    QJsonObject{{s("kind"), s("status")},
+                                {s("method"), s("GET")},
+                                {s("path"), s("cursor=")}})
+                .contains(s("id")));
+
+    client.setProcessEnvironment(env);
+    client.setProgram(s(LUMRIK_EXECUTABLE));
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(&client, &QProcess::finished, this, [this] { clientEnded = true; });
+    client.start();
+    QVERIFY(client.waitForStarted(10000));
+
+    // Signed in from the stored token: the stream opens and the first refresh fills the store.
+    QTRY_VERIFY_WITH_TIMEOUT(control("GET", s("/_sim/stream")).value(s("connections")).toInt() == 1,
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(s("data/lumrik/Lumrik.storedata"))),
+                             10000);
+}
+
+void TestChaosEndToEnd::cleanupTestCase()
+{
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished(5000);
+    }
+    if (service.state() != QProcess::NotRunning) {
+        service.kill();
+        service.waitForFinished(5000);
+    }
+}
+
+QJsonObject TestChaosEndToEnd::control(const QByteArray &method, const QString &path,
+                                       const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(
+        request, method, method == "GET" ? QByteArray() : QJsonDocument(body).toJson()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(10000))
+        return QJsonObject();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+QStringList TestChaosEndToEnd::activePushesOnService()
+{
+    QStringList idens;
+    for (const QJsonValue &push : control("GET", s("/_sim/account")).value(s("pushes")).toArray()) {
+        if (push.toObject().value(s("active")).toBool())
+            idens.append(push.toObject().value(s("iden")).toString());
+    }
+    return idens;
+}
+
+QHash<QString, int> TestChaosEndToEnd::storedCounts(const QStringList &idens) const
+{
+    QHash<QString, int> counts;
+    const QByteArray path = home.filePath(s("data/lumrik/Lumrik.storedata")).toUtf8();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM pushes WHERE iden = ?", -1, &statement,
+                               nullptr) == SQLITE_OK) {
+            for (const QString &iden : idens) {
+                const QByteArray key = iden.toUtf8();
+                sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+                if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0)
+                    counts.insert(iden, sqlite3_column_int(statement, 0));
+                sqlite3_reset(statement);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return counts;
+}
+
+void TestChaosEndToEnd::everyPushStoredOnceAfterChaos()
+{
+    const QJsonObject started = control("POST", s("/_sim/friend/pushes"),
+                                        QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
+                                                    {s("count"), Notes},
+                                                    {s("interval_ms"), NoteIntervalMs}});
+    QCOMPARE(started.value(s("count")).toInt(), Notes);
+
+    QTRY_VERIFY_WITH_TIMEOUT(control("GET", s("/_sim/friend/pushes")).value(s("done")).toBool(),
+                             Notes * NoteIntervalMs + 20000);
+    const QJsonObject faults = control("POST", s("/_sim/chaos"), QJsonObject{{s("on"), false}});
+    QElapsedTimer recovery;
+    recovery.start();
+    qInfo().noquote()
+        << "faults injected:"
+        << QJsonDocument(faults.value(s("faults")).toObject()).toJson(QJsonDocument::Compact);
+    QVERIFY(!clientEnded);
+
+    QStringList notes;
+    for (const QJsonValue &iden :
+         control("GET", s("/_sim/friend/pushes")).value(s("idens")).toArray())
+        notes.append(iden.toString());
+    QCOMPARE(notes.size(), Notes);
+
+    // One last note whose listing fails: the stream stays healthy, so no announcement or
+    // reconnection comes to fetch it again.
+    QVERIFY(control("POST", s("/_sim/faults"),
+                    QJsonObject{{s("kind"), s("status")},
+                                {s("method"), s("GET")},
+                                {s("path"), s("/v2/pushes")}})
+                .contains(s("id")));
+    const QJsonObject last = control(
+        "POST", s("/_sim/pushes"),
+        QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
+                    {s("push"), QJsonObject{{s("type"), s("note")}, {s("title"), s("Last")}}}});
+    notes.append(last.value(s("iden")).toString());
+    QVERIFY(!notes.last().isEmpty());
+    const QStringList idens = activePushesOnService();
+    for (const QString &note : std::as_const(notes))
+        QVERIFY(idens.contains(note));
+
+    // One watchdog period and its extra; a reply already held back may still be on its way,
+    // and a loaded machine gets a few seconds more.
+    const int deadline = WatchdogMs + JitterMs + MaxDelayMs + 5000;
+    QTRY_VERIFY2_WITH_TIMEOUT(storedCounts(idens).size() == idens.size(),
+                              qPrintable(QStringLiteral("%1 of %2 pushes stored")
+                                             .arg(storedCounts(idens).size())
+                                             .arg(idens.size())),
+                              deadline);
+    qInfo() << "store complete" << recovery.elapsed() << "ms after the faults stopped";
+    const QHash<QString, int> counts = storedCounts(idens);
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+        QVERIFY2(it.value() == 1, qPrintable(it.key()));
+    QVERIFY(!clientEnded);
+    QCOMPARE(client.state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestChaosEndToEnd)
+#include "tst_chaos_e2e.moc"
