@@ -5,6 +5,7 @@
 #include "AccountHeader.h"
 #include "ContactsViewController.h"
 #include "EventHub.h"
+#include "LocalStore.h"
 #include "PushTexts.h"
 #include "PushesViewController.h"
 #include "RefreshChain.h"
@@ -88,6 +89,12 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     connect(pushes, &PushesViewController::userSelectedPush, this,
             &SignedWindowController::userSelectedPush);
     connect(search, &QLineEdit::textChanged, this, &SignedWindowController::setFilter);
+    // The search text loads in the background once the field takes the focus, so that the
+    // first keystroke finds it in memory.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == search)
+            store.prepareSearch();
+    });
     connect(refreshTool, &QToolButton::clicked, this, &SignedWindowController::refresh);
     connect(chain, &RefreshChain::runningChanged, this, &SignedWindowController::showRefreshState);
     // The synchronisation stores the account's details with the records it lists.
@@ -95,7 +102,6 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
         connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
     showRefreshState(false);
     updateActions();
-    pushes->start();
 }
 
 SignedWindowController::~SignedWindowController() = default;
