@@ -113,7 +113,11 @@ void startProbe(QProcess &probe, const Service &service, const QTemporaryDir &di
                         QStringLiteral("--store"), dir.filePath(QStringLiteral("data")),
                         QStringLiteral("--token"), token});
     QProcessEnvironment environment = service.environment;
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Offscreen there is no tray, so the launch opens the main window; on a desktop with a
+    // tray LUMRIK_BENCH_PROBE_PLATFORM=xcb measures the launch that leaves it closed.
+    const QString platform = qEnvironmentVariable("LUMRIK_BENCH_PROBE_PLATFORM");
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       platform.isEmpty() ? QStringLiteral("offscreen") : platform);
     probe.setProcessEnvironment(environment);
     probe.setProcessChannelMode(QProcess::SeparateChannels);
     probe.setStandardErrorFile(QProcess::nullDevice());

@@ -1,6 +1,7 @@
 #include "StatusIcon.h"
 
 #include "StatusIconImages.h"
+#include "XEmbedTrayWatcher.h"
 
 #include <QCursor>
 #include <QDBusConnection>
@@ -28,6 +29,8 @@ void StatusIcon::createWhenTrayAppears()
     // Once shown, the icon follows the tray host by itself.
     delete watcher;
     watcher = nullptr;
+    delete xembedWatcher;
+    xembedWatcher = nullptr;
     tray = new QSystemTrayIcon(this);
     tray->setToolTip(QStringLiteral("Lumrik"));
     if (menu)
@@ -47,14 +50,20 @@ void StatusIcon::createWhenTrayAppears()
 void StatusIcon::watchForTray()
 {
     // A tray host may start after us (a panel restarting, a late session). Rather than poll,
-    // wait for the StatusNotifier watcher to take its name on the session bus.
-    if (watcher)
-        return;
-    watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                      QDBusConnection::sessionBus(),
-                                      QDBusServiceWatcher::WatchForRegistration, this);
-    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
-            &StatusIcon::createWhenTrayAppears, Qt::QueuedConnection);
+    // wait for the StatusNotifier watcher to take its name on the session bus, or for an
+    // XEmbed tray to announce itself on the X11 root window.
+    if (!watcher) {
+        watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                                          QDBusConnection::sessionBus(),
+                                          QDBusServiceWatcher::WatchForRegistration, this);
+        connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+                &StatusIcon::createWhenTrayAppears, Qt::QueuedConnection);
+    }
+    if (!xembedWatcher) {
+        xembedWatcher = new XEmbedTrayWatcher(this);
+        connect(xembedWatcher, &XEmbedTrayWatcher::trayAnnounced, this,
+                &StatusIcon::createWhenTrayAppears);
+    }
 }
 
 bool StatusIcon::panelIsDark()

@@ -9,6 +9,7 @@
 class QDBusServiceWatcher;
 class QMenu;
 class QSystemTrayIcon;
+class XEmbedTrayWatcher;
 
 // The tray icon showing the connection state. It keeps the image names it was given; the
 // tray shows the dark image, or the light alternate when the panel is dark. Without a tray
@@ -51,7 +52,9 @@ private:
     QString alternateName;
     QPointer<QMenu> menu;
     QSystemTrayIcon *tray = nullptr;
-    QDBusServiceWatcher *watcher = nullptr; // while no tray is there
+    // While no tray is there: a StatusNotifier host on D-Bus, an XEmbed tray on X11.
+    QDBusServiceWatcher *watcher = nullptr;
+    XEmbedTrayWatcher *xembedWatcher = nullptr;
     QPoint clickPosition;
     Qt::KeyboardModifiers clickModifiers;
 };

@@ -12,9 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
+
+// Search texts read per turn of the event loop: a few milliseconds' work.
+constexpr int SearchSliceRows = 4096;
 
 StoreError fileError(const QString &description, int code = 0)
 {
@@ -120,8 +124,17 @@ StoreDatabase *LocalStore::database()
                                QStringLiteral("There was an error building up the data file.")});
             return nullptr;
         }
+        if (statementTrace)
+            db->setTrace(statementTrace);
     }
     return db.get();
+}
+
+void LocalStore::setStatementTrace(StatementTrace trace)
+{
+    statementTrace = std::move(trace);
+    if (db)
+        db->setTrace(statementTrace);
 }
 
 QList<DeviceModel> LocalStore::sortedRecords(bool (*keep)(int kind))
@@ -275,6 +288,28 @@ std::optional<qint64> LocalStore::rowIdOfPush(const QString &iden)
 {
     StoreDatabase *store = database();
     return store ? PushTable::rowIdOf(*store, iden) : std::nullopt;
+}
+
+void LocalStore::prepareSearch()
+{
+    StoreDatabase *store = database();
+    if (!store || store->searchIndex().isLoaded() || searchSlicesQueued)
+        return;
+    searchSlicesQueued = true;
+    QTimer::singleShot(0, this, &LocalStore::loadSearchSlice);
+}
+
+void LocalStore::loadSearchSlice()
+{
+    searchSlicesQueued = false;
+    // A clear since the last slice closed the store; it opens again only when used.
+    if (!db || db->isDamaged())
+        return;
+    PushSearchIndex &index = db->searchIndex();
+    if (index.isLoaded() || !index.loadSlice(*db, SearchSliceRows) || index.isLoaded())
+        return;
+    searchSlicesQueued = true;
+    QTimer::singleShot(0, this, &LocalStore::loadSearchSlice);
 }
 
 PushList LocalStore::filteredPushes(const QString &searchText,

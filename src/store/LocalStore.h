@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,11 @@ public:
     // Not owned; nullptr restores the default, which logs.
     void setErrorPresenter(StoreErrorPresenter *presenter) { errorPresenter = presenter; }
 
+    // Hears the SQL text of every statement the store runs, on this and later connections;
+    // for diagnostics and tests. An empty function stops it.
+    using StatementTrace = std::function<void(const char *sql)>;
+    void setStatementTrace(StatementTrace trace);
+
     // Opens the store when needed; false when it cannot be opened (the errors were presented).
     bool ensureOpen();
 
@@ -59,6 +65,9 @@ public:
     QList<DeviceModel> allDeviceRecords();
     // Newest first; the pushes load when read from the list.
     PushList filteredPushes(const QString &searchText, const std::optional<DeviceModel> &selected);
+    // Starts reading the search text into memory, a slice per turn of the event loop, so that
+    // the first search finds it there; a search before the last slice reads the rest at once.
+    void prepareSearch();
     // The push of a row id from a PushList.
     std::optional<PushModel> pushWithRowId(qint64 rowId);
     // The row id a PushList names that push by; none when it is not stored.
@@ -70,9 +79,12 @@ private:
     std::unique_ptr<StoreDatabase> openStore();
     void present(const StoreError &error);
     QList<DeviceModel> sortedRecords(bool (*keep)(int kind));
+    void loadSearchSlice();
 
     const QString folder;
     EventHub *const hub;
     StoreErrorPresenter *errorPresenter = nullptr;
+    StatementTrace statementTrace;
+    bool searchSlicesQueued = false;
     std::unique_ptr<StoreDatabase> db;
 };

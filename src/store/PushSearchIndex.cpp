@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr char LoadSql[] = "SELECT id, created, folded FROM push_search";
+constexpr char LoadSliceSql[] =
+    "SELECT id, created, folded FROM push_search WHERE id > ?1 ORDER BY id LIMIT ?2";
 
 // Pushes without a creation time sort last, as NULL does in a descending SQL order.
 double sortableTime(std::optional<double> created)
@@ -45,20 +46,42 @@ const char *find(const char *from, const char *end, const QByteArray &needle, qs
 
 } // namespace
 
+bool PushSearchIndex::loadSlice(StoreDatabase &db, int rows)
+{
+    if (isLoaded())
+        return true;
+    m_state = State::Loading;
+    SqlStatement s(db.statement(LoadSliceSql));
+    if (!s.isValid()) {
+        unload();
+        return false;
+    }
+    s.bindInt(1, m_loadedUpTo);
+    s.bindInt(2, rows);
+    int rc;
+    int read = 0;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        m_loadedUpTo = s.int64(0);
+        append(m_loadedUpTo, s.real(1), s.utf8(2));
+        ++read;
+    }
+    if (rc != SQLITE_DONE) {
+        db.check(rc, "search text load");
+        unload();
+        return false;
+    }
+    if (read < rows)
+        m_state = State::Loaded;
+    return true;
+}
+
 bool PushSearchIndex::load(StoreDatabase &db)
 {
-    unload();
-    SqlStatement s(db.statement(LoadSql));
-    if (!s.isValid())
-        return false;
-    int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-        put(s.int64(0), s.real(1), s.utf8(2));
-    db.check(rc, "search text load");
-    m_loaded = rc == SQLITE_DONE;
-    if (!m_loaded)
-        unload();
-    return m_loaded;
+    while (!isLoaded()) {
+        if (!loadSlice(db, 65536))
+            return false;
+    }
+    return true;
 }
 
 void PushSearchIndex::unload()
@@ -68,10 +91,17 @@ void PushSearchIndex::unload()
     m_positions.clear();
     m_deadBytes = 0;
     m_byteCounts.fill(0);
-    m_loaded = false;
+    m_state = State::Unloaded;
+    m_loadedUpTo = 0;
 }
 
 void PushSearchIndex::put(qint64 id, std::optional<double> created, const QByteArray &folded)
+{
+    if (m_state != State::Unloaded)
+        append(id, created, folded);
+}
+
+void PushSearchIndex::append(qint64 id, std::optional<double> created, const QByteArray &folded)
 {
     remove(id);
     m_positions.insert(id, m_entries.size());

@@ -139,8 +139,7 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
     db.check(rc, "push search upsert");
     if (rc != SQLITE_DONE)
         return false;
-    if (db.searchIndex().isLoaded())
-        db.searchIndex().put(id, p.created, folded);
+    db.searchIndex().put(id, p.created, folded);
     return true;
 }
 

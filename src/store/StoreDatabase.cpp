@@ -186,6 +186,21 @@ bool StoreDatabase::exec(const char *sql)
     return rc == SQLITE_OK;
 }
 
+void StoreDatabase::setTrace(Trace trace)
+{
+    m_trace = std::move(trace);
+    if (m_trace)
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StoreDatabase::traced, this);
+    else
+        sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int StoreDatabase::traced(unsigned, void *context, void *, void *sql)
+{
+    static_cast<StoreDatabase *>(context)->m_trace(static_cast<const char *>(sql));
+    return 0;
+}
+
 bool StoreDatabase::beginWrite()
 {
     if (hasPendingChanges())

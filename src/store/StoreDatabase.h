@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -34,6 +35,10 @@ public:
     bool hasPendingChanges() const;
     bool commit();
 
+    // Called with the text of every statement as it starts, trigger programs included.
+    using Trace = std::function<void(const char *sql)>;
+    void setTrace(Trace trace);
+
     // Records a result code; damage reported by SQLite marks the file for replacement.
     void check(int resultCode, const char *what);
     bool isDamaged() const { return m_damaged; }
@@ -48,10 +53,12 @@ private:
     StoreDatabase(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
     static int openConnection(const QString &path, sqlite3 **db, QString *message);
     bool exec(const char *sql);
+    static int traced(unsigned type, void *context, void *statement, void *sql);
 
     sqlite3 *m_db;
     QString m_path;
     QHash<const void *, sqlite3_stmt *> m_statements;
     PushSearchIndex m_searchIndex;
+    Trace m_trace;
     bool m_damaged = false;
 };

@@ -4,6 +4,7 @@
 #include "EventStream.h"
 #include "FakeCredentialStore.h"
 #include "LocalStore.h"
+#include "MenubarController.h"
 #include "NotificationController.h"
 #include "NotificationDuties.h"
 #include "OrvendelSim.h"
@@ -12,6 +13,7 @@
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
 #include "ServiceConfig.h"
+#include "ShareRouter.h"
 #include "SimStreamServer.h"
 #include "StatusIcon.h"
 #include "TestSandbox.h"
@@ -136,8 +138,9 @@ void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
 
 // After sign-in and the first synchronisation, the only timer under 10 s is the stream's
 // watchdog (short in this fixture): every object of the application's trees (the application,
-// the delegate, its tray icon and windows, the stream runner and the event handler with its
-// duties) is asked for the timers registered on it with the event dispatcher.
+// the delegate, its tray icon, menu-bar controller, share router, store, hub and windows, the
+// stream runner and the event handler with its duties) is asked for the timers registered on
+// it with the event dispatcher.
 void TestStreamWiring::signedInIdleRunsNoShortTimers()
 {
     QSignalSpy launched(delegate.get(), &AppDelegate::launchFinished);
@@ -151,6 +154,10 @@ void TestStreamWiring::signedInIdleRunsNoShortTimers()
         QList<QObject *> roots{qApp,
                                delegate.get(),
                                delegate->statusIcon(),
+                               delegate->menubarController(),
+                               delegate->shareRouter(),
+                               delegate->localStore(),
+                               delegate->eventHub(),
                                events->pushRunner(),
                                events->notificationController(),
                                events->notificationDuties(),

@@ -1,6 +1,9 @@
 #include "EventHub.h"
 #include "LocalStore.h"
+#include "PushSearchIndex.h"
+#include "PushTable.h"
 #include "RecordKind.h"
+#include "StoreDatabase.h"
 #include "StoreErrorPresenter.h"
 #include "UserPictureDataTransformer.h"
 
@@ -110,6 +113,7 @@ private slots:
     void filteredPushes_data();
     void filteredPushes();
     void searchFollowsUpdatesAndDeletes();
+    void searchTextLoadsInSlicesAroundWrites();
     void saveIsOneTransaction();
     void savePostsItsNotificationOnly();
     void failedSaveOnAFullDisk();
@@ -622,6 +626,44 @@ void TestStore::searchFollowsUpdatesAndDeletes()
     store().savePushes();
     QVERIFY(store().filteredPushes(QStringLiteral("berlin"), std::nullopt).isEmpty());
     QCOMPARE(store().filteredPushes(QStringLiteral("koln"), std::nullopt).size(), 1);
+}
+
+// The search text read a slice at a time while the store is written: rows rewritten or
+// removed on either side of the slices read so far, and a new row, all come out right.
+void TestStore::searchTextLoadsInSlicesAroundWrites()
+{
+    auto db = StoreDatabase::open(m_dir->filePath(QStringLiteral("slices.storedata")), nullptr);
+    QVERIFY(db);
+    auto write = [&](int n, const char *body) {
+        PushModel model;
+        model.copyFromJson(push(QStringLiteral("p%1").arg(n), n,
+                                {{QStringLiteral("body"), QString::fromUtf8(body)}}));
+        return db->beginWrite() && PushTable::upsert(*db, model);
+    };
+    for (int n = 1; n <= 8; ++n) // row id n
+        QVERIFY(write(n, n % 2 ? "harbour" : "field"));
+    QVERIFY(db->commit());
+    PushSearchIndex &index = db->searchIndex();
+    auto found = [&](const char *text) {
+        return index.search(QByteArray(text), nullptr);
+    };
+
+    QVERIFY(index.loadSlice(*db, 4)); // rows 1 to 4
+    QVERIFY(index.isLoading());
+    QVERIFY(write(2, "harbour"));
+    QVERIFY(write(3, "field"));
+    QVERIFY(PushTable::remove(*db, QStringLiteral("p5")));
+    QVERIFY(write(6, "harbour"));
+    QVERIFY(write(9, "harbour"));
+    QVERIFY(index.loadSlice(*db, 2)); // rows 6 and 7
+    QVERIFY(index.isLoading());
+    QVERIFY(write(7, "field"));
+    QVERIFY(index.load(*db)); // the rest
+    QVERIFY(index.isLoaded());
+    QCOMPARE(found("harbour"), (QList<qint64>{9, 6, 2, 1}));
+    QCOMPARE(found("field"), (QList<qint64>{8, 7, 4, 3}));
+    QVERIFY(db->commit());
+    QCOMPARE(found("harbour"), (QList<qint64>{9, 6, 2, 1}));
 }
 
 void TestStore::saveIsOneTransaction()

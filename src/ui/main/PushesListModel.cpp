@@ -47,6 +47,12 @@ void PushesListModel::setDeviceFilter(const std::optional<DeviceModel> &selected
     loadPushes();
 }
 
+void PushesListModel::setFilters(const QString &text, const std::optional<DeviceModel> &selected)
+{
+    searchText = text;
+    record = selected;
+}
+
 PushModel PushesListModel::pushAt(int r) const
 {
     if (r < 0 || r >= allPushes.size())

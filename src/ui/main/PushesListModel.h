@@ -39,6 +39,8 @@ public:
     void loadPushes();
     void setPushesFilter(const QString &text);
     void setDeviceFilter(const std::optional<DeviceModel> &record);
+    // Sets both filters without reading: they apply from the next loadPushes.
+    void setFilters(const QString &text, const std::optional<DeviceModel> &record);
     const QString &filter() const { return searchText; }
     const std::optional<DeviceModel> &deviceFilter() const { return record; }
     const QString &userIden() const { return account; }

@@ -63,14 +63,47 @@ PushesViewController::~PushesViewController() = default;
 
 void PushesViewController::start()
 {
+    started = true;
     loadDevices();
     loadPushes();
     if (pushes->rowCount() > 0)
         emit userSelectedPush(pushes->pushAt(0));
 }
 
+void PushesViewController::startOnce()
+{
+    if (!started)
+        start();
+}
+
+void PushesViewController::showEvent(QShowEvent *event)
+{
+    startOnce();
+    QWidget::showEvent(event);
+}
+
+QListView *PushesViewController::tableView()
+{
+    startOnce();
+    return table;
+}
+
+QLabel *PushesViewController::itemsLabel()
+{
+    startOnce();
+    return items;
+}
+
+PushesListModel *PushesViewController::model()
+{
+    startOnce();
+    return pushes;
+}
+
 void PushesViewController::loadDevices()
 {
+    if (!started)
+        return;
     pushes->loadDevices();
     // The names of the rows on screen may have changed.
     table->viewport()->update();
@@ -78,6 +111,8 @@ void PushesViewController::loadDevices()
 
 void PushesViewController::loadPushes()
 {
+    if (!started)
+        return;
     const QList<qint64> kept = selectedRowIds();
     pushes->loadPushes();
     restoreSelection(kept);
@@ -91,6 +126,10 @@ void PushesViewController::reloadPushes()
 
 void PushesViewController::setPushesFilter(const QString &text)
 {
+    if (!started) {
+        pushes->setFilters(text, pushes->deviceFilter());
+        return;
+    }
     const QList<qint64> kept = selectedRowIds();
     pushes->setPushesFilter(text);
     restoreSelection(kept);
@@ -99,6 +138,10 @@ void PushesViewController::setPushesFilter(const QString &text)
 
 void PushesViewController::setDeviceFilter(const std::optional<DeviceModel> &record)
 {
+    if (!started) {
+        pushes->setFilters(pushes->filter(), record);
+        return;
+    }
     const QList<qint64> kept = selectedRowIds();
     pushes->setDeviceFilter(record);
     restoreSelection(kept);
@@ -111,8 +154,9 @@ void PushesViewController::setClock(AgeText::Clock clock)
     table->viewport()->update();
 }
 
-int PushesViewController::getNumberOfItems() const
+int PushesViewController::getNumberOfItems()
 {
+    startOnce();
     return pushes->rowCount();
 }
 
@@ -121,8 +165,9 @@ QString PushesViewController::itemsText(qsizetype count)
     return count >= 1 ? QStringLiteral("%1 items").arg(count) : QStringLiteral("No items");
 }
 
-QStringList PushesViewController::selectedIdens() const
+QStringList PushesViewController::selectedIdens()
 {
+    startOnce();
     QModelIndexList rows = table->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
@@ -134,6 +179,7 @@ QStringList PushesViewController::selectedIdens() const
 
 bool PushesViewController::selectPush(const QString &iden)
 {
+    startOnce();
     const std::optional<qint64> rowId = store.rowIdOfPush(iden);
     const QList<int> rows = rowId ? pushes->rowsOf({*rowId}) : QList<int>();
     if (rows.isEmpty())

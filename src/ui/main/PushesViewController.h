@@ -20,7 +20,8 @@ class QListView;
 // The middle pane of the main window: the pushes of the store, narrowed by the chosen record
 // and the search text, with a row count under the list. Reports the selected push, reloads
 // when the store's pushes change (keeping the selected pushes selected) and redraws names
-// when its records change.
+// when its records change. Reads nothing until it is first shown or asked for its rows: the
+// main window is built hidden at launch, and most runs never open it.
 class PushesViewController : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
 
     // Loads the records and the pushes, then announces the newest push (awakeFromNib).
     void start();
+    bool isStarted() const { return started; }
 
     void loadDevices();
     void loadPushes();
@@ -42,27 +44,32 @@ public:
     void setDeviceFilter(const std::optional<DeviceModel> &record);
     void setClock(AgeText::Clock clock);
 
-    int getNumberOfItems() const;
+    int getNumberOfItems();
     // "%ld items" for one or more, "No items" for none.
     static QString itemsText(qsizetype count);
 
     // The identifiers of the selected pushes, in row order.
-    QStringList selectedIdens() const;
+    QStringList selectedIdens();
     // Selects the row of that push, when it is listed; false otherwise.
     bool selectPush(const QString &iden);
     void deleteSelectedPushes();
     void setDeleteSheet(DeleteSheet sheet);
 
-    QListView *tableView() const { return table; }
-    QLabel *itemsLabel() const { return items; }
-    PushesListModel *model() const { return pushes; }
+    // These start the pane first.
+    QListView *tableView();
+    QLabel *itemsLabel();
+    PushesListModel *model();
     QAction *deleteAction() const { return deleteItem; }
 
 signals:
     // Exactly one selected push, or none for two or more.
     void userSelectedPush(const std::optional<PushModel> &push);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void startOnce();
     void tableViewSelectionDidChange();
     void updateItemsLabel();
     void updateActions();
@@ -77,4 +84,5 @@ private:
     QAction *deleteItem;
     DeleteSheet deleteSheet;
     bool restoring = false;
+    bool started = false;
 };

@@ -6,6 +6,7 @@
 #include "ContactsViewController.h"
 #include "DragZoneView.h"
 #include "EventHub.h"
+#include "LocalStore.h"
 #include "PushTexts.h"
 #include "PushesViewController.h"
 #include "RefreshChain.h"
@@ -96,6 +97,12 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     connect(pushes, &PushesViewController::userSelectedPush, this,
             &SignedWindowController::userSelectedPush);
     connect(search, &QLineEdit::textChanged, this, &SignedWindowController::setFilter);
+    // The search text loads in the background once the field takes the focus, so that the
+    // first keystroke finds it in memory.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now == search)
+            store.prepareSearch();
+    });
     connect(refreshTool, &QToolButton::clicked, this, &SignedWindowController::refresh);
     connect(chain, &RefreshChain::runningChanged, this, &SignedWindowController::showRefreshState);
     // The synchronisation stores the account's details with the records it lists.
@@ -103,7 +110,6 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
         connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
     showRefreshState(false);
     updateActions();
-    pushes->start();
 }
 
 SignedWindowController::~SignedWindowController() = default;

@@ -1,0 +1,121 @@
+#include "AppDelegate.h"
+#include "EventStream.h"
+#include "FakeCredentialStore.h"
+#include "FakeXEmbedTray.h"
+#include "LocalStore.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "PushesListModel.h"
+#include "PushesViewController.h"
+#include "RecordingAlertPresenter.h"
+#include "RecordingUrlOpener.h"
+#include "ServiceConfig.h"
+#include "SignedWindowController.h"
+#include "StatusIcon.h"
+#include "TestSandbox.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+// The application's launch on a desktop with a tray (a real X server with an XEmbed tray), with
+// the real stream runner against the local service.
+class TestLaunchWithTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void launchLeavesTheStoredPushesAlone();
+};
+
+// A store full of pushes: nothing reads them, nor their search text, from the launch until the
+// tray icon is shown and the stream is open (records and cursors only). The pushes list reads
+// them once the main window opens, and a search then finds the right ones.
+void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server");
+    FakeXEmbedTray tray;
+    QVERIFY(tray.start());
+    QTRY_VERIFY(StatusIcon::isTrayAvailable());
+
+    TestSandbox dir(TestSandbox::NoDefaults, s("config/lumrik.ini"));
+    QVERIFY(dir.isValid());
+    OrvendelSim sim;
+    QVERIFY(sim.start());
+    {
+        Preferences prefs; // a profile already signed in by this build
+        prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
+        prefs.sync();
+        LocalStore seed(dir.storeFolder(), nullptr);
+        for (int i = 0; i < 40; ++i) {
+            const QString body = i % 10 == 3 ? s("Ferry to Zanzibar %1") : s("Lunch %1");
+            seed.updateInsertOrDeletePush(QJsonObject{{s("iden"), s("seed%1").arg(i)},
+                                                      {s("active"), true},
+                                                      {s("type"), s("note")},
+                                                      {s("created"), 1000.0 + i},
+                                                      {s("modified"), 1000.0 + i},
+                                                      {s("body"), body.arg(i)}});
+        }
+        seed.savePushes();
+    }
+    AppDelegate::Parts parts;
+    auto credentials = std::make_unique<FakeCredentialStore>();
+    credentials->token = sim.accessToken();
+    parts.credentials = std::move(credentials);
+    parts.alerts = std::make_unique<RecordingAlertPresenter>();
+    parts.opener = std::make_unique<RecordingUrlOpener>();
+    parts.runnerFactory = &EventStream::create;
+    parts.config = ServiceConfig::defaults();
+    parts.config.apiUrl = sim.apiUrl();
+    parts.config.streamUrl = sim.streamUrl();
+    parts.storeFolder = dir.storeFolder();
+    AppDelegate delegate(std::move(parts));
+    LocalStore *store = delegate.localStore();
+    QStringList beforeConnection;
+    QStringList listed;
+    const auto closeStore = qScopeGuard([store] {
+        store->setStatementTrace({});
+        store->clearStores();
+    });
+
+    store->setStatementTrace([&](const char *sql) {
+        if (!delegate.isConnected())
+            beforeConnection.append(QString::fromUtf8(sql));
+    });
+    delegate.applicationDidFinishLaunching();
+    QTRY_VERIFY(delegate.isConnected());
+    QVERIFY(delegate.statusIcon()->isShown());
+    QVERIFY(!delegate.signedWindow()->isVisible());
+    const QRegularExpression pushTables(s("\\bpush(es|_search)\\b"));
+    const QStringList touched = beforeConnection.filter(pushTables);
+    QVERIFY2(touched.isEmpty(), qPrintable(touched.join(s("; "))));
+
+    store->setStatementTrace([&](const char *sql) { listed.append(QString::fromUtf8(sql)); });
+    delegate.openMainWindow();
+    QVERIFY(!listed.filter(pushTables).isEmpty());
+    SignedWindowController *window = delegate.signedWindowController();
+    window->searchField()->setText(s("zanzibar"));
+    PushesViewController *pushes = window->pushesController();
+    QStringList found;
+    for (int row = 0; row < pushes->getNumberOfItems(); ++row)
+        found.append(pushes->model()->pushAt(row).iden);
+    QCOMPARE(found, (QStringList{s("seed33"), s("seed23"), s("seed13"), s("seed3")}));
+}
+
+QTEST_MAIN(TestLaunchWithTray)
+#include "tst_launch_with_tray.moc"
