@@ -356,7 +356,7 @@ QString CommandLine::commandsHelp()
         "  send FILE|URL|TEXT... | send -    open the panel with this content\n"
         "  sign-in [--print-url]             sign in\n"
         "  sign-out                          sign out\n"
-        "Each command takes --help.\n");
+        "Each command takes --help.");
 }
 
 bool CommandLine::isScripting() const

@@ -22,6 +22,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
         parser.addOption(signOut);
         parser.addPositionalArgument(
             QStringLiteral("command"),
-            QStringLiteral("A command below, or lumrik://oauth… (sign-in callback)."),
+            QStringLiteral("One of the commands above, or lumrik://oauth… (sign-in callback)."),
             QStringLiteral("[command [options]]"));
         parser.process(scrubbed.restore(argc, argv));
 
@@ -144,6 +145,12 @@ int main(int argc, char *argv[])
             return 2;
         default:
             break;
+        }
+        // A missing file is told here, where a relative path still means something.
+        if (command.action == CommandLine::Action::Push && command.kind == QLatin1String("file") &&
+            !QFileInfo::exists(command.file)) {
+            print(stderr, QStringLiteral("No such file: %1\n").arg(command.file));
+            return 1;
         }
         if (command.isScripting()) {
             CommandClient::Options options;
