@@ -374,6 +374,11 @@ bool CommandLine::isScripting() const
     }
 }
 
+bool CommandLine::needsInstance() const
+{
+    return isScripting() || action == Action::SignOut;
+}
+
 bool CommandLine::needsAccount() const
 {
     return isScripting() && action != Action::Status;

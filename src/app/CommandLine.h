@@ -57,6 +57,9 @@ struct CommandLine {
     // The scripting commands: the start stays connected until the instance has answered and
     // never becomes the instance itself.
     bool isScripting() const;
+    // Commands whose start only talks to an instance, starting Lumrik first when none runs:
+    // the scripting commands and sign-out.
+    bool needsInstance() const;
     // Commands that print "Not signed in to Lumrik." while signed out.
     bool needsAccount() const;
 };

@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
             print(stderr, QStringLiteral("No such file: %1\n").arg(command.file));
             return 1;
         }
-        if (command.isScripting()) {
+        if (command.needsInstance()) {
             CommandClient::Options options;
             options.serverName = SingleInstance::defaultServerName();
             options.program = QCoreApplication::applicationFilePath();
@@ -191,10 +191,6 @@ int main(int argc, char *argv[])
         case SingleInstance::Role::Listening: // none runs
         case SingleInstance::Role::Failed:
             break;
-        }
-        if (command.action == CommandLine::Action::SignOut) {
-            print(stderr, QStringLiteral("lumrik: not running\n"));
-            return 1;
         }
     }
 

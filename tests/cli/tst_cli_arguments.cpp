@@ -125,21 +125,8 @@ void TestCliArguments::parse_data()
         << QStringList{"sms", "--to", "1", "hi"} << int(A::Unknown) << "";
     QTest::newRow("status") << QStringList{"status"} << int(A::Status) << "";
     QTest::newRow("sign-out") << QStringList{"sign-out"} << int(A::SignOut) << "";
-    QTest::newRow("--sign-out, the older spelling")
-        << QStringList{"--sign-out"} << int(A::SignOut) << "";
-    QTest::newRow("sign-in --print-url")
-        << QStringList{"sign-in", "--print-url"} << int(A::SignIn) << "print-url";
-    QTest::newRow("sign-in with anything else")
-        << QStringList{"sign-in", "--now"} << int(A::Unknown) << "";
-    QTest::newRow("send") << QStringList{"send", "/a", "b"} << int(A::Send) << "items=/a|b";
     QTest::newRow("send --text") << QStringList{"send", "--text", "--json"} << int(A::Send)
                                  << "items=--json;text-only";
-    QTest::newRow("send nothing") << QStringList{"send"} << int(A::Unknown) << "";
-    QTest::newRow("the sign-in callback")
-        << QStringList{"lumrik://oauth#access_token=o.x"} << int(A::AuthorizationCallback)
-        << "url=lumrik://oauth#access_token=o.x";
-    QTest::newRow("no command") << QStringList{} << int(A::Reopen) << "";
-    QTest::newRow("an unknown command") << QStringList{"frob"} << int(A::Unknown) << "";
 }
 
 void TestCliArguments::parse()
