@@ -23,6 +23,7 @@
 namespace {
 
 const QString NotSignedIn = QStringLiteral("Not signed in to Lumrik.\n");
+constexpr qsizetype PrintPiece = 256 * 1024; // characters
 
 int tabOf(const QString &kind)
 {
@@ -101,7 +102,18 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
     case CommandLine::Action::List: {
         const CommandReports::Report r =
             CommandReports::list(*store, command, AgeText::systemClock()());
-        session->finish(r.output, r.status);
+        if (r.status != 0) {
+            session->finish(r.output, r.status);
+            break;
+        }
+        // A long history goes in pieces, each far inside what one message may carry.
+        for (qsizetype at = 0; at < r.output.size();) {
+            qsizetype end = r.output.indexOf(QLatin1Char('\n'), at + PrintPiece);
+            end = end < 0 ? r.output.size() : end + 1;
+            session->print(r.output.mid(at, end - at));
+            at = end;
+        }
+        session->finish(QString(), 0);
         break;
     }
     case CommandLine::Action::Push:
