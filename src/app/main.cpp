@@ -147,6 +147,14 @@ int main(int argc, char *argv[])
             break;
         }
         // A missing file is told here, where a relative path still means something.
+        if (command.action == CommandLine::Action::Send && !command.textOnly) {
+            for (const QString &item : command.items) {
+                if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
+                    print(stderr, QStringLiteral("No such file: %1\n").arg(item));
+                    return 1;
+                }
+            }
+        }
         if (command.action == CommandLine::Action::Push && command.kind == QLatin1String("file") &&
             !QFileInfo::exists(command.file)) {
             print(stderr, QStringLiteral("No such file: %1\n").arg(command.file));
@@ -168,15 +176,6 @@ int main(int argc, char *argv[])
                              Qt::QueuedConnection);
             client.start(arguments);
             return core.exec();
-        }
-        // A missing file is told here, where a relative path still means something.
-        if (command.action == CommandLine::Action::Send && !command.textOnly) {
-            for (const QString &item : command.items) {
-                if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
-                    print(stderr, QStringLiteral("No such file: %1\n").arg(item));
-                    return 1;
-                }
-            }
         }
         // A running instance takes the command; this start needs no display for that.
         SingleInstance probe(SingleInstance::defaultServerName());
