@@ -48,6 +48,16 @@ CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command
         break;
     case CommandLine::Action::Unknown:
         qCInfo(lcApp) << "ignored an unknown command";
+        return {command.error + QLatin1Char('\n'), 2};
+    case CommandLine::Action::Help:
+        return {command.help, 0};
+    case CommandLine::Action::Targets:
+    case CommandLine::Action::Push:
+    case CommandLine::Action::List:
+    case CommandLine::Action::Watch:
+    case CommandLine::Action::Sms:
+    case CommandLine::Action::Status:
+        // These answer through CommandServer, which waits for them to finish.
         break;
     }
     return {};

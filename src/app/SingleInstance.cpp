@@ -1,13 +1,13 @@
 #include "SingleInstance.h"
 
 #include "AppLog.h"
+#include "CommandSession.h"
 #include "LocalMessage.h"
 #include "Preferences.h"
 #include "PrivateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -15,10 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
-// The other end of a connected local socket runs as this user.
-bool peerIsThisUser(QLocalSocket &socket)
+bool SingleInstance::peerIsThisUser(QLocalSocket &socket)
 {
 #ifdef SO_PEERCRED
     struct ucred cred = {};
@@ -32,13 +29,19 @@ bool peerIsThisUser(QLocalSocket &socket)
 #endif
 }
 
-} // namespace
-
 SingleInstance::SingleInstance(const QString &serverName, QObject *parent)
     : QObject(parent), name(serverName)
 {}
 
 SingleInstance::~SingleInstance() = default;
+
+void SingleInstance::setHandler(Handler handler)
+{
+    onMessage = [handler](const QStringList &arguments, CommandSession *session) {
+        const Answer answer = handler ? handler(arguments) : Answer();
+        session->finish(answer.output, answer.status);
+    };
+}
 
 QString SingleInstance::defaultServerName()
 {
@@ -95,23 +98,32 @@ SingleInstance::Role SingleInstance::forward(const QStringList &arguments, Answe
         qCWarning(lcApp) << "the single-instance socket belongs to another user";
         return Role::Failed;
     }
-    socket.write(LocalMessage::frame(LocalMessage::arguments(arguments)));
+    socket.write(LocalMessage::frame(LocalMessage::request(arguments)));
     if (!socket.waitForBytesWritten(timeoutMs))
         return Role::NoAnswer;
-    // The running instance answers once it has taken the message.
-    QByteArray reply;
-    LocalMessage::Read read;
-    while ((read = LocalMessage::take(&socket, &reply)) == LocalMessage::Read::Incomplete) {
-        if (!socket.waitForReadyRead(timeoutMs))
+    // The running instance answers once it has carried the command out; printed text may come
+    // first.
+    Answer received;
+    for (;;) {
+        QByteArray reply;
+        LocalMessage::Read read;
+        while ((read = LocalMessage::take(&socket, &reply)) == LocalMessage::Read::Incomplete) {
+            if (!socket.waitForReadyRead(timeoutMs))
+                return Role::NoAnswer;
+        }
+        const QJsonObject object = LocalMessage::parseReply(reply);
+        if (read != LocalMessage::Read::Complete || object.isEmpty())
             return Role::NoAnswer;
+        if (object.contains(QLatin1String("print")))
+            received.output += object.value(QLatin1String("print")).toString();
+        if (object.contains(QLatin1String("status"))) {
+            received.output += object.value(QLatin1String("output")).toString();
+            received.status = object.value(QLatin1String("status")).toInt();
+            break;
+        }
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(reply);
-    if (read != LocalMessage::Read::Complete || !doc.isObject())
-        return Role::NoAnswer;
-    if (answer) {
-        answer->output = doc.object().value(QLatin1String("output")).toString();
-        answer->status = doc.object().value(QLatin1String("status")).toInt();
-    }
+    if (answer)
+        *answer = received;
     return Role::Forwarded;
 }
 
@@ -145,21 +157,24 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     const LocalMessage::Read read = LocalMessage::take(socket, &payload);
     if (read == LocalMessage::Read::Incomplete)
         return;
-    QStringList arguments;
-    if (read == LocalMessage::Read::Oversized ||
-        !LocalMessage::parseArguments(payload, &arguments)) {
-        qCWarning(lcApp) << "dropped a"
-                         << (read == LocalMessage::Read::Oversized ? "too large" : "malformed")
-                         << "message from another start of Lumrik";
-        socket->abort();
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    LocalMessage::Request request;
+    if (read == LocalMessage::Read::Oversized)
+        request.error = LocalMessage::Request::Error::Oversized;
+    else
+        request = LocalMessage::parseRequest(payload);
+    auto *session = new CommandSession(socket);
+    if (!request.ok()) {
+        qCWarning(lcApp) << "refused a"
+                         << (request.error == LocalMessage::Request::Error::OtherVersion
+                                 ? "request of another version"
+                                 : "malformed or too large request")
+                         << "from another start of Lumrik";
+        session->finish(request.errorText() + QLatin1Char('\n'), 1);
         return;
     }
-    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
-    const Answer answer = onMessage ? onMessage(arguments) : Answer();
-    socket->write(
-        LocalMessage::frame(QJsonDocument(QJsonObject{{QStringLiteral("output"), answer.output},
-                                                      {QStringLiteral("status"), answer.status}})
-                                .toJson(QJsonDocument::Compact)));
-    socket->flush();
-    socket->disconnectFromServer();
+    if (onMessage)
+        onMessage(request.arguments, session);
+    else
+        session->finish(QString(), 0);
 }

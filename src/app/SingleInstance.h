@@ -6,13 +6,15 @@
 #include <QStringList>
 #include <functional>
 
+class CommandSession;
 class QLocalServer;
 class QLocalSocket;
 
 // One running Lumrik per user and profile. The first process listens on a local socket; a
 // later one hands its arguments over and exits. The socket lives in a folder only the user can
 // reach, and each side checks that the other runs as the same user before it trusts a byte.
-// Messages are length-prefixed JSON (LocalMessage).
+// Messages are length-prefixed, versioned JSON (LocalMessage); a request that cannot be read is
+// answered with an error and changes nothing.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
     };
     // Carries out a forwarded command; its answer is printed by the starting process.
     using Handler = std::function<Answer(const QStringList &arguments)>;
+    // Carries out a forwarded command that answers when it is done, through the session.
+    using SessionHandler = std::function<void(const QStringList &arguments, CommandSession *)>;
     enum class Role {
         Forwarded, // a running instance took the arguments
         Listening, // none runs: this process is the instance now
@@ -43,7 +47,10 @@ public:
     Role forwardOrListen(const QStringList &arguments, bool mayListen, Answer *answer = nullptr,
                          int timeoutMs = 3000);
     QString serverName() const { return name; }
-    void setHandler(Handler handler) { onMessage = std::move(handler); }
+    // The other end of a connected local socket runs as this user.
+    static bool peerIsThisUser(QLocalSocket &socket);
+    void setHandler(Handler handler);
+    void setSessionHandler(SessionHandler handler) { onMessage = std::move(handler); }
 
 private:
     Role forward(const QStringList &arguments, Answer *answer, int timeoutMs);
@@ -52,5 +59,5 @@ private:
 
     const QString name;
     QLocalServer *server = nullptr;
-    Handler onMessage;
+    SessionHandler onMessage;
 };

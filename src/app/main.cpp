@@ -1,13 +1,17 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
+#include "CommandClient.h"
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
+#include "CommandServer.h"
+#include "CommandSession.h"
 #include "DesktopUrlOpener.h"
 #include "EventStream.h"
 #include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
 #include "LocalMessage.h"
 #include "MessageBoxAlertPresenter.h"
+#include "NotificationDuties.h"
 #include "Preferences.h"
 #include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
@@ -18,9 +22,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -33,107 +39,182 @@ struct AddressOption {
     QString ServiceConfig::*field;
 };
 
+// Everything a start decides before it knows whether it becomes the instance.
+struct StartRequest {
+    QStringList arguments;      // the command, resolved for forwarding
+    QStringList addressOptions; // the service options given, for an instance this start runs
+    ServiceConfig config;
+};
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+void setApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("lumrik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMRIK_VERSION));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     // First of all: a sign-in callback's token must not stay readable in /proc/PID/cmdline.
     const ScrubbedArguments scrubbed = ScrubbedArguments::scrub(argc, argv);
+    StartRequest start;
+    CommandLine command;
+    {
+        // Options, help and every command that only talks to a running instance need no
+        // display: only the instance itself creates the QApplication.
+        QCoreApplication core(argc, argv);
+        setApplicationNames();
+
+        QCommandLineParser parser;
+        parser.setApplicationDescription(QStringLiteral("Lumrik, a desktop client for "
+                                                        "Orvendel.\n\n") +
+                                         CommandLine::commandsHelp());
+        parser.addHelpOption();
+        parser.addVersionOption();
+        // What follows the command belongs to the command.
+        parser.setOptionsAfterPositionalArgumentsMode(
+            QCommandLineParser::ParseAsPositionalArguments);
+        const QList<AddressOption> addresses = {
+            {{QStringLiteral("api-url"), QStringLiteral("Service API address (…/v2)."),
+              QStringLiteral("url")},
+             &ServiceConfig::apiUrl},
+            {{QStringLiteral("web-url"), QStringLiteral("Service web site address."),
+              QStringLiteral("url")},
+             &ServiceConfig::webUrl},
+            {{QStringLiteral("stream-url"), QStringLiteral("Service stream address."),
+              QStringLiteral("url")},
+             &ServiceConfig::streamUrl},
+            {{QStringLiteral("client-id"), QStringLiteral("OAuth client identifier."),
+              QStringLiteral("id")},
+             &ServiceConfig::clientId},
+        };
+        for (const AddressOption &a : addresses)
+            parser.addOption(a.option);
+        QCommandLineOption printUrl(
+            QStringLiteral("print-url"),
+            QStringLiteral(
+                "With sign-in: print the sign-in address instead of opening a browser."));
+        parser.addOption(printUrl);
+        QCommandLineOption signOut(QStringLiteral("sign-out"));
+        signOut.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(signOut);
+        parser.addPositionalArgument(
+            QStringLiteral("command"),
+            QStringLiteral("One of the commands above, or lumrik://oauth… (sign-in callback)."),
+            QStringLiteral("[command [options]]"));
+        parser.process(scrubbed.restore(argc, argv));
+
+        start.config = ServiceConfig::fromEnvironment();
+        for (const AddressOption &a : addresses) {
+            if (parser.isSet(a.option)) {
+                start.config.*a.field = parser.value(a.option);
+                start.addressOptions << QStringLiteral("--") + a.option.names().constFirst()
+                                     << parser.value(a.option);
+            }
+        }
+
+        QStringList arguments = parser.positionalArguments();
+        if (parser.isSet(signOut))
+            arguments.prepend(QStringLiteral("--sign-out"));
+        if (parser.isSet(printUrl)) // `sign-in` takes it; any other command with it is unknown
+            arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
+                             QStringLiteral("--print-url"));
+        arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
+        if (arguments == QStringList{QStringLiteral("send"), QStringLiteral("-")}) {
+            QFile input;
+            if (!input.open(stdin, QIODevice::ReadOnly))
+                return 1;
+            arguments = CommandLine::withStandardInput(
+                arguments, QString::fromUtf8(input.read(kMaxSharedText)));
+        }
+        start.arguments = arguments;
+        command = CommandLine::parse(arguments);
+        switch (command.action) {
+        case CommandLine::Action::Help:
+            print(stdout, command.help);
+            return 0;
+        case CommandLine::Action::Unknown:
+            print(stderr, command.error + QLatin1Char('\n'));
+            return 2;
+        default:
+            break;
+        }
+        // A missing file is told here, where a relative path still means something.
+        if (command.action == CommandLine::Action::Send && !command.textOnly) {
+            for (const QString &item : command.items) {
+                if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
+                    print(stderr, QStringLiteral("No such file: %1\n").arg(item));
+                    return 1;
+                }
+            }
+        }
+        if (command.action == CommandLine::Action::Push && command.kind == QLatin1String("file") &&
+            !QFileInfo::exists(command.file)) {
+            print(stderr, QStringLiteral("No such file: %1\n").arg(command.file));
+            return 1;
+        }
+        if (command.needsInstance()) {
+            CommandClient::Options options;
+            options.serverName = SingleInstance::defaultServerName();
+            options.program = QCoreApplication::applicationFilePath();
+            options.programArguments = start.addressOptions;
+            options.progressBar = ::isatty(STDERR_FILENO);
+            options.endsByInterrupt = command.action == CommandLine::Action::Watch;
+            if (options.serverName.isEmpty()) {
+                print(stderr, QStringLiteral("lumrik: no private folder for the socket.\n"));
+                return 1;
+            }
+            CommandClient client(options);
+            QObject::connect(&client, &CommandClient::finished, &core, &QCoreApplication::exit,
+                             Qt::QueuedConnection);
+            client.start(arguments);
+            return core.exec();
+        }
+        // A running instance takes the command; this start needs no display for that.
+        SingleInstance probe(SingleInstance::defaultServerName());
+        SingleInstance::Answer answer;
+        switch (probe.forwardOrListen(arguments, false, &answer)) {
+        case SingleInstance::Role::Forwarded:
+            print(answer.status ? stderr : stdout, answer.output);
+            return answer.status;
+        case SingleInstance::Role::NoAnswer:
+            print(stderr, QStringLiteral("lumrik: the running Lumrik does not answer\n"));
+            return 1;
+        case SingleInstance::Role::Listening: // none runs
+        case SingleInstance::Role::Failed:
+            break;
+        }
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lumrik"));
+    setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
-    QApplication::setApplicationVersion(QStringLiteral(LUMRIK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("lumrik"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("lumrik"), QIcon(QStringLiteral(":/images/lumrik.png"))));
     // Lumrik lives on in the tray; the delegate decides when closing a window quits.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Lumrik, a desktop client for Orvendel."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QList<AddressOption> addresses = {
-        {{QStringLiteral("api-url"), QStringLiteral("Service API address (…/v2)."),
-          QStringLiteral("url")},
-         &ServiceConfig::apiUrl},
-        {{QStringLiteral("web-url"), QStringLiteral("Service web site address."),
-          QStringLiteral("url")},
-         &ServiceConfig::webUrl},
-        {{QStringLiteral("stream-url"), QStringLiteral("Service stream address."),
-          QStringLiteral("url")},
-         &ServiceConfig::streamUrl},
-        {{QStringLiteral("client-id"), QStringLiteral("OAuth client identifier."),
-          QStringLiteral("id")},
-         &ServiceConfig::clientId},
-    };
-    for (const AddressOption &a : addresses)
-        parser.addOption(a.option);
-    QCommandLineOption printUrl(
-        QStringLiteral("print-url"),
-        QStringLiteral("With sign-in: print the sign-in address instead of opening a browser."));
-    parser.addOption(printUrl);
-    QCommandLineOption signOut(QStringLiteral("sign-out"));
-    signOut.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(signOut);
-    parser.addPositionalArgument(
-        QStringLiteral("command"),
-        QStringLiteral("sign-in, lumrik://oauth… (sign-in callback) or send FILE|URL|TEXT…"),
-        QStringLiteral("[command]"));
-    parser.process(scrubbed.restore(argc, argv));
-
-    ServiceConfig config = ServiceConfig::fromEnvironment();
-    for (const AddressOption &a : addresses) {
-        if (parser.isSet(a.option))
-            config.*a.field = parser.value(a.option);
-    }
-
-    QStringList arguments = parser.positionalArguments();
-    if (parser.isSet(signOut))
-        arguments.prepend(QStringLiteral("--sign-out"));
-    if (parser.isSet(printUrl)) // `sign-in` takes it; any other command with it is unknown
-        arguments.insert(arguments.value(0) == QLatin1String("sign-in") ? 1 : 0,
-                         QStringLiteral("--print-url"));
-    arguments = CommandLine::resolvedForForwarding(arguments, QDir::currentPath());
-    if (arguments == QStringList{QStringLiteral("send"), QStringLiteral("-")}) {
-        QFile input;
-        if (!input.open(stdin, QIODevice::ReadOnly))
-            return 1;
-        arguments = CommandLine::withStandardInput(arguments,
-                                                   QString::fromUtf8(input.read(kMaxSharedText)));
-    }
-    const CommandLine command = CommandLine::parse(arguments);
-    if (command.action == CommandLine::Action::Unknown) {
-        std::fprintf(stderr, "lumrik: unknown command; see --help\n");
-        return 2;
-    }
-    // A missing file is told here, where a relative path still means something.
-    if (command.action == CommandLine::Action::Send && !command.textOnly) {
-        for (const QString &item : command.items) {
-            if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
-                std::fprintf(stderr, "No such file: %s\n", qPrintable(item));
-                return 1;
-            }
-        }
-    }
-
+    // Another start may have become the instance since the check above.
     SingleInstance instance(SingleInstance::defaultServerName());
     SingleInstance::Answer answer;
-    const bool mayListen = command.action != CommandLine::Action::SignOut;
-    switch (instance.forwardOrListen(arguments, mayListen, &answer)) {
+    switch (instance.forwardOrListen(start.arguments, true, &answer)) {
     case SingleInstance::Role::Forwarded:
-        std::fputs(answer.output.toLocal8Bit().constData(), answer.status ? stderr : stdout);
+        print(answer.status ? stderr : stdout, answer.output);
         return answer.status;
     case SingleInstance::Role::NoAnswer:
-        std::fprintf(stderr, "lumrik: the running Lumrik does not answer\n");
+        print(stderr, QStringLiteral("lumrik: the running Lumrik does not answer\n"));
         return 1;
     case SingleInstance::Role::Listening:
     case SingleInstance::Role::Failed: // runs alone, without taking other starts' commands
         break;
-    }
-    if (!mayListen) {
-        std::fprintf(stderr, "lumrik: not running\n");
-        return 1;
     }
 
     AppDelegate::Parts parts;
@@ -143,21 +224,26 @@ int main(int argc, char *argv[])
     parts.alerts = std::make_unique<MessageBoxAlertPresenter>();
     parts.opener = std::make_unique<DesktopUrlOpener>();
     parts.runnerFactory = &EventStream::create;
-    parts.config = config;
+    parts.config = start.config;
     AppDelegate delegate(std::move(parts));
 
-    instance.setHandler([&delegate](const QStringList &args) {
-        const CommandDispatcher::Result result =
-            CommandDispatcher::dispatch(CommandLine::parse(args), delegate);
-        return SingleInstance::Answer{result.output, result.status};
+    CommandServer commands(delegate);
+    instance.setSessionHandler([&commands](const QStringList &args, CommandSession *session) {
+        commands.handle(args, session);
+    });
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &commands, [&delegate, &commands] {
+        // Phone notifications reach the watchers from the event handler's duties.
+        if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
+            stream && stream->notificationDuties())
+            QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
+                             &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
+        commands.launchFinished();
     });
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
         QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
             const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
-            std::FILE *stream = result.status ? stderr : stdout;
-            std::fputs(result.output.toLocal8Bit().constData(), stream);
-            std::fflush(stream);
+            print(result.status ? stderr : stdout, result.output);
         });
     }
     QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {

@@ -121,34 +121,39 @@ void PushComposer::pushIt()
     // The send button is disabled without targets; a stray press does nothing.
     if (!canSend() || !api)
         return;
-    const PushTarget target = targets.at(selected);
-    const ComposerFields f = view->fields();
-    QStringList items = f.listItems;
-    if (!items.isEmpty() && items.constLast().isEmpty())
-        items.removeLast();
-
     const ResultCallback rc(
         this, [this](const QJsonValue &reply) { callback(reply); },
         [this](const ServiceError &error) { errback(error); });
     switch (tab) {
-    case Note:
-        worker = api->pushNote(target.iden, target.type, f.noteTitle, f.noteBody, rc);
-        break;
-    case Link:
-        worker = api->pushLink(target.iden, target.type, f.linkTitle, f.linkUrl, rc);
-        break;
-    case List:
-        worker = api->pushList(target.iden, target.type, f.listTitle, listItemObjects(items), rc);
-        break;
-    case Address:
-        worker = api->pushAddress(target.iden, target.type, f.addressName, f.address, rc);
-        break;
     case File:
         sendFile();
         break;
     case Screen:
         sendCapture();
         break;
+    default:
+        worker = startPush(*api, tab, targets.at(selected), view->fields(), rc);
+    }
+}
+
+QPointer<OrvendelWorker> PushComposer::startPush(OrvendelAPI &api, int tab,
+                                                 const PushTarget &target, const ComposerFields &f,
+                                                 ResultCallback rc)
+{
+    QStringList items = f.listItems;
+    if (!items.isEmpty() && items.constLast().isEmpty())
+        items.removeLast();
+    switch (tab) {
+    case Note:
+        return api.pushNote(target.iden, target.type, f.noteTitle, f.noteBody, rc);
+    case Link:
+        return api.pushLink(target.iden, target.type, f.linkTitle, f.linkUrl, rc);
+    case List:
+        return api.pushList(target.iden, target.type, f.listTitle, listItemObjects(items), rc);
+    case Address:
+        return api.pushAddress(target.iden, target.type, f.addressName, f.address, rc);
+    default:
+        return nullptr;
     }
 }
 

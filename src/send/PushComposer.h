@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ComposerFields.h"
 #include "ComposerFile.h"
 #include "DragZoneDelegate.h"
 #include "OrvendelWorker.h"
 #include "PushTarget.h"
+#include "ResultCallback.h"
 #include "ScreenCaptureDelegate.h"
 #include "ScreenCaptureState.h"
 
@@ -59,6 +61,11 @@ public:
     PushComposer(FrontEnd frontEnd, Services services, ComposerView *view,
                  QObject *parent = nullptr);
     ~PushComposer() override;
+
+    // The request of the send button for the kinds typed into the form (note, link, list,
+    // address), to `target`; null for the other tabs. The command line sends through it too.
+    static QPointer<OrvendelWorker> startPush(OrvendelAPI &api, int tab, const PushTarget &target,
+                                              const ComposerFields &fields, ResultCallback rc);
 
     static QString titleOf(int tab);
     static QString iconNameOf(int tab);

@@ -29,6 +29,8 @@ void NotificationDuties::handlePushReceivedMessage(const QJsonValue &push)
     const QJsonObject object = push.toObject();
     const QString type = object.value(QLatin1String("type")).toString();
     Preferences prefs;
+    if (type == QLatin1String("mirror"))
+        emit mirrorReceived(object);
     if (type == QLatin1String("mirror") && prefs.boolValue(Preferences::ShowMirrored))
         mirrors->showMirror(object);
     else if (type == QLatin1String("clip") && prefs.boolValue(Preferences::UniversalCopyPaste))

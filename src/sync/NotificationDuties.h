@@ -2,6 +2,7 @@
 
 #include "DesktopNotification.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     void didActivateNotification(const DesktopNotification &notification);
 
     ClipboardSync *clipboardSync() const { return clipboard.get(); }
+
+signals:
+    // Every mirrored phone notification, shown or not (for watchers other than the desktop).
+    void mirrorReceived(const QJsonObject &mirror);
 
 private:
     std::unique_ptr<PushNotifier> pushes;

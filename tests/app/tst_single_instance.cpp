@@ -141,10 +141,13 @@ void TestSingleInstance::messagesBounded_data()
         qToBigEndian(size, h.data());
         return h;
     };
-    QTest::newRow("arguments") << LocalMessage::frame("[\"send\",\"hi\"]") << true;
+    QTest::newRow("a request") << LocalMessage::frame(LocalMessage::request({"send", "hi"}))
+                               << true;
+    QTest::newRow("arguments without a version")
+        << LocalMessage::frame("[\"send\",\"hi\"]") << false;
     QTest::newRow("not JSON") << LocalMessage::frame("send hi") << false;
-    QTest::newRow("an object") << LocalMessage::frame("{\"send\":1}") << false;
-    QTest::newRow("a number among the arguments") << LocalMessage::frame("[\"send\",1]") << false;
+    QTest::newRow("a number among the arguments")
+        << LocalMessage::frame(R"({"version":1,"arguments":["send",1]})") << false;
     QTest::newRow("over 16 MiB announced") << header(LocalMessage::MaxSize + 1) + "[]" << false;
     QTest::newRow("4 GiB announced") << header(0xffffffffu) << false;
 }
@@ -161,17 +164,19 @@ void TestSingleInstance::messagesBounded()
     });
     QCOMPARE(first.forwardOrListen({}, true), SingleInstance::Role::Listening);
     if (!taken)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped a")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused a")));
 
     QLocalSocket client;
     client.connectToServer(name());
     QVERIFY(client.waitForConnected(5000));
     client.write(bytes);
-    // Either way the instance ends the connection: after its answer, or at once.
+    // Either way the instance answers and ends the connection; only a request it can read runs.
     QTRY_COMPARE(client.state(), QLocalSocket::UnconnectedState);
     QCOMPARE(handled, taken ? 1 : 0);
     QByteArray answer;
-    QCOMPARE(LocalMessage::take(&client, &answer) == LocalMessage::Read::Complete, taken);
+    QCOMPARE(LocalMessage::take(&client, &answer), LocalMessage::Read::Complete);
+    QCOMPARE(LocalMessage::parseReply(answer).value(QLatin1String("status")).toInt(),
+             taken ? 0 : 1);
 }
 
 void TestSingleInstance::staleSocketReplaced()

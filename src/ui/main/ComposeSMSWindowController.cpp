@@ -1,9 +1,6 @@
 #include "ComposeSMSWindowController.h"
 
 #include "Alert.h"
-#include "DeviceModel.h"
-#include "LocalStore.h"
-#include "Preferences.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +16,6 @@
 
 namespace {
 
-const QString PackageName = QStringLiteral("com.orvendel.android");
 constexpr qsizetype PartLength = 160;
 
 } // namespace
@@ -72,11 +68,6 @@ ComposeSMSWindowController::ComposeSMSWindowController(LocalStore *store, Orvend
     refreshAction();
 }
 
-bool ComposeSMSWindowController::offersSms(const DeviceModel &record)
-{
-    return record.has_sms.has_value() && record.kind == QLatin1String("android");
-}
-
 QString ComposeSMSWindowController::charCountFor(qsizetype length)
 {
     return QStringLiteral("%1/%2")
@@ -104,14 +95,8 @@ ComposeSMSWindowController::phonebookFrom(const QJsonValue &reply)
 
 void ComposeSMSWindowController::loadPhones(LocalStore *store)
 {
-    if (store) {
-        for (const DeviceModel &record : store->pushTargets()) {
-            if (offersSms(record)) {
-                phones.append(Phone{record.displayName(), record.lumrikDType.value_or(-1),
-                                    record.targetIdentifier()});
-            }
-        }
-    }
+    if (store)
+        phones = SmsSender::phones(*store);
     for (const Phone &phone : std::as_const(phones))
         phoneBox->addItem(phone.name);
     phoneBox->setEnabled(!phones.isEmpty());
@@ -209,13 +194,10 @@ void ComposeSMSWindowController::sendSMS()
 {
     if (!canAct())
         return;
-    const Preferences prefs;
-    smsWorker = api->replyText(text, PackageName, phones.at(selectedIndex()).iden,
-                               prefs.string(Preferences::UserIden),
-                               prefs.string(Preferences::ThisDevice), number(),
-                               ResultCallback(
-                                   this, [this](const QJsonValue &reply) { smsCallback(reply); },
-                                   [this](const ServiceError &error) { smsErr(error); }));
+    smsWorker = SmsSender::send(*api, phones.at(selectedIndex()).iden, number(), text,
+                                ResultCallback(
+                                    this, [this](const QJsonValue &reply) { smsCallback(reply); },
+                                    [this](const ServiceError &error) { smsErr(error); }));
     updateWorking();
 }
 

@@ -2,6 +2,7 @@
 
 #include "OrvendelAPI.h"
 #include "RequestSheet.h"
+#include "SmsSender.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,11 +20,7 @@ class ComposeSMSWindowController : public RequestSheet
 {
     Q_OBJECT
 public:
-    struct Phone {
-        QString name;
-        int type = 0;
-        QString iden;
-    };
+    using Phone = SmsSender::Phone;
     struct PhonebookEntry {
         QString name; // "name (phone_type)"
         QString phone;
@@ -33,8 +30,7 @@ public:
     ComposeSMSWindowController(LocalStore *store, OrvendelAPI *api, AlertPresenter *alerts,
                                QWidget *parent);
 
-    // Phones offered: Android devices that report "has_sms", whatever its value.
-    static bool offersSms(const DeviceModel &record);
+    static bool offersSms(const DeviceModel &record) { return SmsSender::offersSms(record); }
     // "left/parts" for a message of that many UTF-16 code units, 160 to a part.
     static QString charCountFor(qsizetype length);
     // The entries of a phone book reply, sorted by their shown text, case-insensitively.
