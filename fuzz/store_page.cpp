@@ -10,7 +10,6 @@
 #include "RecordKind.h"
 #include "TextFolder.h"
 
-#include <QDir>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,11 +83,7 @@ QList<QJsonObject> objectsOf(const QJsonObject &page, const char *member)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::initialize(argc, argv);
-    // Memory-backed when there is such a folder: the store is made anew for every input.
-    const QString shm = QStringLiteral("/dev/shm");
-    folder = std::make_unique<QTemporaryDir>((QDir(shm).exists() ? shm : QDir::tempPath()) +
-                                             QStringLiteral("/lumrik-fuzz-XXXXXX"));
-    FUZZ_CHECK(folder->isValid());
+    folder = FuzzSupport::scratchFolder();
     return 0;
 }
 

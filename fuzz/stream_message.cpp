@@ -1,7 +1,8 @@
 // Text messages of the event stream, one per line, dispatched to the event handler as the
 // stream runner does: tickles (no API client, so nothing is fetched) and ephemerals (mirrored
 // notifications, dismissals, clips) against an in-memory notification center and clipboard, with
-// a store in a temporary folder. Every notification still shown is then activated in each way.
+// a store in a temporary folder that stays empty (nothing is fetched). Every notification still
+// shown is then activated in each way.
 
 #include "Alert.h"
 #include "Clipboard.h"
@@ -88,14 +89,15 @@ private:
 };
 
 std::unique_ptr<QTemporaryDir> folder;
+std::unique_ptr<Host> host;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::initialize(argc, argv);
-    folder = std::make_unique<QTemporaryDir>();
-    FUZZ_CHECK(folder->isValid());
+    folder = FuzzSupport::scratchFolder();
+    host = std::make_unique<Host>(folder->filePath(QStringLiteral("store")));
     Preferences::setDefaultFilePath(folder->filePath(QStringLiteral("lumrik.ini")));
     Preferences::registerDefaults(Preferences::launchDefaults());
     Preferences prefs;
@@ -109,11 +111,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Host host(folder->filePath(QStringLiteral("store")));
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    NotificationController controller(&host, &center);
-    NotificationDuties duties(&host, &center, &clipboard, &host);
+    NotificationController controller(host.get(), &center);
+    NotificationDuties duties(host.get(), &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
 
     for (const QByteArray &line : FuzzSupport::bytes(data, size).split('\n'))
@@ -132,6 +133,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
         }
     }
-    host.store()->clearStores();
     return 0;
 }
