@@ -21,7 +21,7 @@ std::unique_ptr<QTemporaryDir> scratchFolder();
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
-    // Deep copy: a raw view would let Qt read beyond the input unnoticed by its terminator.
+    // A byte array of its own, as the application receives outside data.
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
