@@ -1,5 +1,7 @@
 #include "SimHttpConnection.h"
 
+#include "SimHttpHead.h"
+
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -79,56 +81,19 @@ void SimHttpConnection::process()
     }
 }
 
-bool SimHttpConnection::parseHead(const QByteArray &head)
+bool SimHttpConnection::parseHead(const QByteArray &text)
 {
-    m_request = SimHttpRequest();
-    QList<QByteArray> lines = head.split('\n');
-    for (QByteArray &line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    // Tolerate blank lines before the request line (RFC 9112, section 2.2).
-    while (!lines.isEmpty() && lines.first().isEmpty())
-        lines.removeFirst();
-    const QList<QByteArray> requestLine =
-        lines.isEmpty() ? QList<QByteArray>() : lines.first().split(' ');
-    if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.") ||
-        !requestLine.at(1).startsWith('/')) {
-        reject(400, QStringLiteral("Malformed request line"), true);
+    SimHttpHead head = SimHttpHead::parse(text);
+    if (!head.isValid()) {
+        m_request = SimHttpRequest();
+        reject(head.errorStatus, head.errorMessage, true);
         return false;
     }
-    m_request.method = requestLine.at(0);
-    m_request.target = requestLine.at(1);
+    m_request = std::move(head.request);
     m_request.peer = m_socket->peerAddress();
-    for (int i = 1; i < lines.size(); ++i) {
-        const int colon = lines.at(i).indexOf(':');
-        if (colon <= 0) {
-            reject(400, QStringLiteral("Malformed header line"), true);
-            return false;
-        }
-        m_request.headers.append(
-            {lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
-    }
-
-    const QByteArray connection = m_request.header("Connection").toLower();
-    m_keepAlive = requestLine.at(2) == "HTTP/1.1" ? !connection.contains("close")
-                                                  : connection.contains("keep-alive");
-
-    if (m_request.hasHeader("Transfer-Encoding")) {
-        reject(501, QStringLiteral("Chunked request bodies are not supported"), true);
-        return false;
-    }
-    qint64 length = 0;
-    if (m_request.hasHeader("Content-Length")) {
-        bool ok = false;
-        length = m_request.header("Content-Length").toLongLong(&ok);
-        if (!ok || length < 0) {
-            reject(400, QStringLiteral("Invalid Content-Length"), true);
-            return false;
-        }
-    }
-    const bool expectContinue =
-        m_request.header("Expect").compare("100-continue", Qt::CaseInsensitive) == 0;
+    m_keepAlive = head.keepAlive;
+    const qint64 length = head.contentLength;
+    const bool expectContinue = head.expectContinue;
     if (length > m_maxBodySize) {
         if (expectContinue || length > kMaxDiscardSize) {
             reject(413, QStringLiteral("Request body too large"), true);

@@ -151,9 +151,16 @@ QList<qint64> PushSearchIndex::search(const QByteArray &needle, const QSet<qint6
         if (entry.alive && (!within || within->contains(entry.id)))
             found.push_back(&entry);
     };
-    if (needle.isEmpty() || needle.contains('\0')) {
+    if (needle.isEmpty()) {
         for (const Entry &entry : m_entries)
             consider(entry);
+    } else if (needle.contains('\0')) {
+        // The separator itself is NUL: a single pass could match across two texts.
+        for (const Entry &entry : m_entries) {
+            if (memmem(m_text.constData() + entry.offset, size_t(entry.length), needle.constData(),
+                       size_t(needle.size())))
+                consider(entry);
+        }
     } else {
         const char *base = m_text.constData();
         const char *end = base + m_text.size();

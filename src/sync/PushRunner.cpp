@@ -2,10 +2,9 @@
 
 #include "PushRunnerListener.h"
 #include "ServiceConfig.h"
+#include "StreamMessage.h"
 #include "SyncLog.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -189,34 +188,5 @@ void PushRunner::textReceived(const QString &text)
         qCWarning(lcSync) << "dropped a stream message of" << utf8.size() << "bytes (over 1 MiB)";
         return;
     }
-    dispatch(utf8);
-}
-
-void PushRunner::dispatch(const QByteArray &utf8)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(utf8);
-    if (!document.isObject() || !delegate)
-        return;
-    const QJsonObject message = document.object();
-    const QString type = message.value(QLatin1String("type")).toString();
-    const QString subtype = message.value(QLatin1String("subtype")).toString();
-
-    if (type == QLatin1String("tickle")) {
-        if (subtype == QLatin1String("device"))
-            delegate->handleDeviceUpdatedMessage();
-        else if (subtype == QLatin1String("push"))
-            delegate->handlePushUpdatedMessage();
-        else if (subtype == QLatin1String("contact"))
-            delegate->handleContactUpdatedMessage();
-        else if (subtype == QLatin1String("grant"))
-            delegate->handleGrantUpdatedMessage();
-        else if (subtype == QLatin1String("subscription"))
-            delegate->handleSubscriptionUpdatedMessage();
-        else if (subtype == QLatin1String("channel"))
-            delegate->handleChannelUpdatedMessage();
-    }
-    // An ephemeral is an object; a message without one carries nothing to hand over.
-    const QJsonValue push = message.value(QLatin1String("push"));
-    if (type == QLatin1String("push") && push.isObject())
-        delegate->handlePushReceivedMessage(push);
+    StreamMessage::dispatch(utf8, delegate);
 }

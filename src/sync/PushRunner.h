@@ -59,7 +59,6 @@ private:
     void opened();
     void wentDown();
     void textReceived(const QString &text);
-    void dispatch(const QByteArray &utf8);
 
     const QString streamUrl;
     const int interval;

@@ -555,6 +555,7 @@ void TestStore::filteredPushes_data()
     QTest::newRow("whole phrase") << "12 RUE DE LA PAIX" << QString() << l({"p3"});
     QTest::newRow("pieces in another order") << "rue de la paix 12" << QString() << l({});
     QTest::newRow("quote is literal") << "\"caf" << QString() << l({});
+    QTest::newRow("NUL is literal") << QStringLiteral("caf") + QChar(0) << QString() << l({});
 }
 
 void TestStore::filteredPushes()

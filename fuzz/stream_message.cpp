@@ -1,0 +1,137 @@
+// Text messages of the event stream, one per line, dispatched to the event handler as the
+// stream runner does: tickles (no API client, so nothing is fetched) and ephemerals (mirrored
+// notifications, dismissals, clips) against an in-memory notification center and clipboard, with
+// a store in a temporary folder that stays empty (nothing is fetched). Every notification still
+// shown is then activated in each way.
+
+#include "Alert.h"
+#include "Clipboard.h"
+#include "DesktopNotifications.h"
+#include "DownloadStarter.h"
+#include "EventHandlerHost.h"
+#include "EventHub.h"
+#include "FuzzSupport.h"
+#include "LocalStore.h"
+#include "NotificationController.h"
+#include "NotificationDuties.h"
+#include "NotificationHost.h"
+#include "Preferences.h"
+#include "StreamMessage.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+class MemoryNotifications : public DesktopNotifications
+{
+public:
+    bool deliverNotification(const DesktopNotification &notification) override
+    {
+        DesktopNotification n = notification;
+        if (n.identifier.isEmpty())
+            n.identifier = QString::number(++lastId);
+        removeDeliveredNotification(n.identifier);
+        shown.append(n);
+        return true;
+    }
+    QList<DesktopNotification> deliveredNotifications() const override { return shown; }
+    void removeDeliveredNotification(const QString &identifier) override
+    {
+        shown.removeIf(
+            [&identifier](const DesktopNotification &n) { return n.identifier == identifier; });
+    }
+    bool supportsRichNotifications() const override { return true; }
+
+    QList<DesktopNotification> shown;
+    int lastId = 0;
+};
+
+class MemoryClipboard : public Clipboard
+{
+public:
+    qint64 changeCount() const override { return count; }
+    QString plainText() const override { return text; }
+    qint64 writePlainText(const QString &t) override
+    {
+        text = t;
+        return ++count;
+    }
+    void watchChanges(QObject *, std::function<void()>) override {}
+
+    QString text;
+    qint64 count = 0;
+};
+
+// The application delegate's part: a store and a hub, no account to reach the service with.
+class Host : public EventHandlerHost, public NotificationHost, public DownloadStarter
+{
+public:
+    explicit Host(const QString &folder) : localStore(folder, &eventHub) {}
+
+    OrvendelAPI *pushAPI() const override { return nullptr; }
+    bool signedOut() const override { return false; }
+    LocalStore *store() const override { return &localStore; }
+    EventHub *hub() const override { return &eventHub; }
+    void setConnected(bool) override {}
+    ServiceConfig serviceConfig() const override { return ServiceConfig::defaults(); }
+    bool openUrl(const QUrl &url) override { return url.isValid(); }
+    void showAlert(const Alert &) override {}
+    void viewPush(const std::optional<PushModel> &) override {}
+    void openMainWindow() override {}
+    QString downloadsFolder() override { return QString(); }
+    void startDownload(const QString &, const QString &) override {}
+
+private:
+    mutable EventHub eventHub;
+    mutable LocalStore localStore;
+};
+
+std::unique_ptr<QTemporaryDir> folder;
+std::unique_ptr<Host> host;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::initialize(argc, argv);
+    folder = FuzzSupport::scratchFolder();
+    host = std::make_unique<Host>(folder->filePath(QStringLiteral("store")));
+    Preferences::setDefaultFilePath(folder->filePath(QStringLiteral("lumrik.ini")));
+    Preferences::registerDefaults(Preferences::launchDefaults());
+    Preferences prefs;
+    prefs.setValue(Preferences::ShowMirrored, true);
+    prefs.setValue(Preferences::UniversalCopyPaste, true);
+    prefs.setValue(Preferences::ThisDevice, QStringLiteral("ujpah72o0sjAoRtnM0jc"));
+    prefs.setValue(Preferences::UserIden, QStringLiteral("ujpah72o0"));
+    prefs.sync();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    MemoryNotifications center;
+    MemoryClipboard clipboard;
+    NotificationController controller(host.get(), &center);
+    NotificationDuties duties(host.get(), &center, &clipboard, host.get());
+    controller.setNotificationDuties(&duties);
+
+    for (const QByteArray &line : FuzzSupport::bytes(data, size).split('\n'))
+        StreamMessage::dispatch(line, &controller);
+
+    for (const DesktopNotification &shown : center.deliveredNotifications()) {
+        for (const auto type :
+             {DesktopNotification::ContentsClicked, DesktopNotification::ActionButtonClicked,
+              DesktopNotification::Replied}) {
+            for (const int alternate : {-1, 0, 1, 2}) {
+                DesktopNotification activated = shown;
+                activated.activationType = type;
+                activated.alternateActionIndex = alternate;
+                activated.response = QStringLiteral("ok");
+                controller.didActivateNotification(activated);
+            }
+        }
+    }
+    return 0;
+}
