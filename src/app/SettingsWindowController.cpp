@@ -9,6 +9,7 @@
 #include "TaskbarPresence.h"
 #include "UserPictureDataTransformer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -53,7 +55,6 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(tools, &QToolBar::actionTriggered, this, &SettingsWindowController::setSelectedTag);
 
     panes = new QStackedWidget(this);
     setCentralWidget(panes);
@@ -63,6 +64,9 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
     addPaneAction(QStringLiteral("AccountIdentifier"), QStringLiteral("Account"),
                   QStringLiteral("user-identity"), AccountPane);
     panes->addWidget(makeAccountPane());
+
+    if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More panes"));
 
     // The general pane first.
     tools->actions().constFirst()->setChecked(true);
@@ -84,6 +88,11 @@ void SettingsWindowController::addPaneAction(const QString &identifier, const QS
     action->setData(tag);
     action->setCheckable(true);
     group->addAction(action);
+    // Toggled, not only triggered: assistive technologies check the button without a click.
+    connect(action, &QAction::toggled, this, [this, action](bool checked) {
+        if (checked)
+            setSelectedTag(action);
+    });
 }
 
 QWidget *SettingsWindowController::makeGeneralPane()
@@ -92,12 +101,12 @@ QWidget *SettingsWindowController::makeGeneralPane()
     pane->setObjectName(QStringLiteral("GeneralPane"));
     auto *layout = new QVBoxLayout(pane);
     const std::pair<QString, QString> options[] = {
-        {Preferences::ShowPushes, QStringLiteral("Show notifications for new pushes")},
-        {Preferences::ShowMirrored, QStringLiteral("Show notifications mirrored from my phone")},
-        {Preferences::UniversalCopyPaste, QStringLiteral("Universal copy and paste")},
-        {Preferences::AutoDownload, QStringLiteral("Download files automatically")},
-        {Preferences::ShowInDock, QStringLiteral("Show in the taskbar")},
-        {Preferences::LaunchAtLogin, QStringLiteral("Launch at login")},
+        {Preferences::ShowPushes, QStringLiteral("Show notifications for new &pushes")},
+        {Preferences::ShowMirrored, QStringLiteral("Show notifications &mirrored from my phone")},
+        {Preferences::UniversalCopyPaste, QStringLiteral("&Universal copy and paste")},
+        {Preferences::AutoDownload, QStringLiteral("Download files &automatically")},
+        {Preferences::ShowInDock, QStringLiteral("Show in the &taskbar")},
+        {Preferences::LaunchAtLogin, QStringLiteral("&Launch at login")},
     };
     for (const auto &[key, text] : options) {
         auto *box = new PreferenceCheckBox(key, text, pane);
@@ -111,8 +120,10 @@ QWidget *SettingsWindowController::makeGeneralPane()
 
     folders = new FolderPopup(pane);
     connect(folders, &FolderPopup::otherChosen, this, &SettingsWindowController::chooseFolder);
+    folders->setAccessibleName(QStringLiteral("Save downloads to"));
+    folders->view()->setAccessibleName(folders->accessibleName());
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Save downloads to:"), folders);
+    form->addRow(QStringLiteral("Save &downloads to:"), folders);
     layout->addLayout(form);
     layout->addStretch();
     return pane;
@@ -135,7 +146,7 @@ QWidget *SettingsWindowController::makeAccountPane()
     email = new QLabel(pane);
     email->setObjectName(Preferences::UserEmail);
     email->setTextFormat(Qt::PlainText);
-    auto *signOut = new QPushButton(QStringLiteral("Sign out"), pane);
+    auto *signOut = new QPushButton(QStringLiteral("Sign &out"), pane);
     signOut->setObjectName(QStringLiteral("signout"));
     connect(signOut, &QPushButton::clicked, this, &SettingsWindowController::signout);
 

@@ -6,6 +6,7 @@
 #include "ListItemsEditor.h"
 #include "PanelHost.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -32,6 +33,8 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
         tabs->addTab(QString());
         tabs->setTabToolTip(tab, PushComposer::titleOf(tab));
+        // The tabs show icons only; screen readers read the kind.
+        tabs->setAccessibleTabName(tab, PushComposer::titleOf(tab));
         tabs->setTabData(tab, tab);
         // Ctrl+0 … Ctrl+5 pick the kinds while the form has the focus.
         auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)), this);
@@ -48,6 +51,7 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
 
     targets->setObjectName(QStringLiteral("targets"));
     targets->setAccessibleName(QStringLiteral("Send to"));
+    targets->view()->setAccessibleName(targets->accessibleName());
     targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     targets->setMinimumContentsLength(8);
     send->setObjectName(QStringLiteral("sendButton"));
