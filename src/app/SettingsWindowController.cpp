@@ -113,9 +113,9 @@ QWidget *SettingsWindowController::makeGeneralPane()
         boxes.append(box);
         layout->addWidget(box);
     }
-    connect(checkBox(Preferences::ShowInDock), &QCheckBox::clicked, this,
+    connect(checkBox(Preferences::ShowInDock), &PreferenceCheckBox::userToggled, this,
             &SettingsWindowController::toggleTaskbarPresence);
-    connect(checkBox(Preferences::LaunchAtLogin), &QCheckBox::clicked, this,
+    connect(checkBox(Preferences::LaunchAtLogin), &PreferenceCheckBox::userToggled, this,
             &SettingsWindowController::toggleLaunchAtLogin);
 
     folders = new FolderPopup(pane);

@@ -2,6 +2,7 @@
 // text, default actions that do what a click does, and busy states announced.
 #include "AccessibleApp.h"
 #include "AccessibleWalker.h"
+#include "SimFault.h"
 
 #include "AboutWindow.h"
 #include "CapturePreviewWindow.h"
@@ -13,10 +14,16 @@
 #include "NotificationReplyDialog.h"
 #include "Panel.h"
 #include "PreferenceCheckBox.h"
+#include "Preferences.h"
 #include "PushComposer.h"
+#include "PushesListModel.h"
 #include "PushesViewController.h"
 #include "QuickSendForm.h"
 #include "RecordKind.h"
+#include "RecordsListView.h"
+#include "RefreshChain.h"
+#include "RequestSheet.h"
+#include "SendPushWindowController.h"
 #include "SettingsWindowController.h"
 #include "SharePushWindowController.h"
 #include "SignedWindowController.h"
@@ -24,6 +31,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QJsonDocument>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
@@ -59,38 +68,6 @@ DeviceModel firstOfKind(LocalStore &store, int kind)
     return DeviceModel();
 }
 
-// Every accessibility event posted while it lives.
-class EventLog
-{
-public:
-    EventLog()
-    {
-        QAccessible::setActive(true);
-        log = this;
-        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-            if (log && event->type() == QAccessible::StateChanged)
-                log->changes.append(
-                    {event->object(),
-                     static_cast<QAccessibleStateChangeEvent *>(event)->changedStates()});
-        });
-    }
-    ~EventLog()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        log = nullptr;
-    }
-    bool busyChanged(QObject *object) const
-    {
-        for (const auto &[source, states] : changes)
-            if (source == object && states.busy)
-                return true;
-        return false;
-    }
-
-    QList<std::pair<QObject *, QAccessible::State>> changes;
-    static inline EventLog *log = nullptr;
-};
-
 } // namespace
 
 class AccessibleWindowsTest : public QObject
@@ -107,6 +84,12 @@ private slots:
 
     void everyControlNamed_data();
     void everyControlNamed();
+    void listRowsReadTheirText();
+    void settingsPaneFollowsItsToggle();
+    void checkBoxToggleStoresTheOption();
+    void panelTabsAndSendByAction();
+    void sendWindowKindsByAction();
+    void busyIsAnnounced();
 
 private:
     std::unique_ptr<AccessibleApp> a;
@@ -186,6 +169,150 @@ void AccessibleWindowsTest::everyControlNamed()
     for (const QString &control : unnamed)
         qWarning("unnamed: %s", qPrintable(control));
     QVERIFY(unnamed.isEmpty());
+}
+
+void AccessibleWindowsTest::listRowsReadTheirText()
+{
+    a->signIn();
+    SignedWindowController &window = *a->app().signedWindowController();
+    QListView *pushes = window.pushesController()->tableView();
+    QVERIFY(pushes->model()->rowCount() > 0);
+    QAccessibleInterface *list = AccessibleWalker::interfaceOf(pushes);
+    QVERIFY(list);
+    for (int row = 0; row < qMin(4, pushes->model()->rowCount()); ++row) {
+        const QModelIndex index = pushes->model()->index(row, 0);
+        const QString read = list->child(row)->text(QAccessible::Name);
+        for (int role : {int(PushesListModel::TitleRole), int(PushesListModel::TargetRole),
+                         int(PushesListModel::AgeRole)}) {
+            const QString shown = index.data(role).toString();
+            QVERIFY2(shown.isEmpty() || read.contains(shown), qPrintable(read + " / " + shown));
+        }
+        QVERIFY(!read.isEmpty());
+    }
+
+    RecordsListView *records = window.contactsController()->tableView();
+    list = AccessibleWalker::interfaceOf(records);
+    QVERIFY(records->model()->rowCount() > 1);
+    for (int row = 0; row < records->model()->rowCount(); ++row) {
+        const QModelIndex index = records->model()->index(row, 0);
+        const QString read = list->child(row)->text(QAccessible::Name);
+        QVERIFY(read.startsWith(index.data(Qt::DisplayRole).toString()));
+        QVERIFY(read.contains(index.data(ContactsListModel::DescriptionRole).toString()));
+    }
+}
+
+void AccessibleWindowsTest::settingsPaneFollowsItsToggle()
+{
+    a->app().showPreferencesWindow();
+    SettingsWindowController *settings = a->app().preferencesController();
+    QCOMPARE(settings->currentPane()->objectName(), QStringLiteral("GeneralPane"));
+    for (const auto &[identifier, pane] : {std::pair{"AccountIdentifier", "AccountPane"},
+                                           std::pair{"GeneralIdentifier", "GeneralPane"}}) {
+        auto *action = settings->toolbar()->findChild<QAction *>(QLatin1String(identifier));
+        QWidget *button = settings->toolbar()->widgetForAction(action);
+        QCOMPARE(AccessibleWalker::defaultActionName(button),
+                 QAccessibleActionInterface::toggleAction());
+        QVERIFY(AccessibleWalker::doDefaultAction(button));
+        QCOMPARE(settings->currentPane()->objectName(), QLatin1String(pane));
+        QVERIFY(action->isChecked());
+    }
+}
+
+void AccessibleWindowsTest::checkBoxToggleStoresTheOption()
+{
+    a->app().showPreferencesWindow();
+    PreferenceCheckBox *box = a->app().preferencesController()->checkBox(Preferences::AutoDownload);
+    const bool before = Preferences().boolValue(Preferences::AutoDownload);
+    QCOMPARE(box->isChecked(), before);
+    QVERIFY(AccessibleWalker::doDefaultAction(box));
+    QCOMPARE(Preferences().boolValue(Preferences::AutoDownload), !before);
+    QVERIFY(AccessibleWalker::interfaceOf(box)->state().checked != before);
+}
+
+void AccessibleWindowsTest::panelTabsAndSendByAction()
+{
+    a->signIn();
+    PanelController &panel = *a->app().panelController();
+    panel.setHasActivePanel(true);
+    QuickSendForm *form = panel.form();
+    auto *tabs = form->findChild<QTabBar *>(QStringLiteral("tabBar"));
+    QAccessibleInterface *bar = AccessibleWalker::interfaceOf(tabs);
+    QList<QAccessibleInterface *> items; // the tabs, without the bar's scroll buttons
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->child(i)->role() == QAccessible::PageTab)
+            items.append(bar->child(i));
+    QCOMPARE(items.size(), PushComposer::TabCount);
+    for (int tab : {1, 3, 0}) {
+        QAccessibleInterface *item = items.at(tab);
+        QCOMPARE(item->text(QAccessible::Name), PushComposer::titleOf(tab));
+        QVERIFY(AccessibleWalker::doDefaultAction(item));
+        QCOMPARE(tabs->currentIndex(), tab);
+        QCOMPARE(form->composer()->selectedTab(), tab);
+    }
+
+    form->setNoteTitle(QStringLiteral("By action"));
+    form->setNoteBody(QStringLiteral("sent without a click"));
+    auto *send = form->findChild<QPushButton *>(QStringLiteral("sendButton"));
+    QVERIFY(send->isEnabled());
+    a->sim.clearRequests();
+    QVERIFY(AccessibleWalker::doDefaultAction(send));
+    QTRY_COMPARE(a->sim.requestLog().matching("POST", QStringLiteral("/v2/pushes")).size(), 1);
+    const QJsonObject body =
+        QJsonDocument::fromJson(
+            a->sim.requestLog().matching("POST", QStringLiteral("/v2/pushes")).constFirst().body)
+            .object();
+    QCOMPARE(body.value(QStringLiteral("title")).toString(), QStringLiteral("By action"));
+}
+
+void AccessibleWindowsTest::sendWindowKindsByAction()
+{
+    a->signIn();
+    SignedWindowController &window = *a->app().signedWindowController();
+    window.sendPush();
+    auto *sheet = qobject_cast<SendPushWindowController *>(AccessibleApp::openedSheet(&window));
+    QVERIFY(sheet);
+    for (int tab : {2, 4, 0}) {
+        QToolButton *kind = nullptr;
+        for (QToolButton *button : sheet->findChildren<QToolButton *>())
+            if (button->isCheckable() && button->accessibleName() == PushComposer::titleOf(tab))
+                kind = button;
+        QVERIFY(kind);
+        QVERIFY(AccessibleWalker::doDefaultAction(kind));
+        QCOMPARE(sheet->composer()->selectedTab(), tab);
+        QVERIFY(kind->isChecked());
+    }
+}
+
+void AccessibleWindowsTest::busyIsAnnounced()
+{
+    a->signIn();
+    SignedWindowController &window = *a->app().signedWindowController();
+    const auto description = [](QWidget *widget) {
+        return AccessibleWalker::interfaceOf(widget)->text(QAccessible::Description);
+    };
+
+    // The refresh button while the lists are fetched again.
+    QToolButton *refresh = window.refreshButton();
+    QVERIFY(AccessibleWalker::doDefaultAction(refresh));
+    QTRY_VERIFY(window.refreshChain()->isRunning());
+    QCOMPARE(description(refresh), QStringLiteral("Refreshing"));
+    QCOMPARE(AccessibleWalker::interfaceOf(refresh)->text(QAccessible::Name),
+             QStringLiteral("Stop refreshing"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.refreshChain()->isRunning(), 20000);
+    QVERIFY(description(refresh) != QStringLiteral("Refreshing"));
+
+    // A sheet while its request runs.
+    window.contactsController()->addSubscription();
+    auto *sheet = qobject_cast<RequestSheet *>(AccessibleApp::openedSheet(&window));
+    QVERIFY(sheet);
+    QTest::keyClicks(sheet->findChild<QLineEdit *>(), QStringLiteral("no-such-channel"));
+    // Long enough for the busy state to be seen.
+    a->sim.injectFault(SimFault::delay("GET", QStringLiteral("/channel-info"), 1000));
+    QVERIFY(AccessibleWalker::doDefaultAction(sheet->actionButton()));
+    QTRY_VERIFY(sheet->isBusy());
+    QCOMPARE(description(sheet), QStringLiteral("Working"));
+    QTRY_VERIFY(!sheet->isBusy());
+    QVERIFY(description(sheet).isEmpty());
 }
 
 QTEST_MAIN(AccessibleWindowsTest)
