@@ -9,6 +9,7 @@
 #include "LocalMessage.h"
 #include "MessageBoxAlertPresenter.h"
 #include "Preferences.h"
+#include "ScreenshotPalette.h"
 #include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
 #include "ShareRouter.h"
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
         QIcon::fromTheme(QStringLiteral("lumrik"), QIcon(QStringLiteral(":/images/lumrik.png"))));
     // Lumrik lives on in the tray; the delegate decides when closing a window quits.
     QApplication::setQuitOnLastWindowClosed(false);
+    ScreenshotPalette::applyFromEnvironment();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Lumrik, a desktop client for Orvendel."));
