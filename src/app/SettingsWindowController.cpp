@@ -71,7 +71,9 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
     // The general pane first.
     tools->actions().constFirst()->setChecked(true);
     setSelectedItemTag(GeneralPane);
-    resize(440, 320);
+    // As tall as the taller pane needs, no empty space under the options.
+    setMinimumSize(minimumSizeHint());
+    resize(qMax(440, sizeHint().width()), sizeHint().height());
     TaskbarPresence::applyTo(this, Preferences().boolValue(Preferences::ShowInDock));
 }
 

@@ -96,9 +96,30 @@ void walk(QAccessibleInterface *iface, const QString &path, int rows, QStringLis
         walk(iface->child(i), here, rows, found, depth + 1);
 }
 
+void collectStrips(QAccessibleInterface *iface, int depth, QStringList &found)
+{
+    if (!iface || !iface->isValid() || depth > 40)
+        return;
+    // Splitter handles are grips too, and belong.
+    const bool sizeGrip = iface->object() && iface->object()->inherits("QSizeGrip");
+    if (iface->role() == QAccessible::StatusBar || sizeGrip)
+        found.append(describe(iface));
+    if (isList(iface->role()))
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectStrips(iface->child(i), depth + 1, found);
+}
+
 } // namespace
 
 namespace AccessibleWalker {
+
+QStringList strayStrips(QWidget *window)
+{
+    QStringList found;
+    collectStrips(interfaceOf(window), 0, found);
+    return found;
+}
 
 QStringList unnamedControls(QWidget *window, int rows)
 {

@@ -14,6 +14,9 @@ namespace AccessibleWalker {
 // path. Lists are visited for their first `rows` rows.
 QStringList unnamedControls(QWidget *window, int rows = 12);
 
+// Status bars and size grips below the window: strips that show nothing.
+QStringList strayStrips(QWidget *window);
+
 // The accessible interface of a widget, or null.
 QAccessibleInterface *interfaceOf(QObject *object);
 

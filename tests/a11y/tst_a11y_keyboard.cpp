@@ -9,6 +9,7 @@
 #include "NotificationReplyDialog.h"
 #include "PushesViewController.h"
 #include "RecordKind.h"
+#include "RecordsListView.h"
 #include "SharePushWindowController.h"
 #include "SignedWindowController.h"
 
@@ -81,6 +82,7 @@ private slots:
     void dialogs_data();
     void dialogs();
     void mainWindowShortcuts();
+    void mainWindowTabOrder();
 
 private:
     std::unique_ptr<AccessibleApp> a;
@@ -220,6 +222,22 @@ void KeyboardTest::mainWindowShortcuts()
     pushes->setCurrentIndex(pushes->model()->index(0, 0));
     QTest::keySequence(pushes, QKeySequence(QKeySequence::Delete));
     QVERIFY(AccessibleApp::openedSheet(&window));
+}
+
+void KeyboardTest::mainWindowTabOrder()
+{
+    SignedWindowController &window = *a->app().signedWindowController();
+    QWidget *records = window.contactsController()->tableView();
+    records->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        QWidget *now = window.focusWidget();
+        QVERIFY(now);
+        visited.append(now->accessibleName());
+        QTest::keyClick(now, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, (QStringList{"Devices, friends and subscriptions", "Add", "Search pushes",
+                                   "Refresh", "Pushes"}));
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -169,6 +169,10 @@ void AccessibleWindowsTest::everyControlNamed()
     for (const QString &control : unnamed)
         qWarning("unnamed: %s", qPrintable(control));
     QVERIFY(unnamed.isEmpty());
+    const QStringList strips = AccessibleWalker::strayStrips(window);
+    for (const QString &strip : strips)
+        qWarning("empty strip: %s", qPrintable(strip));
+    QVERIFY(strips.isEmpty());
 }
 
 void AccessibleWindowsTest::listRowsReadTheirText()

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -121,6 +122,11 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
     // The synchronisation stores the account's details with the records it lists.
     if (hub)
         connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
+    // Tab reads the window left to right: records, search and refresh, pushes, then details.
+    if (auto *add = contacts->findChild<QToolButton *>(QStringLiteral("addButton")))
+        setTabOrder(add, search);
+    setTabOrder(search, refreshTool);
+    setTabOrder(refreshTool, pushes->tableView());
     showRefreshState(false);
     updateActions();
     pushes->start();
