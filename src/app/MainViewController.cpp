@@ -33,9 +33,9 @@ QString stringMember(const QJsonObject &object, const char *member)
 
 MainViewController::MainViewController(AppDelegate &delegate, QWidget *parent)
     : QWidget(parent), delegate(delegate),
-      signBtn(new QPushButton(QStringLiteral("Sign in with Orvendel"), this)),
+      signBtn(new QPushButton(QStringLiteral("&Sign in with Orvendel"), this)),
       cancelBtn(new QPushButton(QStringLiteral("Cancel"), this)),
-      copyLinkBtn(new QPushButton(QStringLiteral("Copy sign-in link"), this)),
+      copyLinkBtn(new QPushButton(QStringLiteral("&Copy sign-in link"), this)),
       spinner(new QProgressBar(this)), hint(new QLabel(this))
 {
     auto *title = new QLabel(QStringLiteral("Welcome to Lumrik"), this);
@@ -51,6 +51,7 @@ MainViewController::MainViewController(AppDelegate &delegate, QWidget *parent)
     spinner->setRange(0, 0); // busy indicator
     spinner->setTextVisible(false);
     spinner->setMaximumHeight(8);
+    spinner->setAccessibleName(QStringLiteral("Signing in"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();

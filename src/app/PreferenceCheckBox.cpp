@@ -6,17 +6,22 @@ PreferenceCheckBox::PreferenceCheckBox(const QString &key, const QString &text, 
     : QCheckBox(text, parent), prefKey(key)
 {
     setObjectName(key);
-    setAccessibleName(text);
+    setAccessibleName(QString(text).remove(QLatin1Char('&')));
     reload();
-    // Connected before any other receiver, so they see the new value stored.
-    connect(this, &QCheckBox::clicked, this, [this](bool checked) {
+    // toggled, not clicked: an assistive technology toggles the box without clicking it.
+    connect(this, &QCheckBox::toggled, this, [this](bool checked) {
+        if (reloading)
+            return;
         Preferences prefs;
         prefs.setValue(prefKey, checked);
         prefs.sync();
+        emit userToggled(checked);
     });
 }
 
 void PreferenceCheckBox::reload()
 {
+    reloading = true;
     setChecked(Preferences().boolValue(prefKey));
+    reloading = false;
 }

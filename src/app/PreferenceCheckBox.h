@@ -4,8 +4,8 @@
 #include <QString>
 
 // A check box bound to a bool key of the preferences store: it shows the stored value and
-// writes (and flushes) the new state whenever the user toggles it, before toggled() reaches
-// other receivers of clicked().
+// writes (and flushes) the new state whenever the user toggles it (a click, the keyboard or
+// an assistive technology's toggle), then emits userToggled().
 class PreferenceCheckBox : public QCheckBox
 {
     Q_OBJECT
@@ -13,9 +13,14 @@ public:
     PreferenceCheckBox(const QString &key, const QString &text, QWidget *parent = nullptr);
 
     const QString &key() const { return prefKey; }
-    // Reads the stored value again, without emitting clicked().
+    // Reads the stored value again, without writing it or emitting userToggled().
     void reload();
+
+signals:
+    // The user changed the option; the new value is stored by then.
+    void userToggled(bool checked);
 
 private:
     QString prefKey;
+    bool reloading = false;
 };

@@ -9,6 +9,7 @@
 #include "TaskbarPresence.h"
 #include "UserPictureDataTransformer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <chrono>
 
@@ -53,7 +55,6 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(tools, &QToolBar::actionTriggered, this, &SettingsWindowController::setSelectedTag);
 
     panes = new QStackedWidget(this);
     setCentralWidget(panes);
@@ -64,10 +65,15 @@ SettingsWindowController::SettingsWindowController(DownloadsFolder downloads,
                   QStringLiteral("user-identity"), AccountPane);
     panes->addWidget(makeAccountPane());
 
+    if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More panes"));
+
     // The general pane first.
     tools->actions().constFirst()->setChecked(true);
     setSelectedItemTag(GeneralPane);
-    resize(440, 320);
+    // As tall as the taller pane needs, no empty space under the options.
+    setMinimumSize(minimumSizeHint());
+    resize(qMax(440, sizeHint().width()), sizeHint().height());
     TaskbarPresence::applyTo(this, Preferences().boolValue(Preferences::ShowInDock));
 }
 
@@ -84,6 +90,11 @@ void SettingsWindowController::addPaneAction(const QString &identifier, const QS
     action->setData(tag);
     action->setCheckable(true);
     group->addAction(action);
+    // Toggled, not only triggered: assistive technologies check the button without a click.
+    connect(action, &QAction::toggled, this, [this, action](bool checked) {
+        if (checked)
+            setSelectedTag(action);
+    });
 }
 
 QWidget *SettingsWindowController::makeGeneralPane()
@@ -92,28 +103,30 @@ QWidget *SettingsWindowController::makeGeneralPane()
     pane->setObjectName(QStringLiteral("GeneralPane"));
     auto *layout = new QVBoxLayout(pane);
     const std::pair<QString, QString> options[] = {
-        {Preferences::ShowPushes, QStringLiteral("Show notifications for new pushes")},
-        {Preferences::ShowMirrored, QStringLiteral("Show notifications mirrored from my phone")},
-        {Preferences::UniversalCopyPaste, QStringLiteral("Universal copy and paste")},
-        {Preferences::AutoDownload, QStringLiteral("Download files automatically")},
-        {Preferences::ShowInDock, QStringLiteral("Show in the taskbar")},
-        {Preferences::LaunchAtLogin, QStringLiteral("Launch at login")},
-        {Preferences::PanelAsWindow, QStringLiteral("Open the panel as a normal window")},
+        {Preferences::ShowPushes, QStringLiteral("Show notifications for new &pushes")},
+        {Preferences::ShowMirrored, QStringLiteral("Show notifications &mirrored from my phone")},
+        {Preferences::UniversalCopyPaste, QStringLiteral("&Universal copy and paste")},
+        {Preferences::AutoDownload, QStringLiteral("Download files &automatically")},
+        {Preferences::ShowInDock, QStringLiteral("Show in the &taskbar")},
+        {Preferences::LaunchAtLogin, QStringLiteral("&Launch at login")},
+        {Preferences::PanelAsWindow, QStringLiteral("Open the panel as a &normal window")},
     };
     for (const auto &[key, text] : options) {
         auto *box = new PreferenceCheckBox(key, text, pane);
         boxes.append(box);
         layout->addWidget(box);
     }
-    connect(checkBox(Preferences::ShowInDock), &QCheckBox::clicked, this,
+    connect(checkBox(Preferences::ShowInDock), &PreferenceCheckBox::userToggled, this,
             &SettingsWindowController::toggleTaskbarPresence);
-    connect(checkBox(Preferences::LaunchAtLogin), &QCheckBox::clicked, this,
+    connect(checkBox(Preferences::LaunchAtLogin), &PreferenceCheckBox::userToggled, this,
             &SettingsWindowController::toggleLaunchAtLogin);
 
     folders = new FolderPopup(pane);
     connect(folders, &FolderPopup::otherChosen, this, &SettingsWindowController::chooseFolder);
+    folders->setAccessibleName(QStringLiteral("Save downloads to"));
+    folders->view()->setAccessibleName(folders->accessibleName());
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Save downloads to:"), folders);
+    form->addRow(QStringLiteral("Save &downloads to:"), folders);
     layout->addLayout(form);
     layout->addStretch();
     return pane;
@@ -136,7 +149,7 @@ QWidget *SettingsWindowController::makeAccountPane()
     email = new QLabel(pane);
     email->setObjectName(Preferences::UserEmail);
     email->setTextFormat(Qt::PlainText);
-    auto *signOut = new QPushButton(QStringLiteral("Sign out"), pane);
+    auto *signOut = new QPushButton(QStringLiteral("Sign &out"), pane);
     signOut->setObjectName(QStringLiteral("signout"));
     connect(signOut, &QPushButton::clicked, this, &SettingsWindowController::signout);
 

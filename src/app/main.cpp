@@ -13,6 +13,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationDuties.h"
 #include "Preferences.h"
+#include "ScreenshotPalette.h"
 #include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
 #include "ShareRouter.h"
@@ -201,6 +202,7 @@ int main(int argc, char *argv[])
         QIcon::fromTheme(QStringLiteral("lumrik"), QIcon(QStringLiteral(":/images/lumrik.png"))));
     // Lumrik lives on in the tray; the delegate decides when closing a window quits.
     QApplication::setQuitOnLastWindowClosed(false);
+    ScreenshotPalette::applyFromEnvironment();
 
     // Another start may have become the instance since the check above.
     SingleInstance instance(SingleInstance::defaultServerName());

@@ -3,13 +3,15 @@
 #include "DesktopNotification.h"
 #include "NotificationText.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 NotificationReplyDialog::NotificationReplyDialog(const DesktopNotification &notification,
                                                  QWidget *parent)
-    : QDialog(parent), m_lineEdit(new QLineEdit(this))
+    : QDialog(parent), m_lineEdit(new QLineEdit(this)), m_send(new QPushButton(this))
 {
     setWindowTitle(notification.title);
 
@@ -24,8 +26,22 @@ NotificationReplyDialog::NotificationReplyDialog(const DesktopNotification &noti
         layout->addWidget(label);
     }
     m_lineEdit->setPlaceholderText(notification.responsePlaceholder);
+    m_lineEdit->setAccessibleName(QStringLiteral("Reply"));
     layout->addWidget(m_lineEdit);
-    connect(m_lineEdit, &QLineEdit::returnPressed, this, &NotificationReplyDialog::send);
+
+    // Return presses Send (the default button), Escape presses Cancel.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_send->setText(QStringLiteral("&Send"));
+    m_send->setDefault(true);
+    buttons->addButton(m_send, QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &NotificationReplyDialog::send);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    const auto enableSend = [this] {
+        m_send->setEnabled(!m_lineEdit->text().isEmpty());
+    };
+    connect(m_lineEdit, &QLineEdit::textChanged, this, enableSend);
+    enableSend();
     resize(360, sizeHint().height());
 }
 

@@ -3,10 +3,11 @@
 #include <QDialog>
 
 class QLineEdit;
+class QPushButton;
 struct DesktopNotification;
 
 // A small window to answer a notification, for servers that cannot take a reply inline.
-// Enter sends the typed text; Escape or closing the window sends nothing.
+// Send (Return) sends the typed text; Cancel, Escape or closing the window sends nothing.
 class NotificationReplyDialog : public QDialog
 {
     Q_OBJECT
@@ -15,6 +16,7 @@ public:
                                      QWidget *parent = nullptr);
 
     QLineEdit *lineEdit() const { return m_lineEdit; }
+    QPushButton *sendButton() const { return m_send; }
 
 signals:
     void replied(const QString &text);
@@ -23,4 +25,5 @@ private:
     void send();
 
     QLineEdit *m_lineEdit;
+    QPushButton *m_send;
 };

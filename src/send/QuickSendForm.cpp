@@ -7,6 +7,7 @@
 #include "PanelHost.h"
 #include "TabBarView.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -41,6 +42,7 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
 
     targets->setObjectName(QStringLiteral("targets"));
     targets->setAccessibleName(QStringLiteral("Send to"));
+    targets->view()->setAccessibleName(targets->accessibleName());
     targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     targets->setMinimumContentsLength(8);
     send->setObjectName(QStringLiteral("sendButton"));

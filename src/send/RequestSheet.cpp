@@ -3,6 +3,7 @@
 #include "Alert.h"
 #include "AlertPresenter.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -75,7 +76,16 @@ void RequestSheet::setActionText(const QString &text)
 
 void RequestSheet::setBusy(bool busy)
 {
+    if (busy == isBusy())
+        return;
     m_busy->setVisible(busy);
+    // The bar is easy to miss: screen readers are told that the sheet is waiting, and when
+    // it no longer is.
+    setAccessibleDescription(busy ? QStringLiteral("Working") : QString());
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void RequestSheet::refreshAction()

@@ -4,6 +4,7 @@
 #include "ComposerPages.h"
 #include "DragZoneView.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,7 +47,11 @@ SendPushWindowController::SendPushWindowController(PushComposer::Services servic
     }
     kinds->button(logic->selectedTab())->setChecked(true);
     updateKindIcons();
-    connect(kinds, &QButtonGroup::idClicked, logic, &PushComposer::setSelectedTab);
+    // Toggled, not only clicked: assistive technologies check a kind without a click.
+    connect(kinds, &QButtonGroup::idToggled, logic, [this](int tab, bool checked) {
+        if (checked)
+            logic->setSelectedTab(tab);
+    });
     connect(logic, &PushComposer::selectedTabChanged, this, [this](int tab) {
         kinds->button(tab)->setChecked(true);
         stack->setCurrentIndex(tab);
@@ -54,12 +59,15 @@ SendPushWindowController::SendPushWindowController(PushComposer::Services servic
 
     targets->setObjectName(QStringLiteral("targets"));
     targets->setAccessibleName(QStringLiteral("Send to"));
-    auto *toLabel = new QLabel(QStringLiteral("To:"));
+    targets->view()->setAccessibleName(targets->accessibleName());
+    auto *toLabel = new QLabel(QStringLiteral("&To:"));
     toLabel->setBuddy(targets);
     for (QPushButton *b : {send, cancelBtn}) {
-        b->setAutoDefault(false); // Return in a field never sends or closes
+        // Return anywhere but in a text body presses Send, never the focused button.
+        b->setAutoDefault(false);
         b->setAccessibleName(b->text());
     }
+    send->setDefault(true);
     send->setObjectName(QStringLiteral("sendButton"));
     cancelBtn->setObjectName(QStringLiteral("cancelButton"));
     connect(send, &QPushButton::clicked, logic, &PushComposer::pushIt);

@@ -4,6 +4,7 @@
 #include "EventHub.h"
 #include "LocalStore.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QJsonArray>
@@ -40,6 +41,7 @@ SharePushWindowController::SharePushWindowController(const PushModel &push, Loca
     descriptionLabel()->setVisible(!summary.isEmpty());
 
     chooser->setAccessibleName(QStringLiteral("Send to"));
+    chooser->view()->setAccessibleName(chooser->accessibleName());
     chooser->setPlaceholderText(QStringLiteral("No device, friend or channel"));
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chooser->setMinimumContentsLength(24);

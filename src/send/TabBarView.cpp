@@ -50,6 +50,11 @@ void TabBarView::addItem(const QIcon &icon, int tag, const QString &toolTip,
     button->setIcon(icon);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
+    // An assistive tool's Toggle flips the check directly, bypassing nextCheckState.
+    connect(button, &QToolButton::toggled, this, [this, index](bool checked) {
+        if (checked != (index == selected))
+            chooseIndex(checked ? index : selected);
+    });
     row->addWidget(button);
     items.append({button, tag, key});
     if (!key.isEmpty()) {

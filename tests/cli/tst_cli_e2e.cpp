@@ -57,7 +57,9 @@ private:
     Run cli(const QStringList &arguments, const QProcessEnvironment &withEnvironment = {});
     QJsonObject simCall(const QByteArray &verb, const QString &path,
                         const QJsonObject &body = QJsonObject());
-    QJsonArray requests(const QString &method, const QString &pathContains);
+    // Requests to exactly `path`, or below it when it ends with "/". Exact, because the
+    // instance may dismiss an earlier push (POST /v2/pushes/IDEN) at any moment.
+    QJsonArray requests(const QString &method, const QString &path);
     QString target(const QString &kind) const;
     QString socketPath() const;
     QJsonObject ask(const QByteArray &bytes);
@@ -178,7 +180,7 @@ QJsonObject TestCliEndToEnd::simCall(const QByteArray &verb, const QString &path
     return QJsonDocument::fromJson(reply->readAll()).object();
 }
 
-QJsonArray TestCliEndToEnd::requests(const QString &method, const QString &pathContains)
+QJsonArray TestCliEndToEnd::requests(const QString &method, const QString &path)
 {
     QJsonArray found;
     for (const QJsonValue &v : simCall("GET", QStringLiteral("/_sim/requests"))
@@ -186,7 +188,9 @@ QJsonArray TestCliEndToEnd::requests(const QString &method, const QString &pathC
                                    .toArray()) {
         const QJsonObject r = v.toObject();
         if (r.value(QLatin1String("method")).toString() == method &&
-            r.value(QLatin1String("target")).toString().contains(pathContains))
+            (path.endsWith(QLatin1Char('/'))
+                 ? r.value(QLatin1String("target")).toString().startsWith(path)
+                 : r.value(QLatin1String("target")).toString() == path))
             found.append(r);
     }
     return found;
@@ -265,7 +269,7 @@ void TestCliEndToEnd::unknownTargetListsTheCandidates()
     QVERIFY(r.out.isEmpty());
     for (const QString &kind : {QStringLiteral("device"), QStringLiteral("contact")})
         QVERIFY2(r.err.contains(target(kind).toUtf8()), r.err.constData());
-    QVERIFY(requests(QStringLiteral("POST"), QStringLiteral("/pushes")).isEmpty());
+    QVERIFY(requests(QStringLiteral("POST"), QStringLiteral("/v2/pushes")).isEmpty());
 }
 
 void TestCliEndToEnd::pushReachesTheService_data()
@@ -318,7 +322,7 @@ void TestCliEndToEnd::pushReachesTheService()
     QVERIFY2(r.status == 0, r.err.constData());
 
     const QJsonArray pushes = requests(QStringLiteral("POST"), QStringLiteral("/v2/pushes"));
-    QCOMPARE(pushes.size(), 1);
+    QVERIFY2(pushes.size() == 1, QJsonDocument(pushes).toJson().constData());
     const QJsonObject body =
         QJsonDocument::fromJson(
             pushes.at(0).toObject().value(QLatin1String("body")).toString().toUtf8())

@@ -67,8 +67,11 @@ void AccountHeader::setConnected(bool connected)
     connection->setText(connected ? QStringLiteral("● Connected")
                                   : QStringLiteral("○ Not connected"));
     QPalette palette = connection->palette();
-    palette.setColor(QPalette::WindowText, connected ? QColor(0x2e, 0x8b, 0x57)
-                                                     : palette.color(QPalette::PlaceholderText));
+    // A green that keeps its contrast on the window, light or dark.
+    const bool dark = palette.color(QPalette::Window).lightness() < 128;
+    const QColor green = dark ? QColor(0x5c, 0xd6, 0x8a) : QColor(0x2e, 0x8b, 0x57);
+    palette.setColor(QPalette::WindowText,
+                     connected ? green : palette.color(QPalette::PlaceholderText));
     connection->setPalette(palette);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Alert.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QJsonArray>
@@ -37,6 +38,8 @@ ComposeSMSWindowController::ComposeSMSWindowController(LocalStore *store, Orvend
     recipientBox->setInsertPolicy(QComboBox::NoInsert);
     recipientBox->lineEdit()->setPlaceholderText(QStringLiteral("Name or number"));
     recipientBox->lineEdit()->setAccessibleName(QStringLiteral("To"));
+    phoneBox->view()->setAccessibleName(phoneBox->accessibleName());
+    recipientBox->view()->setAccessibleName(recipientBox->accessibleName());
     messageEdit->setAccessibleName(QStringLiteral("Message"));
     messageEdit->setTabChangesFocus(true);
     messageEdit->setFixedHeight(messageEdit->fontMetrics().lineSpacing() * 5 + 12);

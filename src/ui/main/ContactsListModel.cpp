@@ -36,6 +36,16 @@ int ContactsListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(allDevices.size()) + 1;
 }
 
+namespace {
+
+// A row as a screen reader reads it: the name, then the description when there is one.
+QString accessibleText(const QString &name, const QString &description)
+{
+    return description.isEmpty() ? name : QStringLiteral("%1, %2").arg(name, description);
+}
+
+} // namespace
+
 QVariant ContactsListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() > allDevices.size())
@@ -52,6 +62,9 @@ QVariant ContactsListModel::data(const QModelIndex &index, int role) const
             return RecordTexts::everythingIconName();
         case EditableRole:
             return false;
+        case Qt::AccessibleTextRole:
+            return accessibleText(RecordTexts::everythingName(),
+                                  RecordTexts::everythingDescription());
         default:
             return QVariant();
         }
@@ -73,6 +86,8 @@ QVariant ContactsListModel::data(const QModelIndex &index, int role) const
         return r.iden;
     case Qt::AccessibleDescriptionRole:
         return RecordTexts::description(r);
+    case Qt::AccessibleTextRole:
+        return accessibleText(data(index, Qt::DisplayRole).toString(), RecordTexts::description(r));
     default:
         return QVariant();
     }

@@ -447,7 +447,8 @@ void DetailsViewController::reloadList()
         box->setAccessibleName(text.toString());
         box->setFixedHeight(ListRowHeight);
         box->setChecked(items.at(i).toObject().value(s("checked")).toBool(false));
-        connect(box, &QCheckBox::clicked, this, [this, i] { listItemClicked(i); });
+        // toggled, not clicked: an assistive technology toggles the box without clicking it.
+        connect(box, &QCheckBox::toggled, this, [this, i] { listItemClicked(i); });
         listLayout->addWidget(box);
         boxes.append(box);
     }

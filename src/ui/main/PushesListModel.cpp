@@ -115,8 +115,14 @@ QVariant PushesListModel::data(const QModelIndex &i, int role) const
         return r.extra;
     case IconNameRole:
         return r.icon;
-    case Qt::AccessibleTextRole:
-        return QStringLiteral("%1, %2").arg(r.target, r.title);
+    case Qt::AccessibleTextRole: {
+        // What the cell shows, in reading order: title, who it is from or to, and its age.
+        QStringList parts{r.title, r.target};
+        if (r.push.created)
+            parts.append(AgeText::text(*r.push.created, clock()));
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(", "));
+    }
     default:
         return QVariant();
     }

@@ -94,6 +94,11 @@ QLabel *PushesViewController::itemsLabel()
     return items;
 }
 
+QWidget *PushesViewController::focusTarget() const
+{
+    return table;
+}
+
 PushesListModel *PushesViewController::model()
 {
     startOnce();

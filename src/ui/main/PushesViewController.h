@@ -57,6 +57,8 @@ public:
 
     // These start the pane first.
     QListView *tableView();
+    // The list for placing it in a focus chain: unlike tableView(), reads nothing.
+    QWidget *focusTarget() const;
     QLabel *itemsLabel();
     PushesListModel *model();
     QAction *deleteAction() const { return deleteItem; }

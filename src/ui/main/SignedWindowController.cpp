@@ -11,6 +11,7 @@
 #include "PushesViewController.h"
 #include "RefreshChain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -29,6 +31,15 @@ namespace {
 QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(name, QApplication::style()->standardIcon(fallback));
+}
+
+// The tooltip of an action with a shortcut names the keys too.
+void showShortcutInToolTip(QAction *action)
+{
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    action->setToolTip(keys.isEmpty() ? action->text().remove(QLatin1Char('&'))
+                                      : QStringLiteral("%1 (%2)").arg(
+                                            action->text().remove(QLatin1Char('&')), keys));
 }
 
 QFrame *separator(QWidget *parent)
@@ -72,6 +83,12 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
                                     QStringLiteral("Settings"), this,
                                     &SignedWindowController::showPreferencesWindow);
     settingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    sendPushItem->setShortcut(QKeySequence::New);
+    for (QAction *item : {sendPushItem, sendSmsItem, settingsItem})
+        showShortcutInToolTip(item);
+    // Shown when the window is too narrow for every button.
+    if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More actions"));
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitView"));
@@ -104,10 +121,27 @@ SignedWindowController::SignedWindowController(LocalStore &localStore, EventHub 
             store.prepareSearch();
     });
     connect(refreshTool, &QToolButton::clicked, this, &SignedWindowController::refresh);
+    findItem = new QAction(QStringLiteral("Search"), this);
+    findItem->setShortcut(QKeySequence::Find);
+    connect(findItem, &QAction::triggered, this, [this] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+    refreshItem = new QAction(QStringLiteral("Refresh"), this);
+    refreshItem->setShortcut(QKeySequence::Refresh);
+    connect(refreshItem, &QAction::triggered, this, &SignedWindowController::refresh);
+    addActions({findItem, refreshItem});
+    search->setToolTip(QStringLiteral("Search pushes (%1)")
+                           .arg(findItem->shortcut().toString(QKeySequence::NativeText)));
     connect(chain, &RefreshChain::runningChanged, this, &SignedWindowController::showRefreshState);
     // The synchronisation stores the account's details with the records it lists.
     if (hub)
         connect(hub, &EventHub::NotificationDevicesUpdated, header, &AccountHeader::reload);
+    // Tab reads the window left to right: records, search and refresh, pushes, then details.
+    if (auto *add = contacts->findChild<QToolButton *>(QStringLiteral("addButton")))
+        setTabOrder(add, search);
+    setTabOrder(search, refreshTool);
+    setTabOrder(refreshTool, pushes->focusTarget());
     showRefreshState(false);
     updateActions();
 }
@@ -139,6 +173,8 @@ QWidget *SignedWindowController::makePushesPane()
     search->setPlaceholderText(QStringLiteral("Search"));
     search->setAccessibleName(QStringLiteral("Search pushes"));
     search->setClearButtonEnabled(true);
+    if (auto *clear = search->findChild<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear search"));
     refreshTool = new QToolButton(pane);
     refreshTool->setObjectName(QStringLiteral("refreshButton"));
     refreshTool->setAutoRaise(true);
@@ -195,17 +231,25 @@ void SignedWindowController::refresh()
 
 void SignedWindowController::showRefreshState(bool running)
 {
+    const QString keys = refreshItem->shortcut().toString(QKeySequence::NativeText);
     if (running) {
         refreshTool->setIcon(themeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
-        refreshTool->setToolTip(QStringLiteral("Stop refreshing"));
+        refreshTool->setToolTip(QStringLiteral("Stop refreshing (%1)").arg(keys));
         refreshTool->setAccessibleName(QStringLiteral("Stop refreshing"));
+        refreshTool->setAccessibleDescription(QStringLiteral("Refreshing"));
     } else {
         refreshTool->setIcon(themeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
-        refreshTool->setToolTip(QStringLiteral("Refresh"));
+        refreshTool->setToolTip(QStringLiteral("Refresh (%1)").arg(keys));
         refreshTool->setAccessibleName(QStringLiteral("Refresh"));
+        refreshTool->setAccessibleDescription(QString());
     }
     refreshTool->setProperty("iconName", running ? QStringLiteral("process-stop")
                                                  : QStringLiteral("view-refresh"));
+    // Screen readers hear that the lists are being fetched again, and when that ends.
+    QAccessible::State busy;
+    busy.busy = true;
+    QAccessibleStateChangeEvent event(refreshTool, busy);
+    QAccessible::updateAccessibility(&event);
 }
 
 void SignedWindowController::showPreferencesWindow()

@@ -88,6 +88,8 @@ public:
     QAction *sendPushAction() const { return sendPushItem; }
     QAction *sendSmsAction() const { return sendSmsItem; }
     QAction *settingsAction() const { return settingsItem; }
+    QAction *findAction() const { return findItem; }
+    QAction *refreshAction() const { return refreshItem; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,6 +118,8 @@ private:
     QAction *sendPushItem = nullptr;
     QAction *sendSmsItem = nullptr;
     QAction *settingsItem = nullptr;
+    QAction *findItem = nullptr;
+    QAction *refreshItem = nullptr;
     WindowOpener preferencesOpener;
     WindowOpener sendPushOpener;
     WindowOpener sendSmsOpener;
