@@ -9,6 +9,7 @@
 #include "PushModel.h"
 #include "ServiceConfig.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QUrl>
@@ -127,9 +128,12 @@ void PushNotifier::processNewPushes()
     const double lastModified = prefs.doubleValue(Preferences::LastModified);
     const QString userIden = prefs.string(Preferences::UserIden);
     const bool autoDownloadOn = prefs.boolValue(Preferences::AutoDownload);
-    // First sync after a sign-in (cursor 0): pushes created before the sign-in are history.
-    const double historyBefore =
-        lastModified <= 0.0 ? prefs.doubleValue(Preferences::SignInTime) : 0.0;
+    // First sync after a sign-in (cursor 0): pushes created before the sign-in are history. A
+    // token carried over from an older profile has no sign-in time: its history ends now.
+    const double signInTime = prefs.doubleValue(Preferences::SignInTime);
+    const double historyBefore = lastModified > 0.0 ? 0.0
+                                 : signInTime > 0.0 ? signInTime
+                                                    : QDateTime::currentMSecsSinceEpoch() / 1000.0;
     OrvendelAPI *api = host->pushAPI();
 
     LocalStore *store = host->store();

@@ -47,6 +47,7 @@ private slots:
     void init();
     void cleanup();
 
+    void historyIsStoredWithoutNotifications_data();
     void historyIsStoredWithoutNotifications();
     void pushMadeDuringSignInIsAnnounced();
 
@@ -150,10 +151,26 @@ void TestFirstSync::connectStream()
     QTRY_COMPARE(f->sim->stream()->connectionCount(), 1);
 }
 
+void TestFirstSync::historyIsStoredWithoutNotifications_data()
+{
+    QTest::addColumn<bool>("carriedOverToken");
+    QTest::newRow("signed in") << false;
+    // A profile whose token predates the sign-in time: never signed in through this build.
+    QTest::newRow("token carried over") << true;
+}
+
 void TestFirstSync::historyIsStoredWithoutNotifications()
 {
+    QFETCH(bool, carriedOverToken);
     QSignalSpy downloads(f->downloads.get(), &DownloadWindows::started);
-    signIn();
+    if (carriedOverToken) {
+        Preferences prefs;
+        prefs.setValue(Preferences::LastModified, 0.0);
+        prefs.remove(Preferences::SignInTime);
+        prefs.sync();
+    } else {
+        signIn();
+    }
     connectStream();
 
     QTRY_COMPARE(cursor(), newestHistory);
