@@ -6,6 +6,8 @@
 #include "ComputerIdentity.h"
 #include "HardwareAddress.h"
 
+#include "E2eProfile.h"
+
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,22 +66,7 @@ void TestAppEndToEnd::initTestCase()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    sim.setProgram(QStringLiteral(ORVENDEL_SIM));
-    sim.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-    sim.start();
-    QVERIFY(sim.waitForStarted());
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("LUMRIK_CLIENT_ID="),
-                             20000);
-    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("LUMRIK_STATIC_MAP"),
-                             5000);
-    for (const QByteArray &line : out.split('\n')) {
-        if (line.startsWith("LUMRIK_")) {
-            const int eq = line.indexOf('=');
-            environment.insert(QString::fromUtf8(line.left(eq)),
-                               QString::fromUtf8(line.mid(eq + 1)).trimmed());
-        }
-    }
+    QVERIFY(E2eProfile::startService(sim, QStringLiteral(ORVENDEL_SIM), &environment));
     QVERIFY(!env(QStringLiteral("LUMRIK_WEB_URL")).isEmpty());
 
     notifications = std::make_unique<TestNotificationServer>(QStringList{

@@ -1,6 +1,8 @@
 // The scripting command line end to end: orvendel-sim and a signed-in lumrik instance as real
 // processes (offscreen, a real keyring on a private bus), and `lumrik` commands run against
 // them as a shell script would run them. One instance serves the whole suite.
+#include "E2eProfile.h"
+
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,20 +84,7 @@ void TestCliEndToEnd::initTestCase()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
-    sim.setProgram(QStringLiteral(ORVENDEL_SIM));
-    sim.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
-    sim.start();
-    QVERIFY(sim.waitForStarted());
-    QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += sim.readAllStandardOutput()).contains("LUMRIK_STATIC_MAP"),
-                             20000);
-    for (const QByteArray &line : out.split('\n')) {
-        if (line.startsWith("LUMRIK_")) {
-            const int eq = line.indexOf('=');
-            environment.insert(QString::fromUtf8(line.left(eq)),
-                               QString::fromUtf8(line.mid(eq + 1)).trimmed());
-        }
-    }
+    QVERIFY(E2eProfile::startService(sim, QStringLiteral(ORVENDEL_SIM), &environment));
 
     lumrik.setProgram(QStringLiteral(LUMRIK));
     lumrik.setProcessEnvironment(environment);

@@ -1,3 +1,5 @@
+#include "E2eProfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -95,24 +97,9 @@ void TestStreamEndToEnd::initTestCase()
     const QString token = control("GET", s("/_sim/account")).value(s("access_token")).toString();
     QVERIFY(!token.isEmpty());
 
-    // A profile signed in by an earlier build: the token waits under "api_key".
-    const QString config = home.filePath(s("config"));
-    QVERIFY(QDir().mkpath(config + s("/lumrik")));
-    QFile ini(config + s("/lumrik/lumrik.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[General]\ncurrentBuild=11\nshowInDock=false\napi_key=" + token.toUtf8() + "\n");
-    ini.close();
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(s("HOME"), home.path());
-    env.insert(s("XDG_CONFIG_HOME"), config);
-    env.insert(s("XDG_DATA_HOME"), home.filePath(s("data")));
-    env.insert(s("XDG_CACHE_HOME"), home.filePath(s("cache")));
-    env.insert(s("QT_QPA_PLATFORM"), s("offscreen"));
-    env.insert(s("LUMRIK_API_URL"), QStringLiteral("http://127.0.0.1:%1/v2").arg(port));
-    env.insert(s("LUMRIK_WEB_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port));
-    env.insert(s("LUMRIK_STREAM_URL"), QStringLiteral("ws://127.0.0.1:%1").arg(streamPort));
-    env.insert(s("LUMRIK_STREAM_WATCHDOG_MS"), QString::number(WatchdogMs));
+    QVERIFY(E2eProfile::writeCarriedOverProfile(home.filePath(s("config")), token));
+    QProcessEnvironment env =
+        E2eProfile::streamEnvironment(home.path(), port, streamPort, WatchdogMs);
     client = std::make_unique<QProcess>();
     client->setProcessEnvironment(env);
     client->setProgram(s(LUMRIK_EXECUTABLE));
