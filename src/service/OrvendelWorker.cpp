@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 #include "NetworkAccess.h"
+#include "ServiceLog.h"
 #include "Utility.h"
 
 #include <QJsonArray>
@@ -96,8 +97,7 @@ void OrvendelWorker::startConnection(const QString &urlText, const QByteArray &m
                                : network()->sendCustomRequest(request, method, postdata.toUtf8());
     setConnection(reply);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { pushdata.clear(); });
-    connect(reply, &QNetworkReply::readyRead, this,
-            [this] { pushdata += connection()->readAll(); });
+    connect(reply, &QNetworkReply::readyRead, this, &OrvendelWorker::receive);
     connect(reply, &QNetworkReply::finished, this, &OrvendelWorker::connectionDidFinishLoading);
 }
 
@@ -106,12 +106,31 @@ void OrvendelWorker::reportStartFailure(const QJsonValue &envelope)
     deliverReply(envelope);
 }
 
+void OrvendelWorker::receive()
+{
+    QNetworkReply *reply = connection();
+    if (!reply)
+        return;
+    pushdata += reply->read(MaxReplySize + 1 - pushdata.size());
+    if (pushdata.size() <= MaxReplySize)
+        return;
+    pushdata.clear();
+    qCWarning(lcService).noquote()
+        << "reply larger than" << MaxReplySize << "bytes: the request is abandoned";
+    ServiceError error;
+    error.kind = ServiceErrorKind::TooLarge;
+    error.description = QStringLiteral("The service's reply was too large to read.");
+    finishWithError(error);
+}
+
 void OrvendelWorker::connectionDidFinishLoading()
 {
     QNetworkReply *reply = connection();
     if (!reply)
         return;
-    pushdata += reply->readAll();
+    receive();
+    if (!connection())
+        return;
 
     if (isTransferFailure(reply)) {
         finishWithError(NetworkAccess::errorOf(reply));

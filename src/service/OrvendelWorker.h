@@ -28,6 +28,9 @@ public:
 
     static QByteArray authorizationHeader(const QString &key);
 
+    // The largest JSON reply read; a longer one fails the request instead of filling memory.
+    static constexpr qsizetype MaxReplySize = 32 * 1024 * 1024;
+
 private:
     OrvendelWorker(QNetworkAccessManager *network, const QString &operation, ResultCallback rc,
                    ResultCallback internal);
@@ -35,6 +38,7 @@ private:
                          const QString &postdata);
     void reportStartFailure(const QJsonValue &envelope) override;
     void connectionDidFinishLoading();
+    void receive();
     void deliverReply(const QJsonValue &reply);
 
     QByteArray pushdata;

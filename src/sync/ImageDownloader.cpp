@@ -1,7 +1,10 @@
 #include "ImageDownloader.h"
 
 #include "NetworkAccess.h"
+#include "SyncLog.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -59,8 +62,7 @@ void ImageDownloader::startRequest(QNetworkAccessManager *network, const QString
     connect(connection, &QNetworkReply::metaDataChanged, this, [this] {
         receivedData.clear(); // a new response (after a redirect) starts a new body
     });
-    connect(connection, &QNetworkReply::readyRead, this,
-            [this] { receivedData += connection->readAll(); });
+    connect(connection, &QNetworkReply::readyRead, this, &ImageDownloader::receive);
     connect(connection, &QNetworkReply::finished, this, &ImageDownloader::finished);
 }
 
@@ -74,6 +76,34 @@ void ImageDownloader::cancel()
     deleteLater();
 }
 
+void ImageDownloader::receive()
+{
+    if (!connection)
+        return;
+    receivedData += connection->read(MaxBodySize + 1 - receivedData.size());
+    if (receivedData.size() <= MaxBodySize)
+        return;
+    qCWarning(lcSync) << "picture larger than" << MaxBodySize << "bytes: not loaded";
+    cancel();
+}
+
+QImage ImageDownloader::decode(const QByteArray &data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The header tells the size; a picture that would take too much memory is not decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > MaxDecodedBytes) {
+        qCWarning(lcSync) << "picture of" << size << "pixels: not loaded";
+        return {};
+    }
+    QImage image;
+    reader.read(&image);
+    return image;
+}
+
 void ImageDownloader::finished()
 {
     QNetworkReply *reply = connection;
@@ -83,9 +113,11 @@ void ImageDownloader::finished()
     deleteLater();
     if (reply->error() != QNetworkReply::NoError)
         return;
-    receivedData += reply->readAll();
-    QImage decoded;
-    if (!decoded.loadFromData(receivedData))
+    receive();
+    if (receivedData.size() > MaxBodySize)
+        return;
+    const QImage decoded = decode(receivedData);
+    if (decoded.isNull())
         return;
     img = decoded;
     if (!sender)

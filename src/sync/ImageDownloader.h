@@ -30,6 +30,12 @@ public:
                                                        IdentifiedHandler callback,
                                                        const QString &identifier);
 
+    // Pictures come from friends and channels: a larger body or picture is not loaded.
+    static constexpr qsizetype MaxBodySize = 10 * 1024 * 1024;
+    static constexpr qint64 MaxDecodedBytes = 64 * 1024 * 1024;
+    // The picture in `data`, or a null image for anything else or anything over the limits.
+    static QImage decode(const QByteArray &data);
+
     const QString &identifier() const { return ident; }
     // Null until loading finished with an image.
     const QImage &image() const { return img; }
@@ -39,6 +45,7 @@ private:
     ImageDownloader(const QString &identifier, QObject *target);
     void startRequest(QNetworkAccessManager *network, const QString &address);
     void finished();
+    void receive();
 
     QByteArray receivedData;
     QPointer<QNetworkReply> connection;

@@ -277,6 +277,7 @@ void ServiceTest::replyOutcomes_data()
     QTest::newRow("dropped without answer") << int(K::Drop) << 200 << true << "error";
     QTest::newRow("empty array") << int(K::Body) << 200 << true << "[]";
     QTest::newRow("bare number") << int(K::Body) << 200 << true << "error:5";
+    QTest::newRow("reply over the size cap") << int(K::HugeBody) << 200 << true << "error";
 }
 
 void ServiceTest::replyOutcomes()
@@ -290,6 +291,7 @@ void ServiceTest::replyOutcomes()
         SimFault fault = SimFault::make(SimFault::Kind(faultKind), "GET", "/users/me");
         fault.status = status;
         fault.count = -1; // the network stack may resend a request that got no answer
+        fault.size = OrvendelWorker::MaxReplySize + 4096;
         if (expected.startsWith("error:"))
             fault.body = expected.mid(6).toUtf8();
         else if (expected == "[]")
@@ -311,6 +313,8 @@ void ServiceTest::replyOutcomes()
     if (expected.startsWith("error")) {
         QCOMPARE(outcome.errors.size(), 1);
         QVERIFY(!outcome.errors.first().description.isEmpty());
+        if (faultKind == int(SimFault::Kind::HugeBody))
+            QCOMPARE(outcome.errors.first().kind, ServiceErrorKind::TooLarge);
         return;
     }
     QCOMPARE(outcome.replies.size(), 1);

@@ -571,6 +571,12 @@ void TestSync::imageDownloaderCallsOnlyForImages_data()
     QTest::newRow("png") << 200 << pngOf(image) << true;
     QTest::newRow("not an image") << 200 << QByteArray("not an image") << false;
     QTest::newRow("missing") << 404 << pngOf(image) << false;
+    QTest::newRow("body over the cap")
+        << 200 << pngOf(image) + QByteArray(ImageDownloader::MaxBodySize, '\0') << false;
+    // Small on the wire, 80 MB once decoded.
+    QImage large(5000, 4000, QImage::Format_RGB32);
+    large.fill(Qt::blue);
+    QTest::newRow("picture over the cap") << 200 << pngOf(large) << false;
 }
 
 void TestSync::imageDownloaderCallsOnlyForImages()
