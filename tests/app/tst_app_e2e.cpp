@@ -195,7 +195,11 @@ void TestAppEndToEnd::checkNoFileHolds(const QString &token)
     QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        if (!file.open(QIODevice::ReadOnly)) {
+            // A journal or temporary file may end between the listing and the opening.
+            QVERIFY2(!file.exists(), qPrintable(file.fileName()));
+            continue;
+        }
         QVERIFY2(!file.readAll().contains(token.toUtf8()), qPrintable(file.fileName()));
     }
 }
