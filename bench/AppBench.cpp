@@ -5,6 +5,7 @@
 // launches that follow, which find the store full and the cursors current.
 
 #include "BenchRegistry.h"
+#include "BenchService.h"
 #include "BenchTimer.h"
 #include "Preferences.h"
 #include "SimAccountGenerator.h"
@@ -25,22 +26,6 @@ namespace {
 constexpr int kPushes = 100000;
 constexpr int kStartRuns = 3;
 constexpr int kIdleSeconds = 60;
-
-// Reads the process's stdout until a line starting with `prefix`; the line, or empty.
-QByteArray waitForLine(QProcess &process, const QByteArray &prefix, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        while (process.canReadLine()) {
-            const QByteArray line = process.readLine().trimmed();
-            if (line.startsWith(prefix))
-                return line;
-        }
-        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-    }
-    return QByteArray();
-}
 
 // A "Name: N kB" or "Name: N" line of /proc/PID[/task/TID]/status.
 double statusValue(const QString &path, const QString &field)
@@ -94,7 +79,7 @@ bool startService(Service &service, const QString &accountFile)
     service.process.start();
     // The service prints its LUMRIK_* addresses, the static map's last.
     for (;;) {
-        const QByteArray line = waitForLine(service.process, "LUMRIK_", 60000);
+        const QByteArray line = BenchService::waitForLine(service.process, "LUMRIK_", 60000);
         if (line.isEmpty())
             return false;
         const QString text = QString::fromUtf8(line);
@@ -172,7 +157,7 @@ void runApp()
     {
         QProcess probe;
         startProbe(probe, service, dir, token);
-        if (waitForLine(probe, "PROBE synced", 600000).isEmpty()) {
+        if (BenchService::waitForLine(probe, "PROBE synced", 600000).isEmpty()) {
             qWarning("app: the first synchronisation did not finish");
             probe.kill();
             probe.waitForFinished();
@@ -192,7 +177,7 @@ void runApp()
         QElapsedTimer timer;
         timer.start();
         startProbe(probe, service, dir, token);
-        if (waitForLine(probe, "PROBE connected", 60000).isEmpty()) {
+        if (BenchService::waitForLine(probe, "PROBE connected", 60000).isEmpty()) {
             qWarning("app: the probe did not connect");
             probe.kill();
             probe.waitForFinished();
@@ -210,7 +195,7 @@ void runApp()
     // more have passed, left alone for 60 s; voluntary context switches of its threads (from
     // /proc/PID/task/*/status) over that minute. The service's stream sends its "nop"
     // every 30 s, as the real one does.
-    waitForLine(probe, "PROBE synced", 60000);
+    BenchService::waitForLine(probe, "PROBE synced", 60000);
     QThread::sleep(2);
     const QHash<QString, double> before = voluntarySwitches(probe.processId());
     QThread::sleep(kIdleSeconds);
@@ -222,7 +207,7 @@ void runApp()
     // idle_rss_100k_mb: VmRSS of the same process after its first search of the stored pushes
     // (which loads the search text), the process idle again.
     probe.write("search meeting\n");
-    if (!waitForLine(probe, "PROBE searched", 60000).isEmpty())
+    if (!BenchService::waitForLine(probe, "PROBE searched", 60000).isEmpty())
         BenchRegistry::report(QStringLiteral("idle_rss_100k_mb"), rssMb(probe.processId()),
                               QStringLiteral("MB"));
     stopProbe(probe);

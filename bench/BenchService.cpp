@@ -1,5 +1,6 @@
 #include "BenchService.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 namespace BenchService {
@@ -18,6 +19,21 @@ QString start(QProcess &service, const QStringList &arguments)
         }
     }
     return apiUrl;
+}
+
+QByteArray waitForLine(QProcess &process, const QByteArray &prefix, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine().trimmed();
+            if (line.startsWith(prefix))
+                return line;
+        }
+        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+    }
+    return QByteArray();
 }
 
 } // namespace BenchService

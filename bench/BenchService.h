@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -9,4 +10,6 @@ namespace BenchService {
 // Starts the local service process with `arguments` and returns its API address, or an empty
 // string when it did not come up.
 QString start(QProcess &service, const QStringList &arguments);
+// Reads the process's stdout until a line starting with `prefix`; the line, or empty.
+QByteArray waitForLine(QProcess &process, const QByteArray &prefix, int timeoutMs);
 } // namespace BenchService

@@ -16,6 +16,7 @@
 //                      120 when it never did.
 
 #include "BenchRegistry.h"
+#include "BenchService.h"
 #include "Preferences.h"
 
 #include <QDeadlineTimer>
@@ -56,22 +57,6 @@ private:
     QNetworkAccessManager network;
 };
 
-// Reads lines of `process` until one starts with `prefix`; the line, or empty.
-QByteArray waitForLine(QProcess &process, const QByteArray &prefix, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        while (process.canReadLine()) {
-            const QByteArray line = process.readLine().trimmed();
-            if (line.startsWith(prefix))
-                return line;
-        }
-        if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            break;
-    }
-    return QByteArray();
-}
-
 bool ChaosRun::startService()
 {
     service.setProgram(QStringLiteral(LUMRIK_SIM_EXECUTABLE));
@@ -79,7 +64,7 @@ bool ChaosRun::startService()
     service.start();
     // The service prints its LUMRIK_* addresses, the static map's last.
     for (;;) {
-        const QByteArray line = waitForLine(service, "LUMRIK_", 60000);
+        const QByteArray line = BenchService::waitForLine(service, "LUMRIK_", 60000);
         if (line.isEmpty())
             return false;
         const QString text = QString::fromUtf8(line);
@@ -115,7 +100,7 @@ bool ChaosRun::startProbe(const QTemporaryDir &dir)
     probe.setProcessEnvironment(probeEnvironment);
     probe.setStandardErrorFile(QProcess::nullDevice());
     probe.start();
-    return !waitForLine(probe, "PROBE synced", 60000).isEmpty();
+    return !BenchService::waitForLine(probe, "PROBE synced", 60000).isEmpty();
 }
 
 QJsonObject ChaosRun::control(const QByteArray &method, const QString &path,
