@@ -4,8 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
 
 namespace E2eProfile {
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
 
 bool startService(QProcess &service, const QString &program, QProcessEnvironment *environment)
 {

@@ -8,6 +8,9 @@ class QProcess;
 // What the end-to-end tests share: the real local service and a private profile for lumrik.
 namespace E2eProfile {
 
+// A loopback port free at the time of asking; 0 when none could be had.
+quint16 freePort();
+
 // Starts the local service on a free port and adds the addresses it prints ("LUMRIK_...=")
 // to `environment`. False when it did not come up.
 bool startService(QProcess &service, const QString &program, QProcessEnvironment *environment);

@@ -38,14 +38,6 @@ constexpr int Notes = 100;
 constexpr int NoteIntervalMs = 200;
 constexpr int MaxDelayMs = 1000;
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    return probe.serverPort();
-}
-
 } // namespace
 
 class TestChaosEndToEnd : public QObject
@@ -75,8 +67,8 @@ private:
 void TestChaosEndToEnd::initTestCase()
 {
     QVERIFY(home.isValid());
-    port = freePort();
-    const quint16 streamPort = freePort();
+    port = E2eProfile::freePort();
+    const quint16 streamPort = E2eProfile::freePort();
     QVERIFY(port && streamPort && port != streamPort);
     service.setProgram(s(ORVENDEL_SIM_EXECUTABLE));
     service.setArguments({s("--port"), QString::number(port), s("--stream-port"),

@@ -23,14 +23,6 @@ QString s(const char *text)
 
 constexpr int WatchdogMs = 1500;
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    return probe.serverPort();
-}
-
 } // namespace
 
 // The service and the client as separate processes: the client's store follows the service
@@ -89,8 +81,8 @@ void TestStreamEndToEnd::stopService()
 void TestStreamEndToEnd::initTestCase()
 {
     QVERIFY(home.isValid());
-    port = freePort();
-    streamPort = freePort();
+    port = E2eProfile::freePort();
+    streamPort = E2eProfile::freePort();
     QVERIFY(port && streamPort && port != streamPort);
     QVERIFY(startService());
 
