@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPalette>
-
 // The dark look that scripts/screenshots asks for with LUMRIK_SCREENSHOT_PALETTE=dark, so that
 // the windows can be checked under a dark desktop theme on a machine that has none. Nothing
 // else sets that variable; without it the desktop's own style and palette stay.
@@ -9,8 +7,5 @@ namespace ScreenshotPalette {
 
 // Applies the palette the environment names, if any; call once the application exists.
 void applyFromEnvironment();
-
-// A dark palette in the Fusion style's roles, with every colour group filled.
-QPalette dark();
 
 } // namespace ScreenshotPalette

@@ -2,6 +2,7 @@
 // content reaches its form.
 #include "BackgroundView.h"
 #include "ComposerPages.h"
+#include "DarkPalette.h"
 #include "DragZoneView.h"
 #include "EventHub.h"
 #include "LocalStore.h"
@@ -670,16 +671,7 @@ void TestPanel::screenshots()
     if (folder.isEmpty())
         QSKIP("LUMRIK_SCREENSHOT_DIR not set");
     const QPalette light = QApplication::palette();
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 32));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
+    const QPalette dark = darkPalette();
     for (bool isDark : {false, true}) {
         QApplication::setPalette(isDark ? dark : light);
         for (bool signedIn : {true, false}) {
