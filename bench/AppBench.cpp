@@ -129,18 +129,13 @@ void runApp()
     options.grants = 20;
     options.subscriptions = 20;
     options.channels = 10;
-    QJsonObject account = SimAccountGenerator::generate(options);
     const QString token = QStringLiteral("bench-app-token");
-    account.insert(QStringLiteral("access_token"), token);
-    QFile file(dir.filePath(QStringLiteral("account.json")));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString accountFile = BenchService::writeAccount(dir.path(), options, token);
+    if (accountFile.isEmpty())
         return;
-    file.write(QJsonDocument(account).toJson(QJsonDocument::Compact));
-    file.close();
-    account = QJsonObject();
 
     Service service;
-    if (!startService(service, file.fileName())) {
+    if (!startService(service, accountFile)) {
         qWarning("app: the local service did not start");
         return;
     }

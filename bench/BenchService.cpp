@@ -1,9 +1,25 @@
 #include "BenchService.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace BenchService {
+
+QString writeAccount(const QString &folder, const SimAccountGenerator::Options &options,
+                     const QString &token)
+{
+    QJsonObject account = SimAccountGenerator::generate(options);
+    account.insert(QStringLiteral("access_token"), token);
+    QFile file(QDir(folder).filePath(QStringLiteral("account.json")));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(account).toJson(QJsonDocument::Compact)) < 0)
+        return QString();
+    return file.fileName();
+}
 
 QString start(QProcess &service, const QStringList &arguments)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimAccountGenerator.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,10 @@
 class QProcess;
 
 namespace BenchService {
+// Writes a generated account whose token is `token` into `folder` for the service's
+// --account option; its path, or empty when it could not be written.
+QString writeAccount(const QString &folder, const SimAccountGenerator::Options &options,
+                     const QString &token);
 // Starts the local service process with `arguments` and returns its API address, or an empty
 // string when it did not come up.
 QString start(QProcess &service, const QStringList &arguments);

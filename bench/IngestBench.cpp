@@ -32,19 +32,13 @@ void runIngest()
     QTemporaryDir dir;
     SimAccountGenerator::Options options;
     options.pushes = kPushes;
-    QJsonObject account = SimAccountGenerator::generate(options);
     const QString token = QStringLiteral("bench-ingest-token");
-    account.insert(QStringLiteral("access_token"), token);
-    QFile file(dir.filePath(QStringLiteral("account.json")));
-    if (!file.open(QIODevice::WriteOnly))
+    const QString accountFile = BenchService::writeAccount(dir.path(), options, token);
+    if (accountFile.isEmpty())
         return;
-    file.write(QJsonDocument(account).toJson(QJsonDocument::Compact));
-    file.close();
-    account = QJsonObject();
 
     QProcess service;
-    const QString apiUrl =
-        BenchService::start(service, {QStringLiteral("--account"), file.fileName()});
+    const QString apiUrl = BenchService::start(service, {QStringLiteral("--account"), accountFile});
     if (apiUrl.isEmpty()) {
         qWarning("ingest: the local service did not start");
         return;
