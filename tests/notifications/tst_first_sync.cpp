@@ -9,6 +9,7 @@
 #include "SimAccountGenerator.h"
 #include "SimStorage.h"
 #include "SimStreamServer.h"
+#include "StreamHost.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,19 +20,6 @@
 using S = NotifyFixture;
 
 namespace {
-
-class StreamHost : public EventHandlerHost
-{
-public:
-    OrvendelAPI *pushAPI() const override { return api; }
-    bool signedOut() const override { return false; }
-    LocalStore *store() const override { return localStore; }
-    EventHub *hub() const override { return eventHub; }
-    void setConnected(bool) override {}
-    OrvendelAPI *api = nullptr;
-    LocalStore *localStore = nullptr;
-    EventHub *eventHub = nullptr;
-};
 
 const QString FriendEmail = QStringLiteral("amelie@example.org");
 

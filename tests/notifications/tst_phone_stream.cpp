@@ -11,6 +11,7 @@
 #include "ServiceConfig.h"
 #include "SimPhone.h"
 #include "SimStreamServer.h"
+#include "StreamHost.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -22,19 +23,6 @@ QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-class StreamHost : public EventHandlerHost
-{
-public:
-    OrvendelAPI *pushAPI() const override { return api; }
-    bool signedOut() const override { return false; }
-    LocalStore *store() const override { return localStore; }
-    EventHub *hub() const override { return eventHub; }
-    void setConnected(bool) override {}
-    OrvendelAPI *api = nullptr;
-    LocalStore *localStore = nullptr;
-    EventHub *eventHub = nullptr;
-};
 
 } // namespace
 
