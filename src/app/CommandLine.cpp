@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ShareRouter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -302,9 +304,14 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, const QString &cwd)
 {
+    // Names of the caller's folder, and relative paths even when missing, so that the running
+    // instance never looks them up in its own folder.
     const auto absolute = [&cwd](const QString &item) {
         const QFileInfo file(QDir(cwd), item);
-        return QFileInfo(item).isRelative() && file.exists() ? file.absoluteFilePath() : item;
+        const bool relative = QFileInfo(item).isRelative() && !item.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+        return relative && (file.exists() || ShareRouter::looksLikePath(item))
+                   ? QDir::cleanPath(file.absoluteFilePath())
+                   : item;
     };
     if (arguments.size() >= 2 && arguments.first() == QLatin1String("push") &&
         arguments.at(1) == QLatin1String("file")) {

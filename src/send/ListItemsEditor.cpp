@@ -47,6 +47,12 @@ QLineEdit *ListItemsEditor::insertRow(int row, const QString &text)
     setRowNumber(field, row);
     connect(field, &QLineEdit::textChanged, this,
             [this, field](const QString &changed) { controlTextDidChange(field, changed); });
+    // Return goes on to the next item, as typing a list expects; the last row stays.
+    connect(field, &QLineEdit::returnPressed, this, [this, field] {
+        const int next = field->property(kTag).toInt() + 1;
+        if (next < fields.size())
+            fields.at(next)->setFocus(Qt::TabFocusReason);
+    });
     layout->insertWidget(row, field);
     fields.insert(row, field);
     // Keep the tab order down the column.

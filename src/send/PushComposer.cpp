@@ -31,17 +31,6 @@ QString capitalised(QString text)
     return text;
 }
 
-// The service keeps list items as objects with their text and check mark; new items are
-// unchecked.
-QJsonArray listItemObjects(const QStringList &texts)
-{
-    QJsonArray items;
-    for (const QString &text : texts)
-        items.append(
-            QJsonObject{{QStringLiteral("text"), text}, {QStringLiteral("checked"), false}});
-    return items;
-}
-
 // The system's chooser for one existing file, window-modal, without a nested event loop.
 void chooseWithDialog(QWidget *parent, std::function<void(const QStringList &)> chosen)
 {
@@ -149,7 +138,7 @@ QPointer<OrvendelWorker> PushComposer::startPush(OrvendelAPI &api, int tab,
     case Link:
         return api.pushLink(target.iden, target.type, f.linkTitle, f.linkUrl, rc);
     case List:
-        return api.pushList(target.iden, target.type, f.listTitle, listItemObjects(items), rc);
+        return api.pushList(target.iden, target.type, f.listTitle, items, rc);
     case Address:
         return api.pushAddress(target.iden, target.type, f.addressName, f.address, rc);
     default:
@@ -264,7 +253,7 @@ void PushComposer::setFileData(const QByteArray &bytes, const QString &type, con
 bool PushComposer::didDropFile(const QUrl &url)
 {
     if (frontEnd == FrontEnd::Panel)
-        return false; // files reach the panel through the tray instead
+        return false; // the panel routes drops through its own zone
     if (const std::optional<Alert> failure = fileState.didDropFile(url)) {
         alert(*failure);
         return true;
@@ -350,10 +339,8 @@ void PushComposer::captureWindow()
 
 void PushComposer::startCapture(void (ScreenCapture::*mode)())
 {
-    if (view->hideWhileCapturing()) {
-        outOfTheWay = true;
+    if (view->hideWhileCapturing())
         view->getOutOfTheWay();
-    }
     // Later, so that a closing panel or minimising window is off the screen first.
     QTimer::singleShot(CaptureDelayMs, this, [this, mode] {
         // The form that starts a capture hears how it ends, whichever form registered last.
@@ -369,11 +356,9 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
 
 void PushComposer::didEndScreenCapture(ScreenCapture *, int status)
 {
-    // A hidden form comes back even when the capture was cancelled.
-    if (outOfTheWay) {
-        outOfTheWay = false;
-        view->comeBack();
-    }
+    // The form comes back even when the capture was cancelled, and also when it was not hidden
+    // on purpose: a picker that takes the focus closes a popup panel.
+    view->comeBack();
     if (status == 1)
         return;
     showCaptureView(true);
@@ -381,10 +366,7 @@ void PushComposer::didEndScreenCapture(ScreenCapture *, int status)
 
 void PushComposer::didThrowException(ScreenGrab *, const QString &reason)
 {
-    if (outOfTheWay) {
-        outOfTheWay = false;
-        view->comeBack();
-    }
+    view->comeBack();
     alert(Alert::make(Alert::Style::Critical, QStringLiteral("Could not capture screen"),
                       reason.isEmpty() ? QStringLiteral("Unexpected exception.")
                                        : capitalised(reason)));

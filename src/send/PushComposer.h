@@ -141,5 +141,4 @@ private:
     std::unique_ptr<ScreenCapture> screenCapture;
     std::unique_ptr<CapturePreviewWindow> preview;
     bool captureShown = false;
-    bool outOfTheWay = false;
 };

@@ -52,8 +52,10 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);
     connect(logic, &PushComposer::targetsChanged, this, &QuickSendForm::showTargets);
 
-    // Files dropped on the panel's own zone are refused: they arrive through the tray.
+    // The File tab's area only answers double clicks here: drags fall through to the panel's
+    // own zone, which routes them like anything shared into the panel.
     stack->dragZone->setDelegate(logic);
+    stack->dragZone->setAllowsFiles(false);
     connect(stack->chooseFile, &QPushButton::clicked, logic, &PushComposer::onDoubleClick);
     connect(stack->captureScreenButton, &QPushButton::clicked, logic, &PushComposer::captureScreen);
     connect(stack->captureWindowButton, &QPushButton::clicked, logic, &PushComposer::captureWindow);
@@ -179,7 +181,6 @@ void QuickSendForm::comeBack()
 
 void QuickSendForm::afterChoosingFile()
 {
-    // The panel closed when the chooser took the focus; this opens it again.
-    if (panel)
-        panel->togglePanel();
+    // A popup panel closed when the chooser took the focus; an ordinary window is still open.
+    comeBack();
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,12 +63,16 @@ SendPushWindowController::SendPushWindowController(PushComposer::Services servic
     targets->view()->setAccessibleName(targets->accessibleName());
     auto *toLabel = new QLabel(QStringLiteral("&To:"));
     toLabel->setBuddy(targets);
+    // No default button: Return belongs to the fields (a line break in a text body, the next
+    // row of a list, nothing in a single line) and never sends a half-filled push.
     for (QPushButton *b : {send, cancelBtn}) {
-        // Return anywhere but in a text body presses Send, never the focused button.
         b->setAutoDefault(false);
         b->setAccessibleName(b->text());
     }
-    send->setDefault(true);
+    auto *sendShortcut = new QShortcut(this);
+    sendShortcut->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    connect(sendShortcut, &QShortcut::activated, send, &QPushButton::click);
     send->setObjectName(QStringLiteral("sendButton"));
     cancelBtn->setObjectName(QStringLiteral("cancelButton"));
     connect(send, &QPushButton::clicked, logic, &PushComposer::pushIt);

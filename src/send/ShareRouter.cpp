@@ -17,19 +17,25 @@ ShareRouter::Item ShareRouter::classify(const QString &argument)
 {
     const QUrl url(argument, QUrl::StrictMode);
     const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        return {Kind::File, QFileInfo(path).absoluteFilePath()};
+    const QFileInfo file(path);
+    if (file.isAbsolute() && file.isFile())
+        return {Kind::File, file.absoluteFilePath()};
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && !url.isRelative() &&
         (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
          scheme == QLatin1String("mailto")))
         return {Kind::URL, argument};
-    // Addresses of other kinds ("ftp://…") and text over several lines are no paths.
-    const bool otherAddress = url.isValid() && scheme.size() > 1 && !url.isLocalFile();
-    if (!otherAddress && path.contains(QLatin1Char('/')) && !path.contains(QLatin1Char('\n')) &&
-        !QFileInfo::exists(path))
+    if (looksLikePath(argument) && !argument.contains(QLatin1Char('\n')) &&
+        !(file.isAbsolute() && file.exists()))
         return {Kind::MissingFile, path};
     return {Kind::Text, argument};
+}
+
+bool ShareRouter::looksLikePath(const QString &text)
+{
+    return text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1Char('/')) || text.startsWith(QLatin1String("./")) ||
+           text.startsWith(QLatin1String("../"));
 }
 
 ShareRouter::Result ShareRouter::shareArguments(const QStringList &arguments, bool textOnly)

@@ -28,9 +28,13 @@ public:
 
     explicit ShareRouter(ShareHost &host, QObject *parent = nullptr);
 
-    // An existing regular file, an http, https or mailto address, a path that is missing
-    // (it holds a "/" on one line), or text.
+    // An existing regular file named by an absolute path or a file address, an http, https or
+    // mailto address, a path that is missing, or text. A relative name is never looked up
+    // here: the command line made those of the caller's folder absolute.
     static Item classify(const QString &argument);
+    // Whether text is written as a path: a file address, an absolute path, or one starting
+    // with "./" or "../". Other text with a slash ("moved to 3/4") is text.
+    static bool looksLikePath(const QString &text);
     // The items of `lumrik send`: several words of text go as one text; otherwise the last
     // item is sent (the form holds one file or link). textOnly: standard input.
     Result shareArguments(const QStringList &arguments, bool textOnly = false);

@@ -198,12 +198,12 @@ OrvendelAPI::Worker OrvendelAPI::pushAddress(const QString &device, int deviceTy
 }
 
 OrvendelAPI::Worker OrvendelAPI::pushList(const QString &device, int deviceType,
-                                          const QString &title, const QJsonArray &items,
+                                          const QString &title, const QStringList &items,
                                           ResultCallback rc)
 {
     QJsonObject push{{QStringLiteral("type"), QStringLiteral("list")},
                      {QStringLiteral("title"), orEmpty(title)},
-                     {QStringLiteral("items"), items}};
+                     {QStringLiteral("items"), QJsonArray::fromStringList(items)}};
     return pushObject(push, device, deviceType, std::move(rc));
 }
 

@@ -62,8 +62,9 @@ public:
                     ResultCallback rc);
     Worker pushAddress(const QString &device, int deviceType, const QString &name,
                        const QString &address, ResultCallback rc);
+    // A new list's items go out as their texts; the service stores them unchecked.
     Worker pushList(const QString &device, int deviceType, const QString &title,
-                    const QJsonArray &items, ResultCallback rc);
+                    const QStringList &items, ResultCallback rc);
     Worker sendPush(const QJsonObject &push, ResultCallback rc);
     // File pushes: the uploader reads the file at `url` (removed afterwards when
     // deleteWhenDone), or sends `data` from memory.

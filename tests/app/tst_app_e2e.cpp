@@ -330,6 +330,11 @@ void TestAppEndToEnd::sendOpensThePanelOnTheNoteTab()
     QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("routed text to the note tab"),
                              20000);
     QVERIFY(!log.contains("note-text"));
+    // Text with a slash is no missing file.
+    log.clear();
+    QCOMPARE(runSecond({QStringLiteral("send"), QStringLiteral("a/b text")}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("routed text to the note tab"),
+                             20000);
 }
 
 QTEST_GUILESS_MAIN(TestAppEndToEnd)

@@ -347,12 +347,15 @@ void TestAppRules::relativeFilesForwardedAbsolute()
     QFile file(dir.filePath(QStringLiteral("notes.txt")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
+    // Written paths become absolute even when missing; other words stay.
     const QStringList out = CommandLine::resolvedForForwarding(
         {QStringLiteral("send"), QStringLiteral("notes.txt"), QStringLiteral("missing.txt"),
+         QStringLiteral("./gone/x.txt"), QStringLiteral("a/b text"),
          QStringLiteral("https://example.com")},
         dir.path());
     QCOMPARE(out,
              (QStringList{QStringLiteral("send"), file.fileName(), QStringLiteral("missing.txt"),
+                          dir.filePath(QStringLiteral("gone/x.txt")), QStringLiteral("a/b text"),
                           QStringLiteral("https://example.com")}));
 }
 

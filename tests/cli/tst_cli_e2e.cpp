@@ -325,10 +325,11 @@ void TestCliEndToEnd::pushReachesTheService()
         QCOMPARE(body.value(QLatin1String("title")).toString(), QStringLiteral("Groceries"));
         QCOMPARE(body.value(QLatin1String("body")).toString(), QStringLiteral("Milk, eggs"));
     } else if (kind == QLatin1String("list")) {
-        QStringList items;
-        for (const QJsonValue &item : body.value(QLatin1String("items")).toArray())
-            items.append(item.toObject().value(QLatin1String("text")).toString());
-        QCOMPARE(items, (QStringList{"zeta", "alpha", "mu"}));
+        // The service's interface takes a new list's items as their texts.
+        QCOMPARE(body, (QJsonObject{{"type", "list"},
+                                    {"title", "Steps"},
+                                    {"items", QJsonArray{"zeta", "alpha", "mu"}},
+                                    {targetKey, to}}));
     } else {
         QCOMPARE(body.value(QLatin1String("file_name")).toString(), QStringLiteral("report.txt"));
         QCOMPARE(body.value(QLatin1String("file_type")).toString(), QStringLiteral("text/plain"));

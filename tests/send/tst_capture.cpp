@@ -375,6 +375,14 @@ void CaptureTest::formHidesWhileCapturing()
     QVERIFY(!QFile::exists(output));
     QVERIFY(!form.composer()->hasCapture());
     QVERIFY(form.pages()->hasCaptureView->isHidden());
+
+    // Left open, the panel still closes when the capture tool takes the focus; it comes back.
+    form.pages()->hideWhileCapturing->setChecked(false);
+    form.pages()->captureScreenButton->click();
+    QCOMPARE(panel.open, true);
+    panel.togglePanel();
+    QTRY_VERIFY(form.composer()->hasCapture());
+    QCOMPARE(panel.open, true);
 }
 
 QTEST_MAIN(CaptureTest)

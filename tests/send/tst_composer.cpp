@@ -19,6 +19,8 @@
 
 using Fill = std::function<void(ComposerPages &)>;
 Q_DECLARE_METATYPE(Fill)
+using FieldOf = std::function<QWidget *(ComposerPages &)>;
+Q_DECLARE_METATYPE(FieldOf)
 
 namespace {
 
@@ -54,6 +56,8 @@ private slots:
 
     void sendsEachKind_data();
     void sendsEachKind();
+    void returnInTheSendWindow_data();
+    void returnInTheSendWindow();
     void errorReplyKeepsTheForm_data();
     void errorReplyKeepsTheForm();
     void transportErrorAlerts();
@@ -143,7 +147,7 @@ void ComposerTest::sendsEachKind_data()
         QTest::addRow("%s list to channel", front)
             << panel << 2 << 4 << list
             << QByteArray(
-                   R"({"type":"list","title":"Shop","items":[{"text":"milk","checked":false},{"text":"eggs","checked":false}]})");
+                   R"({"type":"list","title":"Shop","items":["milk","eggs"]})");
         QTest::addRow("%s address to device", front)
             << panel << 4 << 0 << address
             << QByteArray(R"({"type":"address","name":"Home","address":"1 Main St"})");
@@ -186,6 +190,71 @@ void ComposerTest::sendsEachKind()
         QVERIFY(!front.window->isVisible());
         QCOMPARE(front.window->result(), int(QDialog::Accepted));
     }
+}
+
+void ComposerTest::returnInTheSendWindow_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<FieldOf>("field");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("after"); // the field's text after "a" and the key
+    QTest::addColumn<bool>("sends");
+
+    const auto line = [](QLineEdit *ComposerPages::*member) {
+        return FieldOf([member](ComposerPages &p) { return p.*member; });
+    };
+    const auto body = [](QPlainTextEdit *ComposerPages::*member) {
+        return FieldOf([member](ComposerPages &p) { return p.*member; });
+    };
+    const FieldOf firstItem = [](ComposerPages &p) { return p.listItems->rows().at(0); };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("note title") << 0 << line(&ComposerPages::noteTitle) << none << s("a") << false;
+    QTest::newRow("note body") << 0 << body(&ComposerPages::noteBody) << none << s("a\n") << false;
+    QTest::newRow("link title") << 1 << line(&ComposerPages::linkTitle) << none << s("a") << false;
+    QTest::newRow("link") << 1 << line(&ComposerPages::linkURL) << none << s("a") << false;
+    QTest::newRow("list title") << 2 << line(&ComposerPages::listTitle) << none << s("a") << false;
+    QTest::newRow("list item") << 2 << firstItem << none << s("a") << false;
+    QTest::newRow("file name") << 3 << line(&ComposerPages::fileTitle) << none << s("a") << false;
+    QTest::newRow("address name")
+        << 4 << line(&ComposerPages::addressTitle) << none << s("a") << false;
+    QTest::newRow("address") << 4 << body(&ComposerPages::addressBody) << none << s("a\n")
+                             << false;
+    QTest::newRow("ctrl, note title")
+        << 0 << line(&ComposerPages::noteTitle) << ctrl << s("a") << true;
+    QTest::newRow("ctrl, note body") << 0 << body(&ComposerPages::noteBody) << ctrl << s("a") << true;
+    QTest::newRow("ctrl, list item") << 2 << firstItem << ctrl << s("a") << true;
+}
+
+// Return in the send window never sends: it belongs to the field; Ctrl+Return sends.
+void ComposerTest::returnInTheSendWindow()
+{
+    QFETCH(int, tab);
+    QFETCH(FieldOf, field);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, after);
+    QFETCH(bool, sends);
+
+    Front front = f.makeFront(false);
+    QVERIFY(QTest::qWaitForWindowActive(front.window));
+    front.composer->setSelectedTab(tab);
+    QWidget *w = field(*front.pages);
+    w->setFocus();
+    QTest::keyClicks(w, s("a"));
+    QTest::keyClick(w, Qt::Key_Return, modifiers);
+
+    const auto *edit = qobject_cast<QPlainTextEdit *>(w);
+    QCOMPARE(edit ? edit->toPlainText() : qobject_cast<QLineEdit *>(w)->text(), after);
+    if (sends) {
+        QTRY_COMPARE(posts("/v2/pushes").size(), 1);
+        QTRY_VERIFY(!front.window->isVisible());
+        return;
+    }
+    fence();
+    QVERIFY(posts("/v2/pushes").isEmpty());
+    QVERIFY(front.window->isVisible());
+    QVERIFY(!front.composer->pushWorker());
+    if (w == front.pages->listItems->rows().at(0))
+        QCOMPARE(QApplication::focusWidget(), front.pages->listItems->rows().at(1));
 }
 
 void ComposerTest::errorReplyKeepsTheForm_data()
@@ -435,25 +504,35 @@ void ComposerTest::doubleClickChoosesFile_data()
 {
     QTest::addColumn<bool>("panel");
     QTest::addColumn<int>("count"); // files the chooser returns
-    QTest::newRow("panel one") << true << 1;
-    QTest::newRow("panel none") << true << 0;
-    QTest::newRow("window one") << false << 1;
-    QTest::newRow("window none") << false << 0;
+    // Whether the panel was still open when the chooser closed: an ordinary window stays
+    // open, a popup closes when the chooser takes the focus.
+    QTest::addColumn<bool>("stayedOpen");
+    QTest::newRow("panel one") << true << 1 << false;
+    QTest::newRow("panel none") << true << 0 << false;
+    QTest::newRow("panel window one") << true << 1 << true;
+    QTest::newRow("panel window none") << true << 0 << true;
+    QTest::newRow("window one") << false << 1 << false;
+    QTest::newRow("window none") << false << 0 << false;
 }
 
 void ComposerTest::doubleClickChoosesFile()
 {
     QFETCH(bool, panel);
     QFETCH(int, count);
+    QFETCH(bool, stayedOpen);
     Front front = f.makeFront(panel);
     front.widget->show();
     if (count == 1)
         f.chosenFiles = {writeFile(s("picked.txt"), 3)};
+    f.panel.open = stayedOpen;
     QTest::mouseDClick(front.pages->dragZone, Qt::LeftButton);
     QCOMPARE(front.composer->file().hasContent(), count == 1);
     QCOMPARE(front.pages->fileTitle->text(), count == 1 ? s("picked.txt") : QString());
-    if (panel)
-        QCOMPARE(f.panel.toggles, 1); // the panel shows again whatever was chosen
+    if (panel) {
+        // The panel shows again whatever was chosen.
+        QVERIFY(f.panel.open);
+        QCOMPARE(f.panel.toggles, stayedOpen ? 0 : 1);
+    }
 }
 
 void ComposerTest::targetsFollowTheStore()

@@ -21,6 +21,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -79,6 +81,8 @@ private slots:
     void classify();
     void dropsFillTheForm_data();
     void dropsFillTheForm();
+    void dropOnTheFileTabsZone_data();
+    void dropOnTheFileTabsZone();
     void sendArguments_data();
     void sendArguments();
     void signedOutOpensNothing();
@@ -536,8 +540,15 @@ void TestPanel::classify_data()
     QTest::newRow("word") << s("note-text") << int(ShareRouter::Kind::Text);
     QTest::newRow("missing path") << dir.filePath(s("gone.pdf"))
                                   << int(ShareRouter::Kind::MissingFile);
-    QTest::newRow("relative missing path")
-        << s("docs/gone.pdf") << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("missing file address")
+        << QUrl::fromLocalFile(dir.filePath(s("gone.pdf"))).toString()
+        << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("dot path") << s("./docs/gone.pdf") << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("dot-dot path") << s("../gone.pdf") << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("text with a slash") << s("Meeting moved to 3/4") << int(ShareRouter::Kind::Text);
+    QTest::newRow("relative words") << s("a/b text") << int(ShareRouter::Kind::Text);
+    // A name is looked up in the caller's folder by the command line, never here.
+    QTest::newRow("name in this process's folder") << s("report.txt") << int(ShareRouter::Kind::Text);
     QTest::newRow("folder") << dir.path() << int(ShareRouter::Kind::Text);
     QTest::newRow("lines with a slash") << s("1/2 cup\nflour") << int(ShareRouter::Kind::Text);
 }
@@ -546,7 +557,11 @@ void TestPanel::classify()
 {
     QFETCH(QString, argument);
     QFETCH(int, kind);
-    QCOMPARE(int(ShareRouter::classify(argument).kind), kind);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const int found = int(ShareRouter::classify(argument).kind);
+    QDir::setCurrent(before);
+    QCOMPARE(found, kind);
 }
 
 void TestPanel::dropsFillTheForm_data()
@@ -592,6 +607,46 @@ void TestPanel::dropsFillTheForm()
         QCOMPARE(fields.linkTitle, QString());
     if (tab == 3)
         QVERIFY(form()->composer()->file().hasContent());
+}
+
+void TestPanel::dropOnTheFileTabsZone_data()
+{
+    QTest::addColumn<Drop>("drop");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << Drop(Drops::file) << s("photo notes.txt");
+    QTest::newRow("image") << Drop(Drops::image) << s("Lumrik-");
+}
+
+// A drag delivered to the panel's window over the File tab's own drop area, as the desktop
+// delivers it: the area under the pointer must not swallow it.
+void TestPanel::dropOnTheFileTabsZone()
+{
+    QFETCH(Drop, drop);
+    QFETCH(QString, name);
+    app->togglePanel();
+    QVERIFY(QTest::qWaitForWindowExposed(app->panel->window()));
+    form()->setSelectedTab(PushComposer::File);
+    DragZoneView *zone = form()->pages()->dragZone;
+    QTRY_VERIFY(zone->isVisible());
+    QWidget *window = app->panel->window();
+    const QPoint at = zone->mapTo(window, zone->rect().center());
+    QCOMPARE(window->childAt(at), zone);
+
+    std::unique_ptr<QMimeData> data(drop(dir.path()));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* to the file tab$")));
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &dropped);
+    QVERIFY(dropped.isAccepted());
+
+    QCOMPARE(form()->composer()->selectedTab(), int(PushComposer::File));
+    QVERIFY2(form()->fields().fileName.startsWith(name), qPrintable(form()->fields().fileName));
+    QVERIFY(form()->composer()->file().hasContent());
 }
 
 void TestPanel::sendArguments_data()

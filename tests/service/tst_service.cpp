@@ -123,9 +123,9 @@ void ServiceTest::operationRequests_data()
         R"({"type":"address","name":"","address":"Main St","device_iden":"d1"})");
     row(
         "pushList",
-        [items](OrvendelAPI &a, ResultCallback rc) { a.pushList("d1", 0, "L", items, rc); }, "POST",
-        "/v2/pushes",
-        R"({"type":"list","title":"L","items":[{"text":"milk","checked":false}],"device_iden":"d1"})");
+        [items](OrvendelAPI &a, ResultCallback rc) { a.pushList("d1", 0, "L", {"milk", "eggs"}, rc); },
+        "POST", "/v2/pushes",
+        R"({"type":"list","title":"L","items":["milk","eggs"],"device_iden":"d1"})");
     row(
         "sendPush",
         [](OrvendelAPI &a, ResultCallback rc) {
