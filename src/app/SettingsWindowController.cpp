@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -125,8 +126,20 @@ QWidget *SettingsWindowController::makeGeneralPane()
     connect(folders, &FolderPopup::otherChosen, this, &SettingsWindowController::chooseFolder);
     folders->setAccessibleName(QStringLiteral("Save downloads to"));
     folders->view()->setAccessibleName(folders->accessibleName());
+    captureCommand = new QLineEdit(pane);
+    captureCommand->setObjectName(Preferences::CaptureCommand);
+    captureCommand->setAccessibleName(QStringLiteral("Screen capture command"));
+    captureCommand->setPlaceholderText(QStringLiteral("Empty: the portal, then a common tool"));
+    captureCommand->setToolTip(QStringLiteral("A program and its arguments; %f stands for the "
+                                              "picture file it writes."));
+    connect(captureCommand, &QLineEdit::textEdited, this, [](const QString &text) {
+        Preferences prefs;
+        prefs.setValue(Preferences::CaptureCommand, text.trimmed());
+        prefs.sync();
+    });
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Save &downloads to:"), folders);
+    form->addRow(QStringLiteral("Screen &capture command:"), captureCommand);
     layout->addLayout(form);
     layout->addStretch();
     return pane;
@@ -214,6 +227,7 @@ void SettingsWindowController::setAutostart(std::unique_ptr<Autostart> entry)
 void SettingsWindowController::setup()
 {
     folders->setFolder(downloadsFolder().toLocalFile());
+    captureCommand->setText(Preferences().string(Preferences::CaptureCommand));
     for (PreferenceCheckBox *box : std::as_const(boxes))
         box->reload();
     reloadAccount();

@@ -15,6 +15,7 @@ class FolderPopup;
 class PreferenceCheckBox;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QStackedWidget;
 class QToolBar;
 
@@ -52,6 +53,7 @@ public:
 
     QToolBar *toolbar() const { return tools; }
     FolderPopup *foldersPopup() const { return folders; }
+    QLineEdit *captureCommandField() const { return captureCommand; }
     PreferenceCheckBox *checkBox(const QString &key) const;
     QWidget *currentPane() const;
 
@@ -85,6 +87,7 @@ private:
     QToolBar *tools = nullptr;
     QStackedWidget *panes = nullptr;
     FolderPopup *folders = nullptr;
+    QLineEdit *captureCommand = nullptr;
     QList<PreferenceCheckBox *> boxes;
     QLabel *picture = nullptr;
     QLabel *name = nullptr;

@@ -46,6 +46,9 @@ public:
     // The tray panel opens as an ordinary window, for window systems where an application
     // cannot place its own windows.
     static inline const QString PanelAsWindow = QStringLiteral("panelAsWindow");
+    // Optional: the program that captures the screen, with "%f" for the file it writes;
+    // empty: the desktop's screenshot portal, then a common tool.
+    static inline const QString CaptureCommand = QStringLiteral("captureCommand");
     // Optional: the network interface whose hardware address identifies this computer.
     static inline const QString FingerprintInterface = QStringLiteral("fingerprintInterface");
 

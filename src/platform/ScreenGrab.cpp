@@ -17,7 +17,8 @@ ScreenGrab::ScreenGrab(CaptureMode m, const QString &toolOutputPath, Options o, 
 void ScreenGrab::start()
 {
     running = true;
-    if (!options.usePortal) {
+    // A command named in the settings is the user's choice: it runs instead of the portal.
+    if (!options.usePortal || CaptureCommand::fromSetting(options.captureCommand, toolOutput).isValid()) {
         startTool();
         return;
     }
@@ -43,8 +44,8 @@ void ScreenGrab::startTool()
     if (!command.isValid()) {
         running = false;
         emit failed(QStringLiteral("No screen capture tool was found. Install gnome-screenshot, "
-                                   "spectacle, grim or scrot, or name a capture command in the "
-                                   "settings."));
+                                   "spectacle, grim or scrot, or set \"Screen capture command\" "
+                                   "in the General settings."));
         return;
     }
     image = toolOutput;

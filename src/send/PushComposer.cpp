@@ -10,6 +10,7 @@
 #include "FileUploader.h"
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
+#include "Preferences.h"
 #include "PushTargetList.h"
 #include "ScreenCapture.h"
 #include "UploadWindows.h"
@@ -345,11 +346,11 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
     QTimer::singleShot(CaptureDelayMs, this, [this, mode] {
         // The form that starts a capture hears how it ends, whichever form registered last.
         screenCapture->setDelegate(this);
-        if (services.captureCommand) {
-            ScreenGrab::Options options = screenCapture->state()->options;
-            options.captureCommand = services.captureCommand();
-            screenCapture->setOptions(options);
-        }
+        ScreenGrab::Options options = screenCapture->state()->options;
+        options.captureCommand = services.captureCommand
+                                     ? services.captureCommand()
+                                     : Preferences().string(Preferences::CaptureCommand);
+        screenCapture->setOptions(options);
         (screenCapture.get()->*mode)();
     });
 }

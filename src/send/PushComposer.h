@@ -53,8 +53,8 @@ public:
         // Shared by every form of the application; null: this composer's own.
         std::shared_ptr<ScreenCaptureState> captureState;
         FileChooser chooseFile; // empty: the system's file dialog
-        // The settings' capture command ("%f": the output file), read at each capture; empty
-        // or unset: the portal and the common tools only.
+        // The capture command ("%f": the output file), read at each capture; unset: the
+        // settings' one. Empty: the portal and the common tools.
         std::function<QString()> captureCommand;
     };
 

@@ -193,6 +193,8 @@ void CaptureTest::command()
                          : source == s("garbage") ? garbage
                                                   : source;
 
+    // A command from the settings runs instead of the portal.
+    QVERIFY(portalObject.registerOnBus());
     ScreenCapture capture(state);
     capture.setDelegate(&delegate);
     capture.setOptions(commandOptions(from, exitCode));
@@ -203,6 +205,7 @@ void CaptureTest::command()
     QTRY_COMPARE(delegate.total(), 1);
     QVERIFY2(delegate.reasons.isEmpty(), qPrintable(delegate.reasons.join(s(", "))));
     QCOMPARE(delegate.ends, QList<int>{status});
+    QVERIFY(portalObject.requests.isEmpty());
     QCOMPARE(capture.terminationStatus(), exitCode);
     if (status == 0) {
         QVERIFY(capture.output() != earlier);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -87,6 +88,7 @@ private slots:
     void folderPopup_data();
     void folderPopup();
     void setupRebuildsEachTime();
+    void captureCommandField();
     void chooseOther_data();
     void chooseOther();
     void launchAtLogin();
@@ -287,6 +289,26 @@ void TestSettings::setupRebuildsEachTime()
     f.settings->showWindow();
     QCOMPARE(f.settings->foldersPopup()->count(), 3);
     QCOMPARE(f.settings->foldersPopup()->itemText(0), QStringLiteral("Elsewhere"));
+}
+
+// The command that the capture failure alert points to, stored as typed (trimmed).
+void TestSettings::captureCommandField()
+{
+    SettingsFixture f;
+    f.settings->setup();
+    QLineEdit *field = f.settings->captureCommandField();
+    QVERIFY(field);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->accessibleName(), QStringLiteral("Screen capture command"));
+    QTest::keyClicks(field, QStringLiteral("shot --out %f "));
+    QCOMPARE(Preferences().string(Preferences::CaptureCommand), QStringLiteral("shot --out %f"));
+    QVERIFY(f.prefsFileText().contains(Preferences::CaptureCommand));
+
+    Preferences prefs;
+    prefs.setValue(Preferences::CaptureCommand, QStringLiteral("other %f"));
+    prefs.sync();
+    f.settings->setup();
+    QCOMPARE(field->text(), QStringLiteral("other %f"));
 }
 
 void TestSettings::chooseOther_data()
