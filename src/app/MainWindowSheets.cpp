@@ -29,15 +29,21 @@ MainWindowSheets::MainWindowSheets(AppDelegate &delegate, SignedWindowController
         services.uploads = up;
         return services;
     };
-    window.setSendPushOpener([composerServices](QWidget *parent) {
-        openSheet(new SendPushWindowController(composerServices(), parent));
+    // One send window is kept: a new push replaces it, shared content fills the one there.
+    window.setSendPushOpener([this, composerServices](QWidget *parent) {
+        if (sendWindow)
+            sendWindow->deleteLater();
+        sendWindow = new SendPushWindowController(composerServices(), parent);
+        sendWindow->open();
     });
     window.setSendSmsOpener([a](QWidget *parent) {
         openSheet(new ComposeSMSWindowController(a->localStore(), a->pushAPI(), a->alertPresenter(),
                                                  parent));
     });
-    window.setShareOpener([composerServices](QWidget *parent, const ShareRequest &request) {
-        auto *sheet = new SendPushWindowController(composerServices(), parent);
+    window.setShareOpener([this, composerServices](QWidget *parent, const ShareRequest &request) {
+        if (!sendWindow)
+            sendWindow = new SendPushWindowController(composerServices(), parent);
+        SendPushWindowController *sheet = sendWindow;
         sheet->setSelectedTab(int(request.page));
         switch (request.page) {
         case ShareRequest::Page::File:
@@ -51,7 +57,7 @@ MainWindowSheets::MainWindowSheets(AppDelegate &delegate, SignedWindowController
             sheet->setNote_body(request.text);
             break;
         }
-        openSheet(sheet);
+        sheet->open();
     });
     auto deletePushes = [a](QWidget *parent, const QStringList &idens) {
         openSheet(

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class AppDelegate;
 class QDialog;
+class SendPushWindowController;
 class SignedWindowController;
 class UploadWindows;
 
 // Opens the main window's sheets (delete, add friend, add subscription, share, text message)
-// and its send window: each a window-modal dialog on the main window, deleted when it closes.
+// and its send window: each a window-modal dialog on the main window, deleted when it closes,
+// except the send window, which is kept for shared content until a new one replaces it.
 class MainWindowSheets : public QObject
 {
     Q_OBJECT
@@ -20,4 +23,5 @@ private:
 
     AppDelegate &app;
     UploadWindows *uploads;
+    QPointer<SendPushWindowController> sendWindow;
 };

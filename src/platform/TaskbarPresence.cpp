@@ -10,6 +10,8 @@ namespace {
 constexpr char HiddenFromTaskbar[] = "lumrikHiddenFromTaskbar";
 // The presence apply() set last, kept on the application object that owns the windows.
 constexpr char AppliedPresence[] = "lumrikInTaskbar";
+// Windows whose own type keeps them out of the taskbar.
+constexpr char KeptOut[] = "lumrikKeptOutOfTaskbar";
 
 } // namespace
 
@@ -31,7 +33,7 @@ void TaskbarPresence::follow(QWidget *window)
 
 void TaskbarPresence::applyTo(QWidget *window, bool inTaskbar)
 {
-    if (!window || !window->isWindow())
+    if (!window || !window->isWindow() || window->property(KeptOut).toBool())
         return;
     const bool hiddenHere = window->property(HiddenFromTaskbar).toBool();
     Qt::WindowType type;
@@ -56,4 +58,11 @@ void TaskbarPresence::applyTo(QWidget *window, bool inTaskbar)
 bool TaskbarPresence::isInTaskbar(const QWidget *window)
 {
     return window && window->windowType() != Qt::Tool;
+}
+
+void TaskbarPresence::setKeptOut(QWidget *window, bool keptOut)
+{
+    window->setProperty(KeptOut, keptOut);
+    // Its type is its own again; any mark from apply() is stale.
+    window->setProperty(HiddenFromTaskbar, false);
 }

@@ -16,4 +16,7 @@ public:
     // Applies it to one window; a visible window stays visible, in its place.
     static void applyTo(QWidget *window, bool inTaskbar);
     static bool isInTaskbar(const QWidget *window);
+    // A window that stays out of the taskbar whatever the presence (the tray panel as a
+    // popup); apply() leaves it alone while kept out.
+    static void setKeptOut(QWidget *window, bool keptOut);
 };

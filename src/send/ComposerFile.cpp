@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPixmap>
 
 Alert ComposerFile::readError()
 {
@@ -17,6 +18,27 @@ Alert ComposerFile::tooBig()
     return Alert::make(Alert::Style::Critical, QStringLiteral("File is too big"),
                        QStringLiteral("The file must be smaller than 20MB."));
 }
+
+namespace {
+
+// A picture shows as itself; anything else by the icon of its type.
+QIcon thumbnailOr(const QImage &picture, const QIcon &otherwise)
+{
+    if (picture.isNull())
+        return otherwise;
+    constexpr int Side = 128;
+    return QIcon(QPixmap::fromImage(
+        picture.width() > Side || picture.height() > Side
+            ? picture.scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : picture));
+}
+
+QIcon thumbnailOr(const QByteArray &bytes, const QIcon &otherwise)
+{
+    return thumbnailOr(QImage::fromData(bytes), otherwise);
+}
+
+} // namespace
 
 std::optional<QByteArray> ComposerFile::readFile(const QUrl &url, std::optional<Alert> *alert) const
 {
@@ -47,9 +69,10 @@ std::optional<Alert> ComposerFile::setFileURL(const QUrl &url)
         return std::nullopt;
     }
     std::optional<Alert> alert;
-    if (!readFile(url, &alert))
+    const std::optional<QByteArray> bytes = readFile(url, &alert);
+    if (!bytes)
         return alert;
-    icon = FileIcons::iconForFile(url.toLocalFile());
+    icon = thumbnailOr(*bytes, FileIcons::iconForFile(url.toLocalFile()));
     fileURL = url;
     isSharingData = false;
     data.clear();
@@ -61,7 +84,7 @@ std::optional<Alert> ComposerFile::setFileData(const QByteArray &bytes, const QS
 {
     if (bytes.size() > MaxSize)
         return tooBig();
-    icon = FileIcons::iconForMimeType(mimeType);
+    icon = thumbnailOr(bytes, FileIcons::iconForMimeType(mimeType));
     isSharingData = true;
     type = mimeType;
     data = bytes;
@@ -76,7 +99,7 @@ std::optional<Alert> ComposerFile::didDropFile(const QUrl &url)
     if (!bytes)
         return alert;
     size = quint64(bytes->size());
-    icon = FileIcons::iconForFile(url.toLocalFile());
+    icon = thumbnailOr(*bytes, FileIcons::iconForFile(url.toLocalFile()));
     name = url.fileName();
     type = FileIcons::mimeTypeForFile(url.toLocalFile());
     fileURL = url;
@@ -93,7 +116,7 @@ std::optional<Alert> ComposerFile::didDropImage(const QImage &image, const QStri
         return Alert::make(Alert::Style::Critical, QStringLiteral("Read error"),
                            QStringLiteral("Could not encode the dropped image."));
     size = quint64(png.size());
-    icon = FileIcons::iconForMimeType(QStringLiteral("image/png"));
+    icon = thumbnailOr(image, FileIcons::iconForMimeType(QStringLiteral("image/png")));
     name = imageName;
     data = png;
     fileURL.clear();

@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include "TaskbarPresence.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -7,7 +9,6 @@
 Panel::Panel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("panelWindow"));
-    setWindowTitle(QStringLiteral("Lumrik"));
     setAccessibleName(QStringLiteral("Lumrik"));
     setPopup(true);
     // Escape closes the panel from any of its fields.
@@ -20,9 +21,12 @@ void Panel::setPopup(bool value)
 {
     popup = value;
     const bool shown = isVisible();
-    // A tool window stays off the taskbar and floats above the others like a menu.
+    // A tool window stays off the taskbar and floats above the others like a menu; as an
+    // ordinary window it has a title of its own among the others.
+    TaskbarPresence::setKeptOut(this, value);
     setWindowFlags(value ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                          : Qt::Window);
+    setWindowTitle(value ? QStringLiteral("Lumrik") : QStringLiteral("Send a push — Lumrik"));
     setAttribute(Qt::WA_TranslucentBackground, value);
     if (shown)
         show();

@@ -160,12 +160,12 @@ void PanelController::loadWindow()
 
     auto *header = new QHBoxLayout;
     header->setContentsMargins(8, 2, 2, 0);
-    auto *title = new QLabel(QStringLiteral("Lumrik"));
-    title->setObjectName(QStringLiteral("panelTitle"));
-    QFont bold = title->font();
+    heading = new QLabel(QStringLiteral("Lumrik"));
+    heading->setObjectName(QStringLiteral("panelTitle"));
+    QFont bold = heading->font();
     bold.setBold(true);
-    title->setFont(bold);
-    header->addWidget(title);
+    heading->setFont(bold);
+    header->addWidget(heading);
     header->addStretch(1);
     header->addWidget(cogTool);
 
@@ -242,6 +242,7 @@ void PanelController::openPanel()
         lastPlacement = Placement();
         lastPlacement.arrow = false;
         panel->setPopup(false);
+        heading->hide(); // the window's title says it
         background->setHasArrow(false);
         background->setArrowAtBottom(false);
         panel->setWindowOpacity(1.0);
@@ -253,6 +254,7 @@ void PanelController::openPanel()
     }
     if (!panel->isPopup())
         panel->setPopup(true);
+    heading->show();
 
     status = statusRectForWindow();
     QScreen *screen = screenFor(status.rect.center());

@@ -16,6 +16,7 @@ class DragZoneView;
 class Panel;
 class PanelControllerDelegate;
 class QAbstractAnimation;
+class QLabel;
 class QMenu;
 class QToolButton;
 class QuickSendForm;
@@ -88,6 +89,7 @@ private:
     QuickSendForm *quickSend = nullptr;
     QWidget *unsigned_ = nullptr;
     QToolButton *cogTool = nullptr;
+    QLabel *heading = nullptr;
     PushComposer::Services services;
     bool active = false;
     PanelGeometry::StatusRect status;

@@ -15,6 +15,7 @@
 #include "PanelController.h"
 #include "PushesViewController.h"
 #include "QuickSendForm.h"
+#include "SendPushWindowController.h"
 #include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "TaskbarPresence.h"
@@ -44,6 +45,7 @@ private slots:
     void callbackWhileSignedInChangesNothing();
     void tokenNotKeptIsToldOnce();
     void sendOpensThePanel();
+    void sharesReuseTheSendWindow();
     void storeOpenErrorReachesTheUser();
     void windowsMadeLaterFollowTaskbarPresence();
     void alertShowsServiceTextPlain();
@@ -446,6 +448,39 @@ void TestAppDelegate::sendOpensThePanel()
     d.togglePanel();
     QVERIFY(d.panelController()->hasActivePanel());
     QVERIFY(d.menubarController()->hasActiveIcon());
+}
+
+// Shared links and texts fill the one kept send window; "Send a push" replaces it.
+void TestAppDelegate::sharesReuseTheSendWindow()
+{
+    AppFixture f;
+    AppDelegate &d = f.make();
+    launchAndWait(d);
+    SignedWindowController *window = d.signedWindowController();
+    window->show();
+    const auto sendWindows = [window] {
+        return window->findChildren<SendPushWindowController *>();
+    };
+
+    window->shareLink(QStringLiteral("https://example.com"), QStringLiteral("Example"));
+    QCOMPARE(sendWindows().size(), 1);
+    QPointer<SendPushWindowController> kept = sendWindows().constFirst();
+    window->shareText(QStringLiteral("hello"));
+    QCOMPARE(sendWindows().size(), 1);
+    QCOMPARE(kept->composer()->selectedTab(), int(PushComposer::Note));
+    QCOMPARE(kept->fields().noteBody, QStringLiteral("hello"));
+    QCOMPARE(kept->fields().linkUrl, QStringLiteral("https://example.com"));
+    kept->cancel();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(kept);
+    window->shareText(QStringLiteral("again"));
+    QVERIFY(kept->isVisible());
+    QCOMPARE(sendWindows().size(), 1);
+
+    window->sendPush();
+    QTRY_VERIFY(!kept);
+    QCOMPARE(sendWindows().size(), 1);
+    QCOMPARE(sendWindows().constFirst()->fields().noteBody, QString());
 }
 
 void TestAppDelegate::storeOpenErrorReachesTheUser()

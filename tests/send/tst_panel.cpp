@@ -17,6 +17,7 @@
 #include "ShareRouter.h"
 #include "StatusItemView.h"
 #include "TabBarView.h"
+#include "TaskbarPresence.h"
 #include "UploadWindows.h"
 
 #include <QAccessible>
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -342,6 +344,18 @@ void TestPanel::ordinaryWindow()
     QVERIFY(!panel.backgroundView()->hasArrow());
     QVERIFY(!panel.placement().arrow);
     QVERIFY(QTest::qWaitForWindowActive(panel.window()));
+    // The title says what the window is; the heading inside does not repeat it.
+    QCOMPARE(panel.window()->windowTitle(), s("Send a push — Lumrik"));
+    QVERIFY(!panel.window()->findChild<QLabel *>(s("panelTitle"))->isVisible());
+    // Out of the taskbar with the other windows while the user wants it so.
+    TaskbarPresence::apply(false);
+    QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
+    TaskbarPresence::apply(true);
+    QVERIFY(TaskbarPresence::isInTaskbar(panel.window()));
+    TaskbarPresence::apply(false);
+    panel.window()->show();
+    panel.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(panel.window()));
 
     QWidget other;
     other.show();
@@ -374,6 +388,11 @@ void TestPanel::ordinaryWindow()
     QVERIFY(panel.window()->isPopup());
     QVERIFY(panel.backgroundView()->hasArrow());
     QVERIFY(panel.placement().arrow);
+    QVERIFY(panel.window()->findChild<QLabel *>(s("panelTitle"))->isVisible());
+    // A popup has no taskbar button, whatever the taskbar presence of the other windows.
+    TaskbarPresence::apply(true);
+    QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
+    QVERIFY(panel.window()->windowFlags() & Qt::FramelessWindowHint);
 }
 
 void TestPanel::opensBesideASideBar_data()
@@ -572,12 +591,23 @@ void TestPanel::dropsFillTheForm_data()
     QTest::addColumn<QString>("field");
 
     const Drop file = Drops::file, link = Drops::link, text = Drops::text, image = Drops::image;
+    // A picture file, red like the dragged image.
+    const Drop picture = [](const QString &folder) {
+        const QString path = folder + s("/photo.png");
+        QImage red(4, 4, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        red.save(path);
+        auto *data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(path)});
+        return data;
+    };
     for (bool open : {false, true}) {
         const char *state = open ? " (open)" : " (closed)";
         QTest::addRow("file%s", state) << file << open << 3 << s("photo notes.txt");
         QTest::addRow("link%s", state) << link << open << 1 << s("https://example.org/page");
         QTest::addRow("text%s", state) << text << open << 0 << s("shopping list");
         QTest::addRow("image%s", state) << image << open << 3 << s("Lumrik-");
+        QTest::addRow("picture file%s", state) << picture << open << 3 << s("photo.png");
     }
 }
 
@@ -607,6 +637,11 @@ void TestPanel::dropsFillTheForm()
         QCOMPARE(fields.linkTitle, QString());
     if (tab == 3)
         QVERIFY(form()->composer()->file().hasContent());
+    // A picture shows as a thumbnail of itself.
+    if (field == s("Lumrik-") || field == s("photo.png")) {
+        const QImage shown = form()->pages()->fileIcon->pixmap().toImage();
+        QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(Qt::red));
+    }
 }
 
 void TestPanel::dropOnTheFileTabsZone_data()
