@@ -7,6 +7,7 @@
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
+#include "PushNotifier.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
 #include "SimFault.h"
@@ -154,6 +155,7 @@ private slots:
     void fileDownloadYes();
     void linkClick_data();
     void linkClick();
+    void addressClick_data();
     void addressClick();
     void tickingListItem();
     void tickAnsweredWithEnvelope();
@@ -472,16 +474,34 @@ void DetailsTest::linkClick()
     QCOMPARE(OpenableUrl::forClick(url).isValid(), !opened.isEmpty());
 }
 
+void DetailsTest::addressClick_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::newRow("default search address")
+        << ServiceConfig::defaults().mapSearchUrl
+        << QByteArray("https://maps.orvendel.example/?q=1%20Main%20St");
+    QTest::newRow("with a query") << s("https://maps.example/find?hl=en")
+                                  << QByteArray("https://maps.example/find?hl=en&q=1%20Main%20St");
+}
+
+// The map search is the one notifications open.
 void DetailsTest::addressClick()
 {
+    QFETCH(QString, search);
+    QFETCH(QByteArray, opened);
     DetailsFixture f;
+    ServiceConfig config = ServiceConfig::defaults();
+    config.webUrl = f.sim.webUrl();
+    config.mapSearchUrl = search;
+    f.pane->setServiceConfig(config);
     f.show(json(R"({"iden":"a","type":"address","name":"N","address":"1 Main St"})"));
     f.pane->clickedOnLink();
     f.show(json(R"({"iden":"a2","type":"address","name":"N"})"));
     f.pane->clickedOnLink();
     QCOMPARE(f.opener.opened.size(), 2);
-    QCOMPARE(f.opener.opened.at(0).toEncoded(),
-             (f.sim.mapSearchUrl() + s("/?q=1%20Main%20St")).toUtf8());
+    QCOMPARE(f.opener.opened.at(0).toEncoded(), opened);
+    QCOMPARE(f.opener.opened.at(0).toString(), PushNotifier::mapLink(config, s("1 Main St")));
     QCOMPARE(f.opener.opened.at(1).toEncoded(),
              (f.sim.webUrl() + s("/pushes?push_iden=a2")).toUtf8());
 }

@@ -1,5 +1,6 @@
 #include "ContactsListModel.h"
 #include "ContactsViewController.h"
+#include "DetailsViewController.h"
 #include "EventHub.h"
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
@@ -109,6 +110,7 @@ private slots:
     void checkForErrorAndWarn_data();
     void checkForErrorAndWarn();
     void selectionFlowsBetweenPanes();
+    void viewPushLoadsThePictureOnce();
     void openersOpenTheirWindows();
     void dropsGoToThePanel_data();
     void dropsGoToThePanel();
@@ -279,6 +281,35 @@ void TestMainWindow::selectionFlowsBetweenPanes()
     QCOMPARE(pushes->selectedIdens(), QStringList{third.iden});
     f.window->userSelectedPush(std::nullopt);
     QVERIFY(!f.window->shownPush());
+}
+
+// A push shown from a notification: the row is selected once, its map asked for once.
+void TestMainWindow::viewPushLoadsThePictureOnce()
+{
+    WindowFixture f;
+    QVERIFY(f.api);
+    ServiceConfig config = ServiceConfig::defaults();
+    config.staticMapUrl = f.sim.staticMapUrl();
+    f.window->detailsController()->setServiceConfig(config);
+    f.store->updateInsertOrDeletePush(
+        QJsonObject{{QStringLiteral("iden"), QStringLiteral("addr")},
+                    {QStringLiteral("active"), true},
+                    {QStringLiteral("type"), QStringLiteral("address")},
+                    {QStringLiteral("address"), QStringLiteral("1 Main St")},
+                    {QStringLiteral("created"), 100.0}});
+    f.store->savePushes();
+    const std::optional<PushModel> push = f.store->pushWithIden(QStringLiteral("addr"));
+    QVERIFY(push);
+
+    f.sim.clearRequests();
+    f.window->viewPush(*push);
+    QCOMPARE(f.window->pushesController()->selectedIdens(), QStringList{push->iden});
+    QCOMPARE(f.window->shownPush()->iden, push->iden);
+    QVERIFY(f.fence(300));
+    int maps = 0;
+    for (const SimHttpRequest &r : f.sim.requests())
+        maps += r.path().contains(QLatin1String("staticmap")) ? 1 : 0;
+    QCOMPARE(maps, 1);
 }
 
 void TestMainWindow::openersOpenTheirWindows()

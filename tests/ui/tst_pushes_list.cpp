@@ -1,3 +1,4 @@
+#include "DarkPalette.h"
 #include "EventHub.h"
 #include "LocalStore.h"
 #include "Preferences.h"
@@ -7,6 +8,7 @@
 #include "RecordKind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -110,6 +112,9 @@ private slots:
     void namesFollowTheRecords();
     void viewPushSelectsListedPushOnly();
     void paintsEveryKindOfRow();
+    void bodyRowsKeepTheLines_data();
+    void bodyRowsKeepTheLines();
+    void selectedRowInADarkPalette();
 };
 
 void TestPushesList::itemsLabelCounts()
@@ -279,6 +284,63 @@ void TestPushesList::paintsEveryKindOfRow()
     const QImage shot = f.pane->grab().toImage();
     QVERIFY(!shot.isNull());
     QCOMPARE(f.pane->tableView()->sizeHintForRow(0), PushesCellDelegate::RowHeight);
+}
+
+void TestPushesList::bodyRowsKeepTheLines_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("list items") << QStringLiteral("milk \neggs") << 2
+                                << QStringList{QStringLiteral("milk "), QStringLiteral("eggs")};
+    QTest::newRow("more lines than rows")
+        << QStringLiteral("a\nb\nc") << 2 << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("blank line kept") << QStringLiteral("a\n\nb") << 3
+                                     << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    QTest::newRow("carriage returns") << QStringLiteral("a\r\nb") << 2
+                                      << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("empty") << QString() << 2 << QStringList{};
+}
+
+// Each line of the body is a row of its own, never joined to the next one.
+void TestPushesList::bodyRowsKeepTheLines()
+{
+    QFETCH(QString, body);
+    QFETCH(int, rows);
+    QFETCH(QStringList, shown);
+    const QFontMetrics metrics(QApplication::font());
+    QCOMPARE(PushesCellDelegate::bodyRows(body, metrics, 400, rows), shown);
+
+    // A line longer than the row ends in an ellipsis on that row.
+    const QString long_ = QStringLiteral("word ").repeated(60);
+    const QStringList elided =
+        PushesCellDelegate::bodyRows(long_ + QStringLiteral("\nnext"), metrics, 120, 2);
+    QCOMPARE(elided.size(), 2);
+    QVERIFY(elided.at(0).endsWith(QChar(0x2026)));
+    QVERIFY(metrics.horizontalAdvance(elided.at(0)) <= 120);
+    QCOMPARE(elided.at(1), QStringLiteral("next"));
+}
+
+// The dark palette's own selection colours, not the light grey.
+void TestPushesList::selectedRowInADarkPalette()
+{
+    PushesFixture f;
+    f.pane->start();
+    f.add("p1", 10, json(R"({"title": "alpha"})"));
+    f.add("p2", 20, json(R"({"title": "beta"})"));
+    const QPalette dark = darkPalette();
+    f.pane->setPalette(dark);
+    f.select({1});
+    f.pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.pane.get()));
+    QListView *list = f.pane->tableView();
+    const QRect row = list->visualRect(f.pane->model()->index(1));
+    const QPoint corner = list->viewport()->mapTo(f.pane.get(), row.topLeft() + QPoint(2, 2));
+    const QImage shot = f.pane->grab().toImage();
+    QCOMPARE(shot.pixelColor(corner), dark.color(QPalette::Highlight));
+    const PushesCellDelegate::Colors light =
+        PushesCellDelegate::colors(QPalette(Qt::white), true);
+    QCOMPARE(light.fill, PushesCellDelegate::selectionColor());
 }
 
 QTEST_MAIN(TestPushesList)

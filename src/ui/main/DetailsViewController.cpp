@@ -11,6 +11,7 @@
 #include "OpenableUrl.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
+#include "PushNotifier.h"
 #include "PushTexts.h"
 #include "ServiceError.h"
 #include "UrlOpener.h"
@@ -511,7 +512,7 @@ void DetailsViewController::clickedOnLink()
         url = OpenableUrl::forClick(p.url);
     } else if (p.type == QLatin1String("address")) {
         if (!p.address.isNull()) {
-            url = OpenableUrl::escaped(config.mapSearchUrl + s("/?q=") + p.address);
+            url = OpenableUrl::escaped(PushNotifier::mapLink(config, p.address));
         } else {
             QUrl page(config.webUrl + s("/pushes"));
             QUrlQuery query;

@@ -28,6 +28,49 @@ QColor PushesCellDelegate::selectionColor()
     return QColor::fromRgbF(0.94f, 0.94f, 0.94f);
 }
 
+PushesCellDelegate::Colors PushesCellDelegate::colors(const QPalette &palette, bool selected)
+{
+    Colors c;
+    c.fill = palette.color(QPalette::Base);
+    c.text = palette.color(QPalette::Text);
+    c.muted = palette.color(QPalette::PlaceholderText);
+    c.link = palette.color(QPalette::Link);
+    c.rule = palette.color(QPalette::Midlight);
+    if (!selected)
+        return c;
+    if (c.fill.lightness() < 128) {
+        // A light grey would glare in a dark palette, and its own texts are light.
+        c.fill = palette.color(QPalette::Highlight);
+        c.text = c.muted = c.link = palette.color(QPalette::HighlightedText);
+        c.rule = c.fill.darker(110);
+        return c;
+    }
+    // On the light selection the texts stay dark whatever the theme.
+    c.fill = selectionColor();
+    c.text = QColor(0x1d, 0x22, 0x29);
+    c.muted = QColor(0x5c, 0x66, 0x73);
+    c.link = QColor(0x1f, 0x5f, 0xa8);
+    c.rule = c.fill.darker(110);
+    return c;
+}
+
+QStringList PushesCellDelegate::bodyRows(const QString &body, const QFontMetrics &metrics,
+                                         int width, int rows)
+{
+    QStringList shown;
+    if (body.isEmpty())
+        return shown;
+    const QStringList lines = body.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size() && shown.size() < rows; ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        // A row never needs more than the first few hundred characters.
+        shown.append(metrics.elidedText(line.left(400), Qt::ElideRight, width));
+    }
+    return shown;
+}
+
 QSize PushesCellDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     // Narrow on purpose: the list stretches rows to its width, and a width remembered from a
@@ -41,16 +84,8 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 {
     painter->save();
     const QRect r = option.rect;
-    const bool selected = option.state & QStyle::State_Selected;
-    const QPalette &palette = option.palette;
-    if (selected)
-        painter->fillRect(r, selectionColor());
-    else
-        painter->fillRect(r, palette.base());
-    // On the light selection the text stays dark whatever the theme.
-    const QColor text = selected ? QColor(0x1d, 0x22, 0x29) : palette.color(QPalette::Text);
-    const QColor muted =
-        selected ? QColor(0x5c, 0x66, 0x73) : palette.color(QPalette::PlaceholderText);
+    const Colors c = colors(option.palette, option.state & QStyle::State_Selected);
+    painter->fillRect(r, c.fill);
 
     const QString icon = index.data(PushesListModel::IconNameRole).toString();
     if (!icon.isEmpty())
@@ -65,7 +100,7 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QString age = index.data(PushesListModel::AgeRole).toString();
     const int ageWidth = smallMetrics.horizontalAdvance(age);
     painter->setFont(small);
-    painter->setPen(muted);
+    painter->setPen(c.muted);
     const QRect ageRect(right - ageWidth, r.top() + 6, ageWidth, LineHeight);
     painter->drawText(ageRect, Qt::AlignRight | Qt::AlignVCenter, age);
     const QRect targetRect(r.left() + TextLeft, r.top() + 6,
@@ -77,7 +112,7 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int width = right - (r.left() + TextLeft);
     const QFont titleFont = scaled(option.font, 1.0, true);
     painter->setFont(titleFont);
-    painter->setPen(text);
+    painter->setPen(c.text);
     const QRect titleRect(r.left() + TextLeft, r.top() + 24, width, LineHeight);
     painter->drawText(
         titleRect, Qt::AlignLeft | Qt::AlignVCenter,
@@ -88,42 +123,25 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(option.font);
     const QFontMetrics bodyMetrics(option.font);
     if (hasExtra) {
-        painter->setPen(selected ? QColor(0x1f, 0x5f, 0xa8) : palette.color(QPalette::Link));
+        painter->setPen(c.link);
         const QRect extraRect(r.left() + TextLeft, r.top() + BodyTop, width, LineHeight);
         painter->drawText(extraRect, Qt::AlignLeft | Qt::AlignVCenter,
                           bodyMetrics.elidedText(index.data(PushesListModel::ExtraRole).toString(),
                                                  Qt::ElideMiddle, width));
     }
-    // The body: as many whole lines as fit above the row's bottom margin.
-    painter->setPen(muted);
+    // The body: as many of its lines as fit above the row's bottom margin.
+    painter->setPen(c.muted);
     const int top = r.top() + bodyTop(hasExtra);
     const int lines = qMax(1, (r.bottom() - 4 - top) / bodyMetrics.lineSpacing());
-    // Two lines never need more than the first few hundred characters.
-    QString rest = index.data(PushesListModel::BodyRole).toString().left(400).simplified();
-    QStringList shown;
-    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
-        if (line == lines - 1) {
-            shown.append(bodyMetrics.elidedText(rest, Qt::ElideRight, width));
-            break;
-        }
-        // Break at the last space that fits.
-        int fit = rest.size();
-        while (fit > 0 && bodyMetrics.horizontalAdvance(rest.left(fit)) > width) {
-            const qsizetype space = rest.lastIndexOf(QLatin1Char(' '), fit - 1);
-            fit = space > 0 ? int(space) : fit - 1;
-        }
-        if (fit <= 0)
-            fit = 1;
-        shown.append(rest.left(fit));
-        rest = rest.mid(fit).trimmed();
-    }
+    const QStringList shown =
+        bodyRows(index.data(PushesListModel::BodyRole).toString(), bodyMetrics, width, lines);
     for (int line = 0; line < shown.size(); ++line)
         painter->drawText(QRect(r.left() + TextLeft, top + line * bodyMetrics.lineSpacing(), width,
                                 bodyMetrics.lineSpacing()),
                           Qt::AlignLeft | Qt::AlignVCenter, shown.at(line));
 
     // A hairline between rows.
-    painter->setPen(selected ? selectionColor().darker(110) : palette.color(QPalette::Midlight));
+    painter->setPen(c.rule);
     painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     painter->restore();
 }

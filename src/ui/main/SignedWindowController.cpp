@@ -215,8 +215,10 @@ void SignedWindowController::userSelectedDevice(const std::optional<DeviceModel>
 
 void SignedWindowController::viewPush(const PushModel &push)
 {
-    pushes->selectPush(push.iden);
-    userSelectedPush(push);
+    // Selecting a listed row shows it already; showing it again would load its picture twice.
+    const bool selected = pushes->selectPush(push.iden);
+    if (!selected || !detailsPush || detailsPush->iden != push.iden)
+        userSelectedPush(push);
 }
 
 void SignedWindowController::setFilter()
