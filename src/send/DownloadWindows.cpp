@@ -3,6 +3,7 @@
 #include "DownloadQueue.h"
 #include "FileDownloader.h"
 #include "FileTransferController.h"
+#include "LocalStore.h"
 #include "NotificationHost.h"
 #include "OrvendelAPI.h"
 
@@ -22,6 +23,10 @@ FileTransferController *DownloadWindows::startDownloadWindow(const QString &url,
     window->setName(fileName);
     window->setShowOnFirst(true);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
+    connect(window, &FileTransferController::downloaded, this, [this, url](const QString &path) {
+        if (LocalStore *store = host ? host->store() : nullptr)
+            store->setDownloadedFile(url, path);
+    });
     // The account and the folder are those of the moment the download starts.
     NotificationHost *folderHost = host;
     queue->enqueue(window, [folderHost, url, fileName](FileTransferController *shown) {

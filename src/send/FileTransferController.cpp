@@ -279,7 +279,9 @@ void FileTransferController::pushCallback(const QJsonValue &reply)
         alerts(alert);
     }
     if (object.contains(QLatin1String("file_path"))) {
-        showDoneView(object.value(QLatin1String("file_path")).toString());
+        const QString path = object.value(QLatin1String("file_path")).toString();
+        showDoneView(path);
+        emit downloaded(path);
         return;
     }
     close();

@@ -72,6 +72,8 @@ public:
 
 signals:
     void closed();
+    // A download has saved its file there.
+    void downloaded(const QString &path);
 
 private:
     void takeSpeedSample(qint64 transferred);

@@ -4,6 +4,7 @@
 #include "EventHub.h"
 #include "PushTable.h"
 #include "RecordKind.h"
+#include "SqlStatement.h"
 #include "StoreDatabase.h"
 #include "StoreErrorPresenter.h"
 #include "StoreLog.h"
@@ -14,11 +15,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
 // Search texts read per turn of the event loop: a few milliseconds' work.
 constexpr int SearchSliceRows = 4096;
+
+const char SetDownloadSql[] = "INSERT OR REPLACE INTO downloads (file_url, path) VALUES (?1, ?2)";
+const char DownloadSql[] = "SELECT path FROM downloads WHERE file_url = ?1";
 
 StoreError fileError(const QString &description, int code = 0)
 {
@@ -253,6 +258,36 @@ std::optional<PushModel> LocalStore::pushWithIden(const QString &iden)
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
+}
+
+void LocalStore::setDownloadedFile(const QString &fileUrl, const QString &path)
+{
+    StoreDatabase *store = database();
+    if (fileUrl.isEmpty() || !store || !store->beginWrite())
+        return;
+    {
+        SqlStatement s(store->statement(SetDownloadSql));
+        if (!s.isValid())
+            return;
+        s.bindText(1, fileUrl);
+        s.bindText(2, path);
+        store->check(s.step(), "download upsert");
+    }
+    save("Download");
+}
+
+QString LocalStore::downloadedFile(const QString &fileUrl)
+{
+    StoreDatabase *store = database();
+    if (fileUrl.isEmpty() || !store)
+        return QString();
+    SqlStatement s(store->statement(DownloadSql));
+    if (!s.isValid())
+        return QString();
+    s.bindText(1, fileUrl);
+    const int rc = s.step();
+    store->check(rc, "download path");
+    return rc == SQLITE_ROW ? s.text(0) : QString();
 }
 
 QList<DeviceModel> LocalStore::pushTargets()

@@ -72,6 +72,10 @@ public:
     std::optional<PushModel> pushWithRowId(qint64 rowId);
     // The row id a PushList names that push by; none when it is not stored.
     std::optional<qint64> rowIdOfPush(const QString &iden);
+    // Where the file at `fileUrl` (a file push's "file_url") was saved by a download; null
+    // when it never was. Written at once, outside the pending changes' save.
+    void setDownloadedFile(const QString &fileUrl, const QString &path);
+    QString downloadedFile(const QString &fileUrl);
 
 private:
     bool save(const char *entityName);

@@ -41,10 +41,17 @@ CREATE TABLE IF NOT EXISTS devices (
     tag TEXT, my_description TEXT, client_iden TEXT, channel_iden TEXT
 );
 CREATE INDEX IF NOT EXISTS devices_kind_modified ON devices(lumrikDType, modified);
+-- Where the file of a file push was saved, by the file's address: another file of the same
+-- name in the downloads folder is not it.
+CREATE TABLE IF NOT EXISTS downloads (
+    file_url TEXT PRIMARY KEY,
+    path TEXT NOT NULL
+);
 )";
 
 const char *const StoreSchema::DropSql = R"(
 DROP TABLE IF EXISTS pushes;
 DROP TABLE IF EXISTS push_search;
 DROP TABLE IF EXISTS devices;
+DROP TABLE IF EXISTS downloads;
 )";

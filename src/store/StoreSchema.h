@@ -5,7 +5,7 @@
 class StoreSchema
 {
 public:
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
     static const char *const CreateSql;
     static const char *const DropSql;
 };

@@ -1,6 +1,9 @@
 #include "AccessibleWalker.h"
 
 #include <QAccessibleActionInterface>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -110,9 +113,47 @@ void collectStrips(QAccessibleInterface *iface, int depth, QStringList &found)
         collectStrips(iface->child(i), depth + 1, found);
 }
 
+// What a label shows, as plain text without its mnemonic marks.
+QString shownText(const QLabel *label)
+{
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setHtml(text);
+        text = document.toPlainText();
+    }
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return text.trimmed();
+}
+
+void collectSilentLabels(QAccessibleInterface *iface, int depth, QStringList &found)
+{
+    if (!iface || !iface->isValid() || depth > 40)
+        return;
+    const auto *label = qobject_cast<const QLabel *>(iface->object());
+    if (label && label->isVisible()) {
+        const QString shown = shownText(label);
+        const QString name = iface->text(QAccessible::Name);
+        if (!shown.isEmpty() && !name.contains(shown))
+            found.append(QStringLiteral("%1: %2 / %3").arg(describe(iface), name, shown));
+    }
+    if (isList(iface->role()))
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectSilentLabels(iface->child(i), depth + 1, found);
+}
+
 } // namespace
 
 namespace AccessibleWalker {
+
+QStringList silentLabels(QWidget *window)
+{
+    QStringList found;
+    collectSilentLabels(interfaceOf(window), 0, found);
+    return found;
+}
 
 QStringList strayStrips(QWidget *window)
 {

@@ -14,6 +14,10 @@ namespace AccessibleWalker {
 // path. Lists are visited for their first `rows` rows.
 QStringList unnamedControls(QWidget *window, int rows = 12);
 
+// Every shown label with text whose accessible name does not read that text (a fixed name
+// hides a value such as a counter), as "ClassName#objectName: name / text".
+QStringList silentLabels(QWidget *window);
+
 // Status bars and size grips below the window: strips that show nothing.
 QStringList strayStrips(QWidget *window);
 

@@ -104,6 +104,12 @@ void AccessibleWindowsTest::everyControlNamed_data()
     QTest::newRow("sign-in") << false
                              << WindowOpener([](AccessibleApp &a) { return a.app().mainWindow(); });
     QTest::newRow("main window") << true << WindowOpener(mainWindow);
+    QTest::newRow("main window with a push shown") << true << WindowOpener([](AccessibleApp &a) {
+        SignedWindowController *window = a.app().signedWindowController();
+        QListView *pushes = window->pushesController()->tableView();
+        pushes->setCurrentIndex(pushes->model()->index(0, 0));
+        return window;
+    });
     QTest::newRow("settings") << true << WindowOpener([](AccessibleApp &a) -> QWidget * {
         a.app().showPreferencesWindow();
         return a.app().preferencesController();
@@ -170,6 +176,11 @@ void AccessibleWindowsTest::everyControlNamed()
     for (const QString &control : unnamed)
         qWarning("unnamed: %s", qPrintable(control));
     QVERIFY(unnamed.isEmpty());
+    // A label that shows a value reads that value.
+    const QStringList silent = AccessibleWalker::silentLabels(window);
+    for (const QString &label : silent)
+        qWarning("label hides its text: %s", qPrintable(label));
+    QVERIFY(silent.isEmpty());
     const QStringList strips = AccessibleWalker::strayStrips(window);
     for (const QString &strip : strips)
         qWarning("empty strip: %s", qPrintable(strip));

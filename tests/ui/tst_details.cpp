@@ -378,39 +378,50 @@ void DetailsTest::fileClick()
 {
     DetailsFixture f;
     const QDir downloads(f.downloads());
+    const QString url = s("http://127.0.0.1:1/x");
     f.show(json(R"({"iden":"f","type":"file","file_name":"docs/report.pdf",
                     "file_type":"application/pdf","file_url":"http://127.0.0.1:1/x"})"));
+    QList<FileTransferController *> started;
+    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
+                     [&](FileTransferController *w) { started.append(w); });
+    const auto askedToDownload = [&f] {
+        return f.questions.size() == 1 &&
+               f.questions.at(0).messageText == s("Would you like to download this file?") &&
+               f.questions.at(0).informativeText ==
+                   s("The file could not be found on current default downloads folder.");
+    };
 
-    // A folder of that name.
-    QVERIFY(downloads.mkdir(s("report.pdf")));
-    f.pane->clickedOnLink();
-    QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.at(0).messageText, s("Resource is not a regular file (report.pdf)."));
-    QVERIFY(f.opener.opened.isEmpty());
-    QVERIFY(f.questions.isEmpty());
-
-    // A regular file: opened with its application.
-    QVERIFY(downloads.rmdir(s("report.pdf")));
+    // A file of that name that this push never downloaded is someone else's: the question;
+    // "No" does nothing.
     QFile file(downloads.filePath(s("report.pdf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     f.pane->clickedOnLink();
-    QCOMPARE(f.opener.opened,
-             QList<QUrl>{QUrl::fromLocalFile(downloads.filePath(s("report.pdf")))});
-
-    // Absent: the question; "No" does nothing.
-    QVERIFY(file.remove());
-    QList<FileTransferController *> started;
-    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
-                     [&](FileTransferController *w) { started.append(w); });
-    f.pane->clickedOnLink();
-    QCOMPARE(f.questions.size(), 1);
-    QCOMPARE(f.questions.at(0).messageText, s("Would you like to download this file?"));
-    QCOMPARE(f.questions.at(0).informativeText,
-             s("The file could not be found on current default downloads folder."));
+    QVERIFY(askedToDownload());
     f.answer(false);
     QCOMPARE(started.size(), 0);
+    QVERIFY(f.opener.opened.isEmpty());
+
+    // The file its download saved: opened with its application.
+    const QString saved = downloads.filePath(s("report (1).pdf"));
+    QVERIFY(QFile::copy(file.fileName(), saved));
+    f.store->setDownloadedFile(url, saved);
+    f.pane->clickedOnLink();
+    QCOMPARE(f.opener.opened, QList<QUrl>{QUrl::fromLocalFile(saved)});
+
+    // A folder there now.
+    QVERIFY(QFile::remove(saved));
+    QVERIFY(downloads.mkdir(s("report (1).pdf")));
+    f.pane->clickedOnLink();
     QCOMPARE(f.alerts.alerts.size(), 1);
+    QCOMPARE(f.alerts.alerts.at(0).messageText,
+             s("Resource is not a regular file (report (1).pdf)."));
+
+    // Gone: the question again.
+    QVERIFY(downloads.rmdir(s("report (1).pdf")));
+    f.questions.clear();
+    f.pane->clickedOnLink();
+    QVERIFY(askedToDownload());
     QCOMPARE(f.opener.opened.size(), 1);
 }
 
@@ -424,6 +435,9 @@ void DetailsTest::fileDownloadYes()
                        {s("file_name"), s("notes.txt")},
                        {s("file_type"), s("text/plain")},
                        {s("file_url"), url}});
+    QFile older(QDir(f.downloads()).filePath(s("notes.txt")));
+    QVERIFY(older.open(QIODevice::WriteOnly));
+    older.close();
     QList<FileTransferController *> started;
     QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
                      [&](FileTransferController *w) { started.append(w); });
@@ -435,7 +449,15 @@ void DetailsTest::fileDownloadYes()
     QVERIFY(window);
     QVERIFY(!window->window() || !window->window()->isVisible()); // shown with the first report
     QTRY_VERIFY(window->window() && window->window()->isVisible());
-    QTRY_VERIFY(QFileInfo(QDir(f.downloads()).filePath(s("notes.txt"))).isFile());
+    QTRY_VERIFY(!window->fullPath().isEmpty());
+    QVERIFY(QFileInfo(window->fullPath()).isFile());
+
+    // "Open" then opens what was saved, not the older file of the same name.
+    QCOMPARE(f.store->downloadedFile(url), window->fullPath());
+    QVERIFY(window->fullPath() != older.fileName());
+    f.pane->clickedOnLink();
+    QCOMPARE(f.questions.size(), 1);
+    QCOMPARE(f.opener.opened, QList<QUrl>{QUrl::fromLocalFile(window->fullPath())});
 }
 
 void DetailsTest::linkClick_data()

@@ -44,7 +44,8 @@ ComposeSMSWindowController::ComposeSMSWindowController(LocalStore *store, Orvend
     messageEdit->setTabChangesFocus(true);
     messageEdit->setFixedHeight(messageEdit->fontMetrics().lineSpacing() * 5 + 12);
     messageEdit->installEventFilter(this);
-    counter->setAccessibleName(QStringLiteral("Characters left and parts"));
+    // The counter reads its value ("145/1"); the description says what it counts.
+    counter->setAccessibleDescription(QStringLiteral("Characters left and parts"));
     counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     counter->setForegroundRole(QPalette::PlaceholderText);
 

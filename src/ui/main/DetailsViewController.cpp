@@ -192,7 +192,7 @@ void DetailsViewController::buildView()
     textView->setWordWrap(true);
     textView->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     textView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    textView->setAccessibleName(s("Body"));
+    textView->setAccessibleDescription(s("Body"));
     layout->addWidget(textView);
 
     clickableRow = new QWidget(parts);
@@ -536,8 +536,9 @@ void DetailsViewController::openAddress(const QUrl &url)
 
 void DetailsViewController::openFile(const PushModel &p)
 {
-    const QString name = lastComponent(p.file_name);
-    const QString path = name.isEmpty() ? QString() : QDir(folder()).filePath(name);
+    // The file this push's download saved; one of the same name may be another push's.
+    const QString path = store.downloadedFile(p.file_url);
+    const QString name = QFileInfo(path).fileName();
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile()) {
         if (!urlOpener || !urlOpener->openUrl(QUrl::fromLocalFile(path)))
@@ -571,6 +572,8 @@ void DetailsViewController::startDownload(const PushModel &p)
     transfer->setName(p.file_name);
     transfer->setShowOnFirst(true);
     connect(transfer, &FileTransferController::closed, transfer, &QObject::deleteLater);
+    connect(transfer, &FileTransferController::downloaded, this,
+            [this, url = p.file_url](const QString &path) { store.setDownloadedFile(url, path); });
     if (!downloads)
         downloads = new DownloadQueue(DownloadQueue::DefaultLimit, this);
     // The window is this pane's child: while it waits, the pane is there to start it.
