@@ -308,7 +308,8 @@ QStringList CommandLine::resolvedForForwarding(const QStringList &arguments, con
     // instance never looks them up in its own folder.
     const auto absolute = [&cwd](const QString &item) {
         const QFileInfo file(QDir(cwd), item);
-        const bool relative = QFileInfo(item).isRelative() && !item.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+        const bool relative = QFileInfo(item).isRelative() &&
+                              !item.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
         return relative && (file.exists() || ShareRouter::looksLikePath(item))
                    ? QDir::cleanPath(file.absoluteFilePath())
                    : item;

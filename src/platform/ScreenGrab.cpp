@@ -18,7 +18,8 @@ void ScreenGrab::start()
 {
     running = true;
     // A command named in the settings is the user's choice: it runs instead of the portal.
-    if (!options.usePortal || CaptureCommand::fromSetting(options.captureCommand, toolOutput).isValid()) {
+    if (!options.usePortal ||
+        CaptureCommand::fromSetting(options.captureCommand, toolOutput).isValid()) {
         startTool();
         return;
     }

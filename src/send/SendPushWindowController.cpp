@@ -70,8 +70,8 @@ SendPushWindowController::SendPushWindowController(PushComposer::Services servic
         b->setAccessibleName(b->text());
     }
     auto *sendShortcut = new QShortcut(this);
-    sendShortcut->setKeys({QKeySequence(Qt::CTRL | Qt::Key_Return),
-                           QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    sendShortcut->setKeys(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     connect(sendShortcut, &QShortcut::activated, send, &QPushButton::click);
     send->setObjectName(QStringLiteral("sendButton"));
     cancelBtn->setObjectName(QStringLiteral("cancelButton"));

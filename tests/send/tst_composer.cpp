@@ -146,8 +146,7 @@ void ComposerTest::sendsEachKind_data()
             << QByteArray(R"({"type":"link","title":"Site","url":"https://example.org/a?b=c"})");
         QTest::addRow("%s list to channel", front)
             << panel << 2 << 4 << list
-            << QByteArray(
-                   R"({"type":"list","title":"Shop","items":["milk","eggs"]})");
+            << QByteArray(R"({"type":"list","title":"Shop","items":["milk","eggs"]})");
         QTest::addRow("%s address to device", front)
             << panel << 4 << 0 << address
             << QByteArray(R"({"type":"address","name":"Home","address":"1 Main St"})");
@@ -206,7 +205,9 @@ void ComposerTest::returnInTheSendWindow_data()
     const auto body = [](QPlainTextEdit *ComposerPages::*member) {
         return FieldOf([member](ComposerPages &p) { return p.*member; });
     };
-    const FieldOf firstItem = [](ComposerPages &p) { return p.listItems->rows().at(0); };
+    const FieldOf firstItem = [](ComposerPages &p) {
+        return p.listItems->rows().at(0);
+    };
     const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
     QTest::newRow("note title") << 0 << line(&ComposerPages::noteTitle) << none << s("a") << false;
     QTest::newRow("note body") << 0 << body(&ComposerPages::noteBody) << none << s("a\n") << false;
@@ -215,13 +216,13 @@ void ComposerTest::returnInTheSendWindow_data()
     QTest::newRow("list title") << 2 << line(&ComposerPages::listTitle) << none << s("a") << false;
     QTest::newRow("list item") << 2 << firstItem << none << s("a") << false;
     QTest::newRow("file name") << 3 << line(&ComposerPages::fileTitle) << none << s("a") << false;
-    QTest::newRow("address name")
-        << 4 << line(&ComposerPages::addressTitle) << none << s("a") << false;
-    QTest::newRow("address") << 4 << body(&ComposerPages::addressBody) << none << s("a\n")
-                             << false;
+    QTest::newRow("address name") << 4 << line(&ComposerPages::addressTitle) << none << s("a")
+                                  << false;
+    QTest::newRow("address") << 4 << body(&ComposerPages::addressBody) << none << s("a\n") << false;
     QTest::newRow("ctrl, note title")
         << 0 << line(&ComposerPages::noteTitle) << ctrl << s("a") << true;
-    QTest::newRow("ctrl, note body") << 0 << body(&ComposerPages::noteBody) << ctrl << s("a") << true;
+    QTest::newRow("ctrl, note body")
+        << 0 << body(&ComposerPages::noteBody) << ctrl << s("a") << true;
     QTest::newRow("ctrl, list item") << 2 << firstItem << ctrl << s("a") << true;
 }
 

@@ -567,7 +567,8 @@ void TestPanel::classify_data()
     QTest::newRow("text with a slash") << s("Meeting moved to 3/4") << int(ShareRouter::Kind::Text);
     QTest::newRow("relative words") << s("a/b text") << int(ShareRouter::Kind::Text);
     // A name is looked up in the caller's folder by the command line, never here.
-    QTest::newRow("name in this process's folder") << s("report.txt") << int(ShareRouter::Kind::Text);
+    QTest::newRow("name in this process's folder")
+        << s("report.txt") << int(ShareRouter::Kind::Text);
     QTest::newRow("folder") << dir.path() << int(ShareRouter::Kind::Text);
     QTest::newRow("lines with a slash") << s("1/2 cup\nflour") << int(ShareRouter::Kind::Text);
 }

@@ -123,7 +123,9 @@ void ServiceTest::operationRequests_data()
         R"({"type":"address","name":"","address":"Main St","device_iden":"d1"})");
     row(
         "pushList",
-        [items](OrvendelAPI &a, ResultCallback rc) { a.pushList("d1", 0, "L", {"milk", "eggs"}, rc); },
+        [items](OrvendelAPI &a, ResultCallback rc) {
+            a.pushList("d1", 0, "L", {"milk", "eggs"}, rc);
+        },
         "POST", "/v2/pushes",
         R"({"type":"list","title":"L","items":["milk","eggs"],"device_iden":"d1"})");
     row(

@@ -295,10 +295,11 @@ void TestPushesList::bodyRowsKeepTheLines_data()
                                 << QStringList{QStringLiteral("milk "), QStringLiteral("eggs")};
     QTest::newRow("more lines than rows")
         << QStringLiteral("a\nb\nc") << 2 << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("blank line kept") << QStringLiteral("a\n\nb") << 3
-                                     << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
-    QTest::newRow("carriage returns") << QStringLiteral("a\r\nb") << 2
-                                      << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("blank line kept")
+        << QStringLiteral("a\n\nb") << 3
+        << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    QTest::newRow("carriage returns")
+        << QStringLiteral("a\r\nb") << 2 << QStringList{QStringLiteral("a"), QStringLiteral("b")};
     QTest::newRow("empty") << QString() << 2 << QStringList{};
 }
 
@@ -338,8 +339,7 @@ void TestPushesList::selectedRowInADarkPalette()
     const QPoint corner = list->viewport()->mapTo(f.pane.get(), row.topLeft() + QPoint(2, 2));
     const QImage shot = f.pane->grab().toImage();
     QCOMPARE(shot.pixelColor(corner), dark.color(QPalette::Highlight));
-    const PushesCellDelegate::Colors light =
-        PushesCellDelegate::colors(QPalette(Qt::white), true);
+    const PushesCellDelegate::Colors light = PushesCellDelegate::colors(QPalette(Qt::white), true);
     QCOMPARE(light.fill, PushesCellDelegate::selectionColor());
 }
 
