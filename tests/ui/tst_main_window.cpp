@@ -300,6 +300,9 @@ void TestMainWindow::viewPushLoadsThePictureOnce()
     f.store->savePushes();
     const std::optional<PushModel> push = f.store->pushWithIden(QStringLiteral("addr"));
     QVERIFY(push);
+    // The list as the window shows it, its newest push announced already.
+    f.window->pushesController()->start();
+    QVERIFY(f.fence(300));
 
     f.sim.clearRequests();
     f.window->viewPush(*push);
