@@ -1,6 +1,7 @@
 #include "ComposeSMSWindowController.h"
 #include "SheetFixture.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +162,9 @@ void SmsTest::counter()
     QCOMPARE(sheet.message(), message);
     QCOMPARE(sheet.charCount(), shown);
     QCOMPARE(sheet.charCountLabel()->text(), shown);
+    // A screen reader hears the count itself.
+    QCOMPARE(QAccessible::queryAccessibleInterface(sheet.charCountLabel())->text(QAccessible::Name),
+             shown);
 }
 
 void SmsTest::sendsReplyEphemeral()
