@@ -1,5 +1,7 @@
+#include "ContactsCellDelegate.h"
 #include "ContactsListModel.h"
 #include "ContactsViewController.h"
+#include "DarkPalette.h"
 #include "EventHub.h"
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
+#include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -121,6 +124,8 @@ private slots:
     void emptyStoreShowsOnlyEverything();
     void rowsByKindAndName();
     void selectionReportsRecordOrEverything();
+    void selectedRowFill_data();
+    void selectedRowFill();
     void renameSendsOnlyChanges();
     void renameRefusedKeepsTypedName();
     void renameTransportFailureShowsStoredName();
@@ -180,6 +185,32 @@ void TestRecordsList::selectionReportsRecordOrEverything()
     QCOMPARE(f.chosen.size(), 2);
     QCOMPARE(f.chosen.at(0)->iden, QStringLiteral("d1"));
     QVERIFY(!f.chosen.at(1).has_value());
+}
+
+void TestRecordsList::selectedRowFill_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("fill");
+    QTest::newRow("light") << QPalette(Qt::white) << ContactsCellDelegate::selectionFill();
+    QTest::newRow("dark") << darkPalette() << darkPalette().color(QPalette::Highlight);
+}
+
+// The chosen row: the light blue-grey, or a dark palette's own highlight.
+void TestRecordsList::selectedRowFill()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, fill);
+    RecordsFixture f;
+    f.pane->setPalette(palette);
+    f.pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.pane.get()));
+    QListView *list = f.pane->tableView();
+    list->selectionModel()->setCurrentIndex(f.pane->model()->index(0),
+                                            QItemSelectionModel::ClearAndSelect);
+    const QRect row = list->visualRect(f.pane->model()->index(0));
+    const QPoint inside =
+        list->viewport()->mapTo(f.pane.get(), QPoint(row.right() - 3, row.center().y()));
+    QCOMPARE(f.pane->grab().toImage().pixelColor(inside).rgb(), fill.rgb());
 }
 
 void TestRecordsList::renameSendsOnlyChanges()

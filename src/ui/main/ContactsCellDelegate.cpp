@@ -40,15 +40,22 @@ void ContactsCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->save();
     const QRect r = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
+    // A dark palette selects with its own highlight; the light blue-grey would glare there.
+    const bool dark = option.palette.color(QPalette::Base).lightness() < 128;
+    const QColor highlight = option.palette.color(QPalette::Highlight);
     if (selected) {
-        painter->fillRect(r, selectionFill());
-        painter->setPen(selectionEdge());
+        painter->fillRect(r, dark ? highlight : selectionFill());
+        painter->setPen(dark ? highlight.darker(110) : selectionEdge());
         painter->drawLine(r.left(), r.top(), r.right(), r.top());
         painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     }
-    const QColor text = selected ? QColor(0x1d, 0x22, 0x29) : option.palette.color(QPalette::Text);
-    const QColor muted =
-        selected ? QColor(0x4a, 0x55, 0x66) : option.palette.color(QPalette::PlaceholderText);
+    const QColor highlighted = option.palette.color(QPalette::HighlightedText);
+    const QColor text = !selected ? option.palette.color(QPalette::Text)
+                        : dark    ? highlighted
+                                  : QColor(0x1d, 0x22, 0x29);
+    const QColor muted = !selected ? option.palette.color(QPalette::PlaceholderText)
+                         : dark    ? highlighted
+                                   : QColor(0x4a, 0x55, 0x66);
 
     painter->drawPixmap(r.left() + Margin, r.top() + (r.height() - IconSize) / 2,
                         MainImages::pixmap(index.data(ContactsListModel::IconNameRole).toString(),

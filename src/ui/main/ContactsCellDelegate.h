@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 // Paints one record row (icon, name, description) and edits the name in place. A selected
-// row is filled with a light blue-grey and has a darker line along its top and bottom edges.
+// row is filled with a light blue-grey (a dark palette's highlight where the palette is dark)
+// and has a darker line along its top and bottom edges.
 class ContactsCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
