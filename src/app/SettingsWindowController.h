@@ -52,6 +52,8 @@ public:
 
     QToolBar *toolbar() const { return tools; }
     FolderPopup *foldersPopup() const { return folders; }
+    // Says where automatic downloads go when the chosen folder is the home folder itself.
+    QLabel *automaticFolderNote() const { return homeNote; }
     PreferenceCheckBox *checkBox(const QString &key) const;
     QWidget *currentPane() const;
 
@@ -75,6 +77,7 @@ private:
     void addPaneAction(const QString &identifier, const QString &title, const QString &iconName,
                        qint64 tag);
     void reloadAccount();
+    void showFolder(const QString &path);
 
     DownloadsFolder downloadsFolder;
     AlertPresenter *alerts;
@@ -85,6 +88,7 @@ private:
     QToolBar *tools = nullptr;
     QStackedWidget *panes = nullptr;
     FolderPopup *folders = nullptr;
+    QLabel *homeNote = nullptr;
     QList<PreferenceCheckBox *> boxes;
     QLabel *picture = nullptr;
     QLabel *name = nullptr;

@@ -1,5 +1,7 @@
 #include "OpenableUrl.h"
 
+#include <QStringList>
+
 namespace {
 
 // Reserved characters of an address, kept as they are (with '%' of escapes already made).
@@ -16,12 +18,28 @@ QUrl OpenableUrl::escaped(const QString &value)
     return url;
 }
 
+// Mail clients take "attach" (and their own variants) from mailto: addresses and attach the
+// named local file: only the fields of a plain message go through.
+static QUrl mailFieldsOnly(QUrl url)
+{
+    QStringList kept;
+    for (const QString &field : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
+        const QString name = field.section(QLatin1Char('='), 0, 0).toLower();
+        if (name == QLatin1String("subject") || name == QLatin1String("body") ||
+            name == QLatin1String("cc"))
+            kept.append(field);
+    }
+    url.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
 QUrl OpenableUrl::forClick(const QString &value)
 {
     const QUrl url = escaped(value);
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-        scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return url;
+    if (scheme == QLatin1String("mailto"))
+        return mailFieldsOnly(url);
     return QUrl();
 }

@@ -444,6 +444,16 @@ void DetailsTest::linkClick_data()
         << s("http://example.com/a b?q=x y") << QByteArray("http://example.com/a%20b?q=x%20y");
     QTest::newRow("https") << s("https://example.com/") << QByteArray("https://example.com/");
     QTest::newRow("mailto") << s("mailto:ann@example.com") << QByteArray("mailto:ann@example.com");
+    QTest::newRow("mailto, message fields kept")
+        << s("mailto:ann@example.com?subject=Hi%20there&CC=bo@example.com&body=See%20you")
+        << QByteArray("mailto:ann@example.com?subject=Hi%20there&CC=bo@example.com&body=See%20you");
+    // A mail client would attach the named file of the user's.
+    QTest::newRow("mailto, attachments dropped")
+        << s("mailto:ann@example.com?attach=/home/u/.ssh/id_rsa&subject=Hi&Attachment=~/.gnupg"
+             "&bcc=eve@example.com")
+        << QByteArray("mailto:ann@example.com?subject=Hi");
+    QTest::newRow("mailto, nothing left")
+        << s("mailto:ann@example.com?attach=/etc/passwd") << QByteArray("mailto:ann@example.com");
     QTest::newRow("file refused") << s("file:///etc/passwd") << QByteArray();
     QTest::newRow("smb refused") << s("smb://host/share") << QByteArray();
     QTest::newRow("handler refused") << s("x-terminal-emulator:run") << QByteArray();

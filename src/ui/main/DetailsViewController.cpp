@@ -10,6 +10,7 @@
 #include "MainImages.h"
 #include "OpenableUrl.h"
 #include "OrvendelAPI.h"
+#include "PictureLoader.h"
 #include "Preferences.h"
 #include "PushTexts.h"
 #include "ServiceError.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -64,15 +64,6 @@ bool isImageType(const QString &mimeType)
         if (parent.startsWith(QLatin1String("image/")))
             return true;
     return false;
-}
-
-// The last path component of a pushed file name; empty for one that names no file ("..").
-QString lastComponent(const QString &fileName)
-{
-    const QString name = fileName.section(QLatin1Char('/'), -1);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    return name;
 }
 
 // QCheckBox reads '&' as a mnemonic marker: double it so the text shows as it is.
@@ -286,13 +277,8 @@ void DetailsViewController::setPush(const std::optional<PushModel> &p)
 
     shown = p;
     if (p->type == QLatin1String("file") && isImageType(p->file_type)) {
-        const QString name = lastComponent(p->file_name);
-        QImage saved;
-        if (!name.isEmpty()) {
-            QImageReader reader(QDir(folder()).filePath(name));
-            reader.setAutoTransform(true);
-            saved = reader.read();
-        }
+        const QString name = FileDownloader::savedName(p->file_name);
+        const QImage saved = PictureLoader::fromFile(QDir(folder()).filePath(name));
         if (!saved.isNull()) {
             showPicture(saved);
         } else {
@@ -535,7 +521,7 @@ void DetailsViewController::openAddress(const QUrl &url)
 
 void DetailsViewController::openFile(const PushModel &p)
 {
-    const QString name = lastComponent(p.file_name);
+    const QString name = FileDownloader::savedName(p.file_name);
     const QString path = name.isEmpty() ? QString() : QDir(folder()).filePath(name);
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile()) {
