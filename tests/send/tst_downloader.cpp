@@ -220,7 +220,8 @@ void DownloaderTest::savedName()
     // Another program's file beside the folder must stay as it is.
     const QString outside = QDir(folder->path()).filePath(QStringLiteral("../x"));
     const bool outsideExisted = QFile::exists(outside);
-    const QString url = sim.storage()->putFile(name, kContent, "text/plain");
+    // Stored under a plain name: the pushed name is the sender's word only.
+    const QString url = sim.storage()->putFile(QStringLiteral("stored"), kContent, "text/plain");
     TransferOutcome outcome;
     download(url, name, &outcome);
     QTRY_COMPARE(outcome.total(), 1);
