@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString address = ListingPage::address(QStringLiteral("http://127.0.0.1:1/v2"),
                                                  QStringLiteral("/pushes"), 500, cursor, modified);
     // The cursor comes from the service: it can add no query item of its own to the address.
-    const QUrlQuery query(QUrl(address).query(QUrl::FullyDecoded));
+    const QUrlQuery query{QUrl(address)};
     FUZZ_CHECK(query.allQueryItemValues(QStringLiteral("limit")).size() == 1);
     FUZZ_CHECK(query.allQueryItemValues(QStringLiteral("modified_after")).size() == 1);
     FUZZ_CHECK(query.allQueryItemValues(QStringLiteral("cursor")).size() ==

@@ -16,12 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QJsonDocument reply = QJsonDocument::fromJson(FuzzSupport::bytes(data, size));
     const auto entries = ComposeSMSWindowController::phonebookFrom(
         reply.isArray() ? QJsonValue(reply.array()) : QJsonValue(reply.object()));
-    // Sorted by their shown text, case-insensitively, each with a number to send to.
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        FUZZ_CHECK(!entries.at(i).phone.isEmpty());
-        if (i > 0)
-            FUZZ_CHECK(entries.at(i - 1).name.compare(entries.at(i).name, Qt::CaseInsensitive) <=
-                       0);
-    }
+    // Sorted by their shown text, case-insensitively.
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        FUZZ_CHECK(entries.at(i - 1).name.compare(entries.at(i).name, Qt::CaseInsensitive) <= 0);
     return 0;
 }

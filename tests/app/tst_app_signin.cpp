@@ -351,7 +351,8 @@ void TestAppSignin::denied()
     AppDelegate &d = launchSignedOut(f);
     d.mainViewController()->signButton()->click();
     QVERIFY(d.mainViewController()->authorizing());
-    d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied"));
+    d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied&state=") +
+                     QUrlQuery(f.opener->opened.value(0)).queryItemValue(QStringLiteral("state")));
     QCOMPARE(f.alerts->alerts.size(), 1);
     QCOMPARE(f.alerts->alerts.first().messageText, QStringLiteral("Could not sign in"));
     QCOMPARE(f.alerts->alerts.first().informativeText,

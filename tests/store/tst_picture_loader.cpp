@@ -66,14 +66,15 @@ void TestPictureLoader::decodes()
     QFETCH(QByteArray, data);
     QFETCH(QSize, size);
     QVERIFY(!data.isEmpty());
-    QCOMPARE(PictureLoader::fromData(data).size(), size.isValid() ? size : QSize());
+    const QSize none(0, 0); // a null image's
+    QCOMPARE(PictureLoader::fromData(data).size(), size.isValid() ? size : none);
     // A file's name does not decide the format: every one is called .png here.
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("picture.png")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(data);
     file.close();
-    QCOMPARE(PictureLoader::fromFile(file.fileName()).size(), size.isValid() ? size : QSize());
+    QCOMPARE(PictureLoader::fromFile(file.fileName()).size(), size.isValid() ? size : none);
 }
 
 QTEST_GUILESS_MAIN(TestPictureLoader)

@@ -372,10 +372,13 @@ int DetailsViewController::pictureHeight(const QSize &natural, int width)
 
 QString DetailsViewController::staticMapAddress(const QString &host, const QString &address)
 {
-    const QString raw = host + s("/maps/api/staticmap?center=") + address +
-                        s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green|") + address +
-                        s("&sensor=false&scale=2");
-    return QString::fromLatin1(OpenableUrl::escaped(raw).toEncoded());
+    // The address is a friend's text: each use is one query value, so that a '&', '#' or '|' in
+    // it cannot add parameters, cut the query short or add markers.
+    const QString value = QString::fromLatin1(QUrl::toPercentEncoding(address, ","));
+    return QString::fromLatin1(OpenableUrl::escaped(host + s("/maps/api/staticmap")).toEncoded()) +
+           s("?center=") + value +
+           s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C") + value +
+           s("&sensor=false&scale=2");
 }
 
 void DetailsViewController::applyPictureHeight()
