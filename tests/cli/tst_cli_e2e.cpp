@@ -52,6 +52,7 @@ private slots:
     void listPrintsNoControlCharacters();
     void dotfilePushLandsInDownloads();
     void statusWithoutRuntimeFolderReachesTheInstance();
+    void sendFromStandardInputRefusesTooMuch();
     void smsReachesThePhone();
     void badRequestsAnsweredInstanceKeepsRunning();
     void signOutEndsTheAccountCommands();
@@ -458,7 +459,8 @@ void TestCliEndToEnd::listPrintsNoControlCharacters()
     // A friend's note that would set the terminal's clipboard, retitle it and erase a line, and
     // one of megabytes of control characters, which once made every listing unreadable.
     const QString escapes = QString::fromUtf8("\x1b]52;c;aGk=\x07\x1b]0;owned\x07\x1b[2K\u009b"
-                                              "2J\x7f\x08done");
+                                              "2J\x7f\x08"
+                                              "done");
     const QString flood(2500 * 1024, QChar(0x01));
     const QString friendEmail = target(QStringLiteral("contact"));
     for (const QString &body : {escapes, flood})
@@ -520,6 +522,21 @@ void TestCliEndToEnd::statusWithoutRuntimeFolderReachesTheInstance()
     QCOMPARE(status.status, 0);
     QVERIFY2(status.out.startsWith("Signed in as "), status.out.constData());
     QCOMPARE(instances(), QList<qint64>{lumrik.processId()});
+}
+
+void TestCliEndToEnd::sendFromStandardInputRefusesTooMuch()
+{
+    // Never cut silently: over 20 MB is refused as a whole.
+    QProcess send;
+    send.setProcessEnvironment(environment);
+    send.start(QStringLiteral(LUMRIK), {"send", "-"});
+    QVERIFY(send.waitForStarted());
+    send.write(QByteArray(21 * 1024 * 1024, 'x'));
+    send.closeWriteChannel();
+    QVERIFY(send.waitForFinished(30000));
+    QCOMPARE(send.exitCode(), 1);
+    const QByteArray err = send.readAllStandardError();
+    QVERIFY2(err.contains("too large") && err.contains("20 MB"), err.constData());
 }
 
 void TestCliEndToEnd::smsReachesThePhone()
