@@ -134,7 +134,14 @@ int main(int argc, char *argv[])
             QFile input;
             if (!input.open(stdin, QIODevice::ReadOnly))
                 return 1;
-            const QByteArray text = input.read(kMaxSharedText + 1);
+            // A pipe hands over what it holds at a time: read on to the end, or past the most.
+            QByteArray text;
+            while (text.size() <= kMaxSharedText) {
+                const QByteArray piece = input.read(kMaxSharedText + 1 - text.size());
+                if (piece.isEmpty())
+                    break;
+                text += piece;
+            }
             arguments = CommandLine::withStandardInput(arguments, QString::fromUtf8(text));
             // Text of control characters grows sixfold as JSON: it must fit one message too.
             if (text.size() > kMaxSharedText ||
