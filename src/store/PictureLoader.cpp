@@ -17,11 +17,18 @@ QImage read(QIODevice *device)
     static const QByteArrayList allowed = {"png", "jpeg", "gif", "webp", "bmp"};
     if (!allowed.contains(reader.format()))
         return {};
+    const auto tooLarge = [](const QSize &size) {
+        return qint64(size.width()) * size.height() * 4 > MaxDecodedBytes;
+    };
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() * 4 > MaxDecodedBytes)
+    if (!size.isValid() || tooLarge(size))
         return {};
+    // The header is the sender's word: a GIF's frames may reach beyond its screen size. Qt
+    // refuses larger buffers while decoding, and the result is checked again.
+    reader.setAllocationLimit(int(MaxDecodedBytes / (1024 * 1024)));
     QImage image;
-    reader.read(&image);
+    if (!reader.read(&image) || tooLarge(image.size()))
+        return {};
     return image;
 }
 

@@ -59,6 +59,13 @@ void TestPictureLoader::decodes_data()
     QImage huge(4097, 4096, QImage::Format_Mono);
     huge.fill(0);
     QTest::newRow("over the bound") << encoded(huge, "png") << refused;
+    // A GIF whose screen is within the bound but whose frame reaches beyond it.
+    QTest::newRow("GIF frame over the bound")
+        << QByteArray(
+               "\x47\x49\x46\x38\x39\x61\x01\x01\xff\xff\x00\x00\x00\x2c\x00\x00\x00\xff\xff\x00"
+               "\x00\x00\x2c\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x02\x02",
+               40)
+        << refused;
 }
 
 void TestPictureLoader::decodes()
