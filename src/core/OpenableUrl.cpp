@@ -7,20 +7,9 @@ namespace {
 // Reserved characters of an address, kept as they are (with '%' of escapes already made).
 const QByteArray KeptCharacters = QByteArrayLiteral(":/?#[]@!$&'()*+,;=%");
 
-} // namespace
-
-QUrl OpenableUrl::escaped(const QString &value)
-{
-    const QByteArray bytes = QUrl::toPercentEncoding(value, KeptCharacters);
-    const QUrl url = QUrl::fromEncoded(bytes, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return QUrl();
-    return url;
-}
-
 // Mail clients take "attach" (and their own variants) from mailto: addresses and attach the
 // named local file: only the fields of a plain message go through.
-static QUrl mailFieldsOnly(QUrl url)
+QUrl mailFieldsOnly(QUrl url)
 {
     QStringList kept;
     for (const QString &field : url.query(QUrl::FullyEncoded).split(QLatin1Char('&'))) {
@@ -30,6 +19,17 @@ static QUrl mailFieldsOnly(QUrl url)
             kept.append(field);
     }
     url.setQuery(kept.isEmpty() ? QString() : kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+} // namespace
+
+QUrl OpenableUrl::escaped(const QString &value)
+{
+    const QByteArray bytes = QUrl::toPercentEncoding(value, KeptCharacters);
+    const QUrl url = QUrl::fromEncoded(bytes, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return QUrl();
     return url;
 }
 
