@@ -11,6 +11,7 @@ const struct {
     {SimFault::Kind::CloseMidReply, "close"}, {SimFault::Kind::HugeBody, "huge"},
     {SimFault::Kind::Drop, "drop"},           {SimFault::Kind::Body, "body"},
     {SimFault::Kind::Redirect, "redirect"},   {SimFault::Kind::Endless, "endless"},
+    {SimFault::Kind::Trickle, "trickle"},
 };
 
 } // namespace
@@ -27,7 +28,7 @@ SimFault SimFault::make(Kind kind, const QByteArray &method, const QString &path
         fault.status = 200;
     else if (kind == Kind::Redirect)
         fault.status = 307;
-    else if (kind == Kind::Endless)
+    else if (kind == Kind::Endless || kind == Kind::Trickle)
         fault.size = 0;
     return fault;
 }
@@ -78,12 +79,13 @@ bool SimFault::fromJson(const QJsonObject &json, SimFault *fault, QString *error
     fault->skip = json.value(QLatin1String("skip")).toInt(0);
     fault->count = json.value(QLatin1String("count")).toInt(1);
     fault->delayMs = json.value(QLatin1String("delay_ms")).toInt(0);
+    fault->intervalMs = json.value(QLatin1String("interval_ms")).toInt(fault->intervalMs);
     fault->status = json.value(QLatin1String("status")).toInt(fault->status);
     fault->message = json.value(QLatin1String("message")).toString();
     fault->size = qint64(json.value(QLatin1String("size")).toDouble(double(fault->size)));
     fault->body = json.value(QLatin1String("body")).toString().toUtf8();
     if (fault->skip < 0 || fault->count == 0 || fault->count < -1 || fault->delayMs < 0 ||
-        fault->status < 100 || fault->status > 599 || fault->size < 0) {
+        fault->intervalMs < 1 || fault->status < 100 || fault->status > 599 || fault->size < 0) {
         *error = QStringLiteral("Invalid fault parameters");
         return false;
     }
@@ -99,6 +101,7 @@ QJsonObject SimFault::toJson() const
         {QStringLiteral("skip"), skip},
         {QStringLiteral("count"), count},
         {QStringLiteral("delay_ms"), delayMs},
+        {QStringLiteral("interval_ms"), intervalMs},
         {QStringLiteral("status"), status},
         {QStringLiteral("message"), message},
         {QStringLiteral("size"), double(size)},

@@ -18,14 +18,17 @@ struct SimFault {
         Redirect,      // answer `status` (a 3xx) with `body` as the Location header
         Endless,       // answer 200 announcing `size` bytes (no length when 0), then send filler
                        // without end until the client goes
+        Trickle,       // answer 200 announcing `size` bytes (no length when 0), then send one
+                       // byte every `intervalMs` until the client goes
     };
 
     Kind kind = Kind::Status;
-    QByteArray method;    // empty: any method
-    QString pathContains; // matched against the raw path and query; empty: any
-    int skip = 0;         // matching requests let through before the fault starts
-    int count = 1;        // matching requests affected; -1: all of them
-    int delayMs = 0;      // added before any answer, for every kind
+    QByteArray method;     // empty: any method
+    QString pathContains;  // matched against the raw path and query; empty: any
+    int skip = 0;          // matching requests let through before the fault starts
+    int count = 1;         // matching requests affected; -1: all of them
+    int delayMs = 0;       // added before any answer, for every kind
+    int intervalMs = 1000; // between the bytes of a trickle
     int status = 500;
     QString message;
     qint64 size = 32 * 1024 * 1024;
@@ -36,10 +39,11 @@ struct SimFault {
                           const QString &message = QString());
     static SimFault make(Kind kind, const QByteArray &method, const QString &path);
 
-    // {"kind": "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body"|"redirect"|"endless",
+    // {"kind":
+    // "delay"|"status"|"html"|"empty"|"close"|"huge"|"drop"|"body"|"redirect"|"endless"|"trickle",
     //  "method",
     //  "path",
-    //  "skip", "count", "delay_ms", "status", "message", "size", "body"}
+    //  "skip", "count", "delay_ms", "interval_ms", "status", "message", "size", "body"}
     static bool fromJson(const QJsonObject &json, SimFault *fault, QString *error);
     QJsonObject toJson() const;
     static QString kindName(Kind kind);

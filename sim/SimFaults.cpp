@@ -103,6 +103,11 @@ SimHttpResponse SimFaults::apply(const SimFault &fault,
     case SimFault::Kind::Endless:
         response = endlessBody(fault);
         break;
+    case SimFault::Kind::Trickle:
+        response = endlessBody(fault);
+        response.delivery = SimHttpResponse::Delivery::Trickle;
+        response.trickleMs = fault.intervalMs;
+        break;
     }
     response.delayMs += fault.delayMs;
     return response;

@@ -165,6 +165,16 @@ void SimHttpConnection::send(const SimHttpResponse &response)
         pumpEndless();
         return;
     }
+    if (response.delivery == SimHttpResponse::Delivery::Trickle) {
+        m_state = State::Closed;
+        auto *drip = new QTimer(this);
+        connect(drip, &QTimer::timeout, this, [this] {
+            if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+                m_socket->write("t", 1);
+        });
+        drip->start(response.trickleMs);
+        return;
+    }
     if (response.delivery == SimHttpResponse::Delivery::CloseMidBody) {
         m_socket->write(response.body.left(response.body.size() / 2));
         // Close a little later so that the client has taken in the partial body while still

@@ -13,6 +13,7 @@ struct SimHttpResponse {
         CloseMidBody, // headers with the full Content-Length, half the body, then close
         Drop,         // close the connection without answering
         Endless,      // after the head, filler bytes until the client closes the connection
+        Trickle,      // after the head, one byte every trickleMs until the client closes it
     };
 
     int status = 200;
@@ -20,6 +21,7 @@ struct SimHttpResponse {
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
+    int trickleMs = 0;
     Delivery delivery = Delivery::Normal;
     bool closeConnection = false;
     // No Content-Length: the body ends when the connection closes.

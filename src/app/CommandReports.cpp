@@ -66,7 +66,7 @@ Report list(LocalStore &store, const CommandLine &command, double now)
 Report status(LocalStore *store, bool signedIn, const QString &email, bool connected)
 {
     Report r;
-    r.output = signedIn ? QStringLiteral("Signed in as %1\n").arg(email)
+    r.output = signedIn ? QStringLiteral("Signed in as %1\n").arg(CommandTexts::visible(email))
                         : QStringLiteral("Not signed in\n");
     r.output += connected ? QStringLiteral("Stream: connected\n")
                           : QStringLiteral("Stream: not connected\n");

@@ -106,10 +106,12 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
             session->finish(r.output, r.status);
             break;
         }
-        // A long history goes in pieces, each far inside what one message may carry.
+        // A long history goes in pieces, each far inside what one message may carry, whatever
+        // the lines hold: cut anywhere but inside a surrogate pair.
         for (qsizetype at = 0; at < r.output.size();) {
-            qsizetype end = r.output.indexOf(QLatin1Char('\n'), at + PrintPiece);
-            end = end < 0 ? r.output.size() : end + 1;
+            qsizetype end = qMin(at + PrintPiece, r.output.size());
+            if (end < r.output.size() && r.output.at(end - 1).isHighSurrogate())
+                --end;
             session->print(r.output.mid(at, end - at));
             at = end;
         }

@@ -17,7 +17,7 @@ namespace {
 QString flat(QString text)
 {
     static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]+"));
-    return text.replace(breaks, QStringLiteral(" ")).trimmed();
+    return visible(text.replace(breaks, QStringLiteral(" ")).trimmed());
 }
 
 void insertText(QJsonObject &object, const char *key, const QString &value)
@@ -27,6 +27,15 @@ void insertText(QJsonObject &object, const char *key, const QString &value)
 }
 
 } // namespace
+
+QString visible(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
 
 QString kindName(int kind)
 {

@@ -14,7 +14,11 @@ namespace CommandTexts {
 
 // "device", "contact", "grant", "subscription", "channel".
 QString kindName(int recordKind);
-// Fields joined by tabs; tabs and line breaks inside a field become spaces.
+// Text from elsewhere made safe for a terminal: every C0 and C1 control character and DEL
+// becomes U+FFFD, so a pushed note cannot set the clipboard, retitle the window or erase lines.
+QString visible(QString text);
+// Fields joined by tabs; tabs and line breaks inside a field become spaces, other control
+// characters U+FFFD.
 QString line(const QStringList &fields);
 QString jsonLine(const QJsonObject &object);
 

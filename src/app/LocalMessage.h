@@ -20,7 +20,8 @@ class QIODevice;
 //   {"output": text, "status": n}    the end: text (on standard error when n is not 0), exit n
 namespace LocalMessage {
 
-constexpr quint32 MaxSize = 16 * 1024 * 1024;
+// Room for the 20 MB of text that `send -` takes.
+constexpr quint32 MaxSize = 32 * 1024 * 1024;
 // The request format this build speaks. A bare JSON array (the arguments alone) is version 0.
 constexpr int Version = 1;
 

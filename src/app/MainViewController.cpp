@@ -83,8 +83,13 @@ MainViewController::~MainViewController()
 
 QUrl MainViewController::beginAuthorization()
 {
-    if (!signWindow)
+    if (!signWindow) {
         signWindow = new SignInController(delegate.urlOpener(), delegate.serviceConfig(), this);
+        connect(signWindow, &SignInController::expired, this, [this] {
+            dropSignWindow();
+            hint->setText(QStringLiteral("The sign-in was not finished in time. Sign in again."));
+        });
+    }
     copyLinkBtn->show();
     hint->setText(QStringLiteral("Continue in your browser, then come back here."));
     return signWindow->pageUrl();
@@ -92,7 +97,7 @@ QUrl MainViewController::beginAuthorization()
 
 bool MainViewController::awaitsCallback(bool hasState, const QString &state) const
 {
-    return signWindow && (!hasState || state == signWindow->state());
+    return signWindow && hasState && state == signWindow->state();
 }
 
 void MainViewController::activateSheet()
@@ -126,6 +131,7 @@ void MainViewController::cancelRequest()
 
 void MainViewController::cancelSign()
 {
+    dropSignWindow();
     isSigning(false);
     cancelRequest();
     emit flowEnded();

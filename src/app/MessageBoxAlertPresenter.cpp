@@ -1,6 +1,7 @@
 #include "MessageBoxAlertPresenter.h"
 
-#include <QLabel>
+#include "PlainMessageBox.h"
+
 #include <QMessageBox>
 
 void MessageBoxAlertPresenter::showAlert(const Alert &alert, QWidget *parent)
@@ -15,11 +16,7 @@ void MessageBoxAlertPresenter::showAlert(const Alert &alert, QWidget *parent)
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (alert.hasInformativeText)
         box->setInformativeText(alert.informativeText);
-    // Informative texts carry the service's messages: shown as they are, never as markup.
-    // QMessageBox::setTextFormat() leaves the informative label alone, so every label is set.
-    box->setTextFormat(Qt::PlainText);
-    for (QLabel *label : box->findChildren<QLabel *>())
-        label->setTextFormat(Qt::PlainText);
+    PlainMessageBox::makePlain(box);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
 }

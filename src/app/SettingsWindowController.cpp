@@ -3,6 +3,7 @@
 #include "AlertPresenter.h"
 #include "Autostart.h"
 #include "EventHub.h"
+#include "FileDownloader.h"
 #include "FolderPopup.h"
 #include "PreferenceCheckBox.h"
 #include "Preferences.h"
@@ -140,6 +141,13 @@ QWidget *SettingsWindowController::makeGeneralPane()
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Save &downloads to:"), folders);
     form->addRow(QStringLiteral("Screen &capture command:"), captureCommand);
+    homeNote = new QLabel(QStringLiteral("Files downloaded automatically go to the Downloads "
+                                         "folder inside it, never straight into your home "
+                                         "folder."),
+                          pane);
+    homeNote->setWordWrap(true);
+    homeNote->hide();
+    form->addRow(QString(), homeNote);
     layout->addLayout(form);
     layout->addStretch();
     return pane;
@@ -226,8 +234,8 @@ void SettingsWindowController::setAutostart(std::unique_ptr<Autostart> entry)
 
 void SettingsWindowController::setup()
 {
-    folders->setFolder(downloadsFolder().toLocalFile());
     captureCommand->setText(Preferences().string(Preferences::CaptureCommand));
+    showFolder(downloadsFolder().toLocalFile());
     for (PreferenceCheckBox *box : std::as_const(boxes))
         box->reload();
     reloadAccount();
@@ -282,7 +290,13 @@ void SettingsWindowController::chooseFolder()
     prefs.setValue(Preferences::BookmarkData, path);
     prefs.setValue(Preferences::UseDownloadsFolder, false);
     prefs.sync();
-    folders->setFirstItem(path);
+    showFolder(path);
+}
+
+void SettingsWindowController::showFolder(const QString &path)
+{
+    folders->setFolder(path);
+    homeNote->setVisible(FileDownloader::automaticFolder(path) != path);
 }
 
 void SettingsWindowController::toggleTaskbarPresence(bool checked)

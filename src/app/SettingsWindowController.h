@@ -54,6 +54,8 @@ public:
     QToolBar *toolbar() const { return tools; }
     FolderPopup *foldersPopup() const { return folders; }
     QLineEdit *captureCommandField() const { return captureCommand; }
+    // Says where automatic downloads go when the chosen folder is the home folder itself.
+    QLabel *automaticFolderNote() const { return homeNote; }
     PreferenceCheckBox *checkBox(const QString &key) const;
     QWidget *currentPane() const;
 
@@ -77,6 +79,7 @@ private:
     void addPaneAction(const QString &identifier, const QString &title, const QString &iconName,
                        qint64 tag);
     void reloadAccount();
+    void showFolder(const QString &path);
 
     DownloadsFolder downloadsFolder;
     AlertPresenter *alerts;
@@ -88,6 +91,7 @@ private:
     QStackedWidget *panes = nullptr;
     FolderPopup *folders = nullptr;
     QLineEdit *captureCommand = nullptr;
+    QLabel *homeNote = nullptr;
     QList<PreferenceCheckBox *> boxes;
     QLabel *picture = nullptr;
     QLabel *name = nullptr;

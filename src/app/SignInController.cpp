@@ -5,11 +5,17 @@
 #include "UrlOpener.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
 
 SignInController::SignInController(UrlOpener *opener, const ServiceConfig &config, QObject *parent)
     : QObject(parent), opener(opener), sentState(newState()),
       page(authorizationUrl(config, sentState))
-{}
+{
+    auto *lifetime = new QTimer(this);
+    lifetime->setSingleShot(true);
+    connect(lifetime, &QTimer::timeout, this, &SignInController::expired);
+    lifetime->start(LifetimeMs);
+}
 
 QString SignInController::newState()
 {

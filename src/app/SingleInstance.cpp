@@ -8,11 +8,14 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 bool SingleInstance::peerIsThisUser(QLocalSocket &socket)
@@ -45,18 +48,23 @@ void SingleInstance::setHandler(Handler handler)
 
 QString SingleInstance::defaultServerName()
 {
-    const QString folder = PrivateFolder::forSockets();
-    if (folder.isEmpty())
-        return QString();
     // Each profile (preferences file) has its own instance, so a demo profile runs beside the
-    // user's own.
+    // user's own. The socket and its lock live beside the preferences file, so that every start
+    // on a profile finds them whatever its environment: cron and `sudo -u` have no
+    // XDG_RUNTIME_DIR.
+    const QString preferences = QDir::cleanPath(Preferences::defaultFilePath());
     const QByteArray profile =
-        QCryptographicHash::hash(QDir::cleanPath(Preferences::defaultFilePath()).toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(12);
-    return folder +
-           QStringLiteral("/lumrik-%1-%2.sock").arg(::getuid()).arg(QString::fromLatin1(profile));
+        QCryptographicHash::hash(preferences.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    const QString file =
+        QStringLiteral("lumrik-%1-%2.sock").arg(::getuid()).arg(QString::fromLatin1(profile));
+    const QString beside = QFileInfo(preferences).absolutePath();
+    const QString path = beside + QLatin1Char('/') + file;
+    if (PrivateFolder::make(beside) &&
+        QFile::encodeName(path).size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+        return path;
+    // A folder that cannot be ours alone, or a path too long for a socket address.
+    const QString folder = PrivateFolder::forSockets();
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + file;
 }
 
 SingleInstance::Role SingleInstance::forwardOrListen(const QStringList &arguments, bool mayListen,

@@ -38,7 +38,8 @@ public:
     explicit SingleInstance(const QString &serverName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket for this user and this preferences file; empty without a private folder.
+    // The socket for this user and this preferences file, beside that file; empty without a
+    // private folder.
     static QString defaultServerName();
 
     // Hands the arguments to the running instance or, when none runs and `mayListen`, starts

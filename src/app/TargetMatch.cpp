@@ -1,5 +1,7 @@
 #include "TargetMatch.h"
 
+#include "CommandTexts.h"
+
 TargetMatch TargetMatch::find(const QList<Entry> &entries, const QString &target)
 {
     TargetMatch match;
@@ -34,8 +36,8 @@ QString TargetMatch::errorText(const QString &target) const
                    : candidates.isEmpty()
                        ? QStringLiteral("lumrik: no target is named \"%1\"; there are none.\n")
                        : QStringLiteral("lumrik: no target is named \"%1\"; the targets are:\n");
-    text = text.arg(target);
+    text = text.arg(CommandTexts::visible(target));
     for (const Entry &e : candidates)
-        text += QStringLiteral("  %1\t%2\t%3\n").arg(e.kind, e.name, e.iden);
+        text += QStringLiteral("  ") + CommandTexts::line({e.kind, e.name, e.iden});
     return text;
 }

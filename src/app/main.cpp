@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
+#include "ApplicationBus.h"
 #include "CommandClient.h"
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
@@ -13,6 +14,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationDuties.h"
 #include "Preferences.h"
+#include "ScreenCapture.h"
 #include "ScreenshotPalette.h"
 #include "ScrubbedArguments.h"
 #include "ServiceConfig.h"
@@ -28,12 +30,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-// Text read from standard input for `send -`: inside what one forwarded message carries, even
-// with every byte escaped as \\uXXXX, with room left for the other arguments.
-constexpr qint64 kMaxSharedText = (LocalMessage::MaxSize - 64 * 1024) / 6;
+// The most text `send -` takes from standard input; more is refused, never cut.
+constexpr qint64 kMaxSharedText = 20 * 1024 * 1024;
 
 struct AddressOption {
     QCommandLineOption option;
@@ -132,8 +134,22 @@ int main(int argc, char *argv[])
             QFile input;
             if (!input.open(stdin, QIODevice::ReadOnly))
                 return 1;
-            arguments = CommandLine::withStandardInput(
-                arguments, QString::fromUtf8(input.read(kMaxSharedText)));
+            // A pipe hands over what it holds at a time: read on to the end, or past the most.
+            QByteArray text;
+            while (text.size() <= kMaxSharedText) {
+                const QByteArray piece = input.read(kMaxSharedText + 1 - text.size());
+                if (piece.isEmpty())
+                    break;
+                text += piece;
+            }
+            arguments = CommandLine::withStandardInput(arguments, QString::fromUtf8(text));
+            // Text of control characters grows sixfold as JSON: it must fit one message too.
+            if (text.size() > kMaxSharedText ||
+                LocalMessage::request(arguments).size() > qsizetype(LocalMessage::MaxSize)) {
+                print(stderr, QStringLiteral("lumrik: standard input is too large to send; "
+                                             "lumrik send - takes up to 20 MB of text.\n"));
+                return 1;
+            }
         }
         start.arguments = arguments;
         command = CommandLine::parse(arguments);
@@ -197,7 +213,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
-    QApplication::setDesktopFileName(QStringLiteral("lumrik"));
+    QApplication::setDesktopFileName(QStringLiteral("com.welkmar.Lumrik"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("lumrik"), QIcon(QStringLiteral(":/images/lumrik.png"))));
     // Lumrik lives on in the tray; the delegate decides when closing a window quits.
@@ -241,6 +257,33 @@ int main(int argc, char *argv[])
                              &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
         commands.launchFinished();
     });
+    // Desktops that start Lumrik over D-Bus hand the browser's redirect to Open: it never
+    // shows in any process's arguments. Addresses that come during the launch wait for its end.
+    ApplicationBus bus;
+    bool launched = false;
+    QStringList openedEarly;
+    const auto open = [&delegate](const QString &uri) {
+        if (uri.startsWith(QLatin1String("lumrik:"), Qt::CaseInsensitive))
+            CommandDispatcher::dispatch(CommandLine::parse({uri}), delegate);
+    };
+    QObject::connect(&bus, &ApplicationBus::opened, &delegate, [&](const QStringList &uris) {
+        for (const QString &uri : uris) {
+            if (launched)
+                open(uri);
+            else
+                openedEarly.append(uri);
+        }
+    });
+    QObject::connect(&bus, &ApplicationBus::activated, &delegate, [&] {
+        if (launched)
+            delegate.applicationShouldHandleReopen();
+    });
+    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&] {
+        launched = true;
+        for (const QString &uri : std::exchange(openedEarly, {}))
+            open(uri);
+    });
+    bus.registerOnBus();
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
         QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
@@ -250,6 +293,7 @@ int main(int argc, char *argv[])
     }
     QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
         FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
+        ScreenCapture::removeLeftovers();
     });
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
     return app.exec();

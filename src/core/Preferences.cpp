@@ -1,6 +1,9 @@
 #include "Preferences.h"
 
+#include "PrivateFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -134,9 +137,11 @@ void Preferences::remove(const QString &key)
 
 void Preferences::sync()
 {
-    // QSettings creates the folder itself, but only when its parent exists.
-    QDir().mkpath(QFileInfo(settings->fileName()).absolutePath());
+    // The account's name, e-mail and devices are in the file: like the store, a file only the
+    // user may read in a folder only the user may enter.
+    PrivateFolder::make(QFileInfo(settings->fileName()).absolutePath());
     settings->sync();
     if (settings->status() != QSettings::NoError)
         qWarning("preferences: could not write %s", qPrintable(settings->fileName()));
+    QFile::setPermissions(settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
 }

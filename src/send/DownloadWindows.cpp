@@ -7,21 +7,36 @@
 #include "NotificationHost.h"
 #include "OrvendelAPI.h"
 
+#include <QDir>
+
 DownloadWindows::DownloadWindows(NotificationHost *h, DownloadQueue *q, QObject *parent)
     : QObject(parent), host(h), queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
 {}
 
-void DownloadWindows::startDownload(const QString &url, const QString &fileName)
+namespace {
+
+QString automaticFolder(const QString &chosen)
 {
-    startDownloadWindow(url, fileName);
+    const QString folder = FileDownloader::automaticFolder(chosen);
+    if (folder != chosen)
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
-FileTransferController *DownloadWindows::startDownloadWindow(const QString &url,
-                                                             const QString &fileName)
+} // namespace
+
+void DownloadWindows::startDownload(const QString &url, const QString &fileName, bool automatic)
+{
+    startDownloadWindow(url, fileName, automatic);
+}
+
+FileTransferController *
+DownloadWindows::startDownloadWindow(const QString &url, const QString &fileName, bool automatic)
 {
     auto *window = new FileTransferController(this);
     window->setName(fileName);
     window->setShowOnFirst(true);
+    window->setTakesFocus(!automatic);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
     connect(window, &FileTransferController::downloaded, this, [this, url](const QString &path) {
         if (LocalStore *store = host ? host->store() : nullptr)
@@ -29,12 +44,14 @@ FileTransferController *DownloadWindows::startDownloadWindow(const QString &url,
     });
     // The account and the folder are those of the moment the download starts.
     NotificationHost *folderHost = host;
-    queue->enqueue(window, [folderHost, url, fileName](FileTransferController *shown) {
+    queue->enqueue(window, [folderHost, url, fileName, automatic](FileTransferController *shown) {
         OrvendelAPI *api = folderHost ? folderHost->pushAPI() : nullptr;
         return FileDownloader::initWithURLString(
             api ? api->network() : nullptr, url, fileName, shown->resultCallback(),
-            shown->progressHandler(),
-            [folderHost] { return folderHost ? folderHost->downloadsFolder() : QString(); });
+            shown->progressHandler(), [folderHost, automatic] {
+                const QString chosen = folderHost ? folderHost->downloadsFolder() : QString();
+                return automatic ? automaticFolder(chosen) : chosen;
+            });
     });
     emit started(window, url, fileName);
     return window;

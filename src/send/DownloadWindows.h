@@ -22,8 +22,10 @@ public:
     explicit DownloadWindows(NotificationHost *host, DownloadQueue *queue = nullptr,
                              QObject *parent = nullptr);
 
-    void startDownload(const QString &url, const QString &fileName) override;
-    FileTransferController *startDownloadWindow(const QString &url, const QString &fileName);
+    void startDownload(const QString &url, const QString &fileName,
+                       bool automatic = false) override;
+    FileTransferController *startDownloadWindow(const QString &url, const QString &fileName,
+                                                bool automatic = false);
     QList<FileTransferController *> windows() const;
 
 signals:

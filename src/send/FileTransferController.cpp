@@ -6,6 +6,7 @@
 #include "FileRevealer.h"
 #include "FileTransferWindow.h"
 #include "FileUploader.h"
+#include "PlainMessageBox.h"
 #include "SendLog.h"
 #include "TaskbarPresence.h"
 
@@ -44,6 +45,7 @@ void showMessageBox(const TransferAlert &alert)
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (alert.hasInformativeText)
         box->setInformativeText(alert.informativeText);
+    PlainMessageBox::makePlain(box);
     box->setWindowModality(Qt::ApplicationModal);
     box->open();
 }
@@ -145,9 +147,16 @@ ProgressHandler FileTransferController::progressHandler()
     };
 }
 
+void FileTransferController::setTakesFocus(bool takes)
+{
+    view->setAttribute(Qt::WA_ShowWithoutActivating, !takes);
+}
+
 void FileTransferController::showWindow()
 {
     view->show();
+    if (view->testAttribute(Qt::WA_ShowWithoutActivating))
+        return;
     view->raise();
     view->activateWindow();
 }

@@ -36,6 +36,8 @@ public:
     void setSize(quint64 size);
     void setName(const QString &name);
     void setShowOnFirst(bool show) { showOnFirst = show; }
+    // False for transfers the user did not start: the window then shows without the focus.
+    void setTakesFocus(bool takes);
     // A download waiting for its turn: the window shows at once and says so until it starts.
     void setWaiting(bool waiting);
 

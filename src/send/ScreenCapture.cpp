@@ -1,22 +1,47 @@
 #include "ScreenCapture.h"
 
+#include "PrivateFolder.h"
 #include "ScreenCaptureDelegate.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QUuid>
+#include <sys/stat.h>
 
 namespace {
 
 QString newCaptureFile()
 {
-    return QDir(QDir::tempPath())
-        .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png"));
+    // No folder of ours: an empty path, which no capture can be written to.
+    const QString folder = ScreenCapture::captureFolder();
+    return folder.isEmpty()
+               ? QString()
+               : QDir(folder).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                       QStringLiteral(".png"));
 }
 
 } // namespace
+
+QString ScreenCapture::captureFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString folder = QDir::cleanPath(cache + QStringLiteral("/lumrik/captures"));
+    return !cache.isEmpty() && PrivateFolder::make(folder) ? folder : QString();
+}
+
+void ScreenCapture::removeLeftovers()
+{
+    const QString folder = captureFolder();
+    if (folder.isEmpty())
+        return;
+    for (const QFileInfo &file :
+         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(file.filePath());
+}
 
 ScreenCapture::ScreenCapture(std::shared_ptr<ScreenCaptureState> state, QObject *parent)
     : QObject(parent), shared(state ? std::move(state) : std::make_shared<ScreenCaptureState>())
@@ -96,6 +121,7 @@ bool ScreenCapture::saveImage(const QImage &image, const QUrl &url)
     QSaveFile file(url.toLocalFile());
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    ::fchmod(file.handle(), 0600); // a picture of the user's screen is for the user alone
     QImageWriter writer(&file, "png");
     if (!writer.write(image.convertToFormat(QImage::Format_ARGB32))) {
         file.cancelWriting();

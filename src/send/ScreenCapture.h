@@ -11,8 +11,9 @@
 class ScreenCaptureDelegate;
 
 // Takes a screen capture in one of three modes without waiting for it, turns it into a PNG
-// file in the temporary folder and tells the delegate how it ended. The capture is written to
-// a file and never put on the clipboard, so the user's clipboard stays as it was.
+// file in a folder of ours that only the user can enter (never the shared temporary folder,
+// where other local users could read it) and tells the delegate how it ended. The capture is
+// written to a file and never put on the clipboard, so the user's clipboard stays as it was.
 // Objects made with the same state share the delegate, the last image, its file and the last
 // run; each new capture replaces them.
 class ScreenCapture : public QObject
@@ -34,7 +35,11 @@ public:
     void captureSelection() { captureWithArgs(CaptureMode::Area); }
     void captureWithArgs(CaptureMode mode);
 
-    // Renders the image at its own size and writes it as PNG, atomically.
+    // "lumrik/captures" in the user's cache folder, made 0700; empty when it cannot be private.
+    static QString captureFolder();
+    // Removes the captures that an earlier run left unsent.
+    static void removeLeftovers();
+    // Renders the image at its own size and writes it as PNG, atomically, mode 0600.
     static bool saveImage(const QImage &image, const QUrl &url);
     // Deletes the last capture's file; output() keeps naming it.
     void deleteOutput();

@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +26,26 @@ const QString kTemporaryPrefix = QStringLiteral(".lumrik-download-");
 constexpr qint64 kReadBufferSize = 1024 * 1024;
 constexpr qint64 kPieceSize = 256 * 1024;
 
-mode_t userUmask()
-{
+// umask() can only be read by setting it, which races with other threads creating files: it is
+// read from /proc, else taken once during static initialisation, before any thread runs.
+const mode_t kStartupUmask = [] {
     const mode_t mask = ::umask(022);
     ::umask(mask);
     return mask;
+}();
+
+mode_t userUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            bool ok = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&ok, 8) : 0;
+            if (ok)
+                return mode_t(mask);
+        }
+    }
+    return kStartupUmask;
 }
 
 QString s(const char *text)
@@ -80,8 +96,27 @@ FileDownloader::FileDownloader(QNetworkAccessManager *network, const QString &fi
                                qint64 limit)
     : ServiceTransfer(network, QStringLiteral("file download"), std::move(rc)),
       progressback(std::move(progress)), file_name(filename), downloadsFolder(std::move(folder)),
-      sizeLimit(limit)
-{}
+      sizeLimit(limit), stallCheck(new QTimer(this))
+{
+    connect(stallCheck, &QTimer::timeout, this, &FileDownloader::checkMoving);
+    stallCheck->start(DefaultStallWindowMs);
+}
+
+void FileDownloader::setStallWindow(int milliseconds)
+{
+    stallCheck->start(milliseconds);
+}
+
+void FileDownloader::checkMoving()
+{
+    if (received - receivedAtCheck < StallMinimum) {
+        qCWarning(lcService) << "file download stalled:" << received - receivedAtCheck << "bytes in"
+                             << stallCheck->interval() << "ms";
+        fail(envelope("Download stalled"));
+        return;
+    }
+    receivedAtCheck = received;
+}
 
 FileDownloader::~FileDownloader() = default;
 
@@ -100,10 +135,31 @@ QString FileDownloader::lastComponent(const QString &name)
 {
     const QString normalised = QDir::fromNativeSeparators(name);
     const QString last = normalised.mid(normalised.lastIndexOf(u'/') + 1);
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String("..") ||
-        last.contains(u'\0'))
+    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
         return QString();
     return last;
+}
+
+QString FileDownloader::savedName(const QString &name)
+{
+    QString saved = lastComponent(name);
+    if (saved.isNull())
+        return QStringLiteral("download");
+    for (QChar &c : saved) {
+        if (c.category() == QChar::Other_Control || c == u'\\')
+            c = u'_';
+    }
+    if (saved.startsWith(u'.'))
+        saved[0] = u'_';
+    return saved;
+}
+
+QString FileDownloader::automaticFolder(const QString &folder)
+{
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (home.isEmpty() || QFileInfo(folder).canonicalFilePath() != home)
+        return folder;
+    return QDir(home).filePath(QStringLiteral("Downloads"));
 }
 
 QString FileDownloader::freeName(const QString &folder, const QString &name)
@@ -225,7 +281,7 @@ void FileDownloader::removeLeftovers(const QString &folder)
 bool FileDownloader::openTemporary()
 {
     folder = downloadsFolder ? downloadsFolder() : QString();
-    if (lastComponent(file_name).isNull() || folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
     // Beside the target, so that the complete file takes its name in one rename.
     temporary = std::make_unique<QTemporaryFile>(
@@ -256,8 +312,8 @@ bool FileDownloader::takeAvailable()
 
 QString FileDownloader::commitFile()
 {
-    const QString name = lastComponent(file_name);
-    if (!temporary || name.isNull())
+    const QString name = savedName(file_name);
+    if (!temporary)
         return QString();
     // On disk before it takes its name: a crash then leaves the complete file or none.
     if (!temporary->flush() || ::fsync(temporary->handle()) != 0)

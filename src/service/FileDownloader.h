@@ -11,6 +11,7 @@
 
 class QNetworkAccessManager;
 class QTemporaryFile;
+class QTimer;
 
 // Fetches the file of a file push into the downloads folder under a free name and reports the
 // saved file's location. The body goes to a temporary file beside the target as it arrives,
@@ -26,6 +27,11 @@ public:
     // whoever sent the push, so neither bounds it; other clients send files far above our own
     // 20 MiB send limit, hence a generous fixed cap.
     static constexpr qint64 DefaultSizeLimit = 4LL * 1024 * 1024 * 1024;
+    // A download that moves less than this in a window fails as stalled: the transfer time-out
+    // alone restarts with every byte, so a server sending a byte now and then would hold a
+    // download slot for ever.
+    static constexpr qint64 StallMinimum = 1024;
+    static constexpr int DefaultStallWindowMs = 30 * 1000;
 
     static QPointer<FileDownloader> initWithURLString(QNetworkAccessManager *network,
                                                       const QString &url, const QString &filename,
@@ -33,9 +39,17 @@ public:
                                                       FolderSource downloadsFolder,
                                                       qint64 sizeLimit = DefaultSizeLimit);
     ~FileDownloader() override;
+    void setStallWindow(int milliseconds);
 
     // The name's last path component, or null when it has none usable ("", ".", "..").
     static QString lastComponent(const QString &name);
+    // The name a pushed file is saved under: its last component, with control characters and
+    // backslashes made "_" and a leading dot too (a hidden ".profile" or ".gitconfig" would
+    // act on the user's behalf unseen); "download" when the name has no usable component.
+    static QString savedName(const QString &name);
+    // Where automatic downloads go when `folder` is the downloads folder: never the home folder
+    // itself, whose dotfiles shells and tools read, but its "Downloads" folder instead.
+    static QString automaticFolder(const QString &folder);
     // The first name at which nothing exists in `folder`: the name itself, else
     // "stem (N).extension" for N = 1, 2, ...
     static QString freeName(const QString &folder, const QString &name);
@@ -59,6 +73,7 @@ private:
     void fail(const QJsonValue &envelope);
     void failWriting();
     void failTooLarge();
+    void checkMoving();
     // The temporary file goes.
     void cancelled() override;
 
@@ -72,4 +87,6 @@ private:
     QString folder;
     std::unique_ptr<QTemporaryFile> temporary;
     bool headSeen = false;
+    QTimer *stallCheck;
+    qint64 receivedAtCheck = 0;
 };

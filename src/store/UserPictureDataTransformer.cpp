@@ -1,10 +1,12 @@
 #include "UserPictureDataTransformer.h"
 
+#include "PictureLoader.h"
+
 QImage UserPictureDataTransformer::transformedValue(const QByteArray &data)
 {
     if (!data.isEmpty()) {
-        QImage image;
-        if (image.loadFromData(data))
+        const QImage image = PictureLoader::fromData(data);
+        if (!image.isNull())
             return image;
     }
     return applicationImage();

@@ -7,5 +7,8 @@ class DownloadStarter
 {
 public:
     virtual ~DownloadStarter() = default;
-    virtual void startDownload(const QString &url, const QString &fileName) = 0;
+    // An automatic download was not asked for by a click: it never takes the focus and never
+    // lands in the home folder itself.
+    virtual void startDownload(const QString &url, const QString &fileName,
+                               bool automatic = false) = 0;
 };

@@ -1,10 +1,9 @@
 #include "ImageDownloader.h"
 
 #include "NetworkAccess.h"
+#include "PictureLoader.h"
 #include "SyncLog.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -87,23 +86,6 @@ void ImageDownloader::receive()
     cancel();
 }
 
-QImage ImageDownloader::decode(const QByteArray &data)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // The header tells the size; a picture that would take too much memory is not decoded.
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > MaxDecodedBytes) {
-        qCWarning(lcSync) << "picture of" << size << "pixels: not loaded";
-        return {};
-    }
-    QImage image;
-    reader.read(&image);
-    return image;
-}
-
 void ImageDownloader::finished()
 {
     QNetworkReply *reply = connection;
@@ -116,7 +98,7 @@ void ImageDownloader::finished()
     receive();
     if (receivedData.size() > MaxBodySize)
         return;
-    const QImage decoded = decode(receivedData);
+    const QImage decoded = PictureLoader::fromData(receivedData);
     if (decoded.isNull())
         return;
     img = decoded;

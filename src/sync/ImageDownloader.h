@@ -30,11 +30,9 @@ public:
                                                        IdentifiedHandler callback,
                                                        const QString &identifier);
 
-    // Pictures come from friends and channels: a larger body or picture is not loaded.
+    // Pictures come from friends and channels: a larger body is not loaded (PictureLoader
+    // bounds the decoded picture).
     static constexpr qsizetype MaxBodySize = 10 * 1024 * 1024;
-    static constexpr qint64 MaxDecodedBytes = 64 * 1024 * 1024;
-    // The picture in `data`, or a null image for anything else or anything over the limits.
-    static QImage decode(const QByteArray &data);
 
     const QString &identifier() const { return ident; }
     // Null until loading finished with an image.

@@ -1,6 +1,7 @@
 #include "MirrorNotifier.h"
 
 #include "DesktopNotifications.h"
+#include "PictureLoader.h"
 #include "SyncLog.h"
 
 #include <QImage>
@@ -55,7 +56,7 @@ QImage decodedIcon(const QJsonValue &icon)
         icon.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty())
         return QImage();
-    return QImage::fromData(decoded.decoded);
+    return PictureLoader::fromData(decoded.decoded);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -58,7 +59,9 @@ bool isFileWithSource(const PushModel &push)
 
 PushNotifier::PushNotifier(NotificationHost *h, DesktopNotifications *c, DownloadStarter *d)
     : host(h), center(c), downloads(d)
-{}
+{
+    clock.start();
+}
 
 QString PushNotifier::webLink(const ServiceConfig &config, const QString &iden)
 {
@@ -155,7 +158,7 @@ void PushNotifier::processNewPushes()
         }
         if (push.created.value_or(0.0) < historyBefore)
             continue; // stored, neither announced nor downloaded
-        if (autoDownloadOn && isFileWithSource(push)) {
+        if (autoDownloadOn && isFileWithSource(push) && mayDownloadAutomatically(push)) {
             autoDownload(push);
             continue;
         }
@@ -185,6 +188,21 @@ void PushNotifier::withdrawNotificationsOf(const QString &iden)
     }
 }
 
+bool PushNotifier::mayDownloadAutomatically(const PushModel &push)
+{
+    const QStorageInfo storage(host->downloadsFolder());
+    if (storage.isValid() && storage.bytesAvailable() < minimumFreeSpace)
+        return false;
+    QList<qint64> &times = recentDownloads[push.sender_iden];
+    const qint64 now = clock.elapsed();
+    while (!times.isEmpty() && now - times.first() >= 60 * 1000)
+        times.removeFirst();
+    if (times.size() >= AutomaticDownloadsPerMinute)
+        return false;
+    times.append(now);
+    return true;
+}
+
 void PushNotifier::autoDownload(const PushModel &push)
 {
     if (center) {
@@ -197,5 +215,5 @@ void PushNotifier::autoDownload(const PushModel &push)
     if (OrvendelAPI *api = host->pushAPI())
         api->dismissPush(push.iden, ResultCallback());
     if (downloads)
-        downloads->startDownload(push.file_url, push.file_name);
+        downloads->startDownload(push.file_url, push.file_name, true);
 }

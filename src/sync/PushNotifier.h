@@ -2,6 +2,9 @@
 
 #include "DesktopNotification.h"
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
 #include <QString>
 
 struct ServiceConfig;
@@ -19,6 +22,12 @@ public:
     // None is owned; the center may be null.
     PushNotifier(NotificationHost *host, DesktopNotifications *center, DownloadStarter *downloads);
 
+    // Automatic downloads are bounded: a sender past this many in a minute, or a folder with
+    // less free space than the minimum, gets the notification that offers Download instead.
+    static constexpr int AutomaticDownloadsPerMinute = 20;
+    static constexpr qint64 DefaultMinimumFreeSpace = 1LL << 30;
+    void setMinimumFreeSpace(qint64 bytes) { minimumFreeSpace = bytes; }
+
     void processNewPushes();
 
     // The push's page on the service's web site.
@@ -31,8 +40,13 @@ public:
 private:
     void withdrawNotificationsOf(const QString &iden);
     void autoDownload(const PushModel &push);
+    bool mayDownloadAutomatically(const PushModel &push);
 
     NotificationHost *host;
     DesktopNotifications *center;
     DownloadStarter *downloads;
+    qint64 minimumFreeSpace = DefaultMinimumFreeSpace;
+    QElapsedTimer clock;
+    // When each sender's recent automatic downloads started (clock milliseconds), oldest first.
+    QHash<QString, QList<qint64>> recentDownloads;
 };

@@ -8,6 +8,8 @@
 
 #include "E2eProfile.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,7 +44,10 @@ private:
     QJsonArray serviceDevices(const QString &token);
     QJsonObject simCall(const QByteArray &verb, const QString &path,
                         const QJsonObject &body = QJsonObject());
-    void signIn();
+    // Approves the sign-in page and hands the redirect over as the browser would: as an
+    // argument of a second start, or over D-Bus to the launcher entry's Open.
+    enum class Redirect { Argument, Bus };
+    void signIn(Redirect redirect = Redirect::Argument);
     void checkNoFileHolds(const QString &token);
 
     QTemporaryDir dir;
@@ -204,13 +209,22 @@ void TestAppEndToEnd::checkNoFileHolds(const QString &token)
     }
 }
 
-void TestAppEndToEnd::signIn()
+void TestAppEndToEnd::signIn(Redirect redirect)
 {
     const QString location = approve();
     QVERIFY2(location.startsWith(QStringLiteral("lumrik://oauth#access_token=")),
              qPrintable(location));
     QVERIFY2(location.contains(QStringLiteral("&state=")), qPrintable(location));
-    QCOMPARE(runSecond({location}), 0);
+    if (redirect == Redirect::Bus) {
+        QDBusMessage open = QDBusMessage::createMethodCall(
+            QStringLiteral("com.welkmar.Lumrik"), QStringLiteral("/com/welkmar/Lumrik"),
+            QStringLiteral("org.freedesktop.Application"), QStringLiteral("Open"));
+        open << QStringList{location} << QVariantMap();
+        const QDBusMessage answer = QDBusConnection::sessionBus().call(open);
+        QVERIFY2(answer.type() == QDBusMessage::ReplyMessage, qPrintable(answer.errorMessage()));
+    } else {
+        QCOMPARE(runSecond({location}), 0);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!preference(QStringLiteral("userIden")).isEmpty(), 20000);
     tokens.append(location.section(QLatin1Char('='), 1, 1).section(QLatin1Char('&'), 0, 0));
 }
@@ -227,6 +241,17 @@ void TestAppEndToEnd::signInStoresAccountAndRegistersOnce()
     // A redirect that no sign-in asked for (any web page can open one) is ignored.
     QCOMPARE(runSecond({QStringLiteral("lumrik://oauth#access_token=o.forgedByAPage")}), 0);
     QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).contains("no sign-in here asked for"),
+                             20000);
+    QVERIFY(preference(QStringLiteral("userIden")).isEmpty());
+    // So is one without the state while a sign-in waits for its redirect, even with a token
+    // that works (the page's own account).
+    QVERIFY(!approve().isEmpty());
+    const QString attacker = simCall("POST", QStringLiteral("/_sim/tokens"))
+                                 .value(QLatin1String("access_token"))
+                                 .toString();
+    QVERIFY(!attacker.isEmpty());
+    QCOMPARE(runSecond({QStringLiteral("lumrik://oauth#access_token=") + attacker}), 0);
+    QTRY_VERIFY_WITH_TIMEOUT((log += lumrik.readAll()).count("no sign-in here asked for") == 2,
                              20000);
     QVERIFY(preference(QStringLiteral("userIden")).isEmpty());
 
@@ -259,7 +284,7 @@ void TestAppEndToEnd::signOutAndInAgainKeepsOneDevice()
     QTRY_COMPARE_WITH_TIMEOUT(keyringToken(), QString(), 20000);
     QVERIFY(preference(QStringLiteral("userIden")).isEmpty());
 
-    signIn();
+    signIn(Redirect::Bus);
     const QString token = keyringToken();
     QVERIFY(!token.isEmpty());
     QVERIFY(token != oldToken);

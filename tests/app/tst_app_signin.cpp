@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -35,6 +36,7 @@ private slots:
     void callbackOnlyForPendingSignIn_data();
     void callbackOnlyForPendingSignIn();
     void cancelDuringListing();
+    void pendingSignInExpires();
 
 private:
     AppDelegate &launchSignedOut(AppFixture &f);
@@ -349,7 +351,8 @@ void TestAppSignin::denied()
     AppDelegate &d = launchSignedOut(f);
     d.mainViewController()->signButton()->click();
     QVERIFY(d.mainViewController()->authorizing());
-    d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied"));
+    d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied&state=") +
+                     QUrlQuery(f.opener->opened.value(0)).queryItemValue(QStringLiteral("state")));
     QCOMPARE(f.alerts->alerts.size(), 1);
     QCOMPARE(f.alerts->alerts.first().messageText, QStringLiteral("Could not sign in"));
     QCOMPARE(f.alerts->alerts.first().informativeText,
@@ -371,7 +374,8 @@ void TestAppSignin::callbackOnlyForPendingSignIn_data()
     QTest::newRow("wrong state") << true << "AAAAAAAAAAAAAAAAAAAAAA" << false << false;
     QTest::newRow("empty state") << true << "" << false << false;
     QTest::newRow("right state") << true << "right" << false << true;
-    QTest::newRow("no state while a sign-in waits") << true << QString() << false << true;
+    QTest::newRow("no state while a sign-in waits") << true << QString() << false << false;
+    QTest::newRow("denial, no state while a sign-in waits") << true << QString() << true << false;
     QTest::newRow("denial, no sign-in started") << false << QString() << true << false;
     QTest::newRow("denial, wrong state") << true << "AAAA" << true << false;
     QTest::newRow("denial, right state") << true << "right" << true << true;
@@ -433,6 +437,29 @@ void TestAppSignin::cancelDuringListing()
     QVERIFY(f.alerts->alerts.isEmpty());
     QVERIFY(d.signedOut());
     QVERIFY(!Preferences().contains(Preferences::ThisDevice));
+}
+
+void TestAppSignin::pendingSignInExpires()
+{
+    AppFixture f;
+    AppDelegate &d = launchSignedOut(f);
+    MainViewController *view = d.mainViewController();
+    view->signButton()->click();
+    QVERIFY(view->authorizing());
+    const QString state =
+        QUrlQuery(f.opener->opened.value(0)).queryItemValue(QStringLiteral("state"));
+    auto *lifetime = view->findChild<SignInController *>()->findChild<QTimer *>();
+    QVERIFY(lifetime && lifetime->isActive() && lifetime->isSingleShot());
+    QCOMPARE(lifetime->interval(), 10 * 60 * 1000);
+    lifetime->setInterval(1); // ten minutes later
+    QTRY_VERIFY(!view->authorizing());
+
+    // Even the redirect the user asked for no longer signs in, until the next sign-in.
+    d.handleURLEvent(QStringLiteral("lumrik://oauth#access_token=") + token +
+                     QStringLiteral("&state=") + state);
+    QVERIFY(!view->signing());
+    QVERIFY(d.signedOut());
+    QVERIFY(sim.requests().isEmpty());
 }
 
 QTEST_MAIN(TestAppSignin)

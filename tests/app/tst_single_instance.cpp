@@ -1,10 +1,13 @@
 // The single-instance socket: a private folder, forwarding with an answer, a lock around
 // "forward or listen", a stale socket replaced but a busy one never, and bounded messages.
 #include "LocalMessage.h"
+#include "Preferences.h"
 #include "PrivateFolder.h"
 #include "SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -89,19 +92,34 @@ void TestSingleInstance::socketFolderNeverShared()
     QVERIFY(::mkdir(QFile::encodeName(open).constData(), 0777) == 0);
     ::chmod(QFile::encodeName(open).constData(), 0777);
     qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    // The profile's folder as an older version left it: open to everyone's eyes.
+    const QString profile = dir.filePath(QStringLiteral("config/lumrik"));
+    QVERIFY(QDir().mkpath(profile));
+    QVERIFY(::chmod(QFile::encodeName(profile).constData(), 0755) == 0);
+    Preferences::setDefaultFilePath(profile + QStringLiteral("/lumrik.ini"));
 
-    // A runtime folder that others may enter, or none: our own 0700 folder in the cache.
-    for (const QString &runtime : {open, QString()}) {
+    // One socket per profile, beside its preferences, whatever the runtime folder: a start
+    // from cron (none) must find the instance that the desktop session started.
+    QStringList sockets;
+    for (const QString &runtime : {dir.path(), open, QString()}) {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-        const QString socket = SingleInstance::defaultServerName();
-        QVERIFY2(socket.startsWith(dir.filePath(QStringLiteral("cache/lumrik/run/"))),
-                 qPrintable(socket));
-        QVERIFY(PrivateFolder::isPrivate(QFileInfo(socket).path()));
+        sockets.append(SingleInstance::defaultServerName());
     }
-    // A proper runtime folder is used as it is.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
-    QCOMPARE(QFileInfo(SingleInstance::defaultServerName()).path(), dir.path());
+    QCOMPARE(sockets.size(), 3);
+    QCOMPARE(QFileInfo(sockets.first()).path(), profile);
+    QCOMPARE(sockets.count(sockets.first()), 3);
+    QVERIFY(PrivateFolder::isPrivate(profile));
 
+    // A profile folder that cannot be ours alone: our own 0700 folder in the cache.
+    const QString linked = dir.filePath(QStringLiteral("linked"));
+    QVERIFY(::symlink(QFile::encodeName(open).constData(), QFile::encodeName(linked).constData()) ==
+            0);
+    Preferences::setDefaultFilePath(linked + QStringLiteral("/lumrik.ini"));
+    qputenv("XDG_RUNTIME_DIR", QByteArray());
+    QVERIFY(SingleInstance::defaultServerName().startsWith(
+        dir.filePath(QStringLiteral("cache/lumrik/run/"))));
+
+    Preferences::setDefaultFilePath(QString());
     qputenv("XDG_RUNTIME_DIR", oldRuntime);
     qputenv("XDG_CACHE_HOME", oldCache);
 }
@@ -148,7 +166,7 @@ void TestSingleInstance::messagesBounded_data()
     QTest::newRow("not JSON") << LocalMessage::frame("send hi") << false;
     QTest::newRow("a number among the arguments")
         << LocalMessage::frame(R"({"version":1,"arguments":["send",1]})") << false;
-    QTest::newRow("over 16 MiB announced") << header(LocalMessage::MaxSize + 1) + "[]" << false;
+    QTest::newRow("over the bound announced") << header(LocalMessage::MaxSize + 1) + "[]" << false;
     QTest::newRow("4 GiB announced") << header(0xffffffffu) << false;
 }
 

@@ -1,6 +1,8 @@
 // The scripting command line: what each argument list asks for, which target a TARGET names,
 // and how the local socket's reader takes requests apart.
+#include "Alert.h"
 #include "CommandLine.h"
+#include "CommandTexts.h"
 #include "LocalMessage.h"
 #include "TargetMatch.h"
 
@@ -58,7 +60,40 @@ private slots:
     void targetMatch();
     void readRequest_data();
     void readRequest();
+    void terminalText_data();
+    void terminalText();
 };
+
+void TestCliArguments::terminalText_data()
+{
+    // A friend's note, a phone's notification or a contact's name reach the user's terminal.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown"); // '~' stands for U+FFFD
+    const auto t = [](const char *utf8, int size = -1) {
+        return QString::fromUtf8(utf8, size);
+    };
+    QTest::newRow("clipboard (OSC 52)") << t("a\x1b]52;c;aGk=\x07"
+                                             "b")
+                                        << t("a~]52;c;aGk=~b");
+    QTest::newRow("window title (OSC 0)") << t("\x1b]0;t\x1b\\") << t("~]0;t~\\");
+    QTest::newRow("erase line (CSI)") << t("x\x1b[2K") << t("x~[2K");
+    QTest::newRow("C1 CSI and DEL") << t("\u009b"
+                                         "2J\x7f")
+                                    << t("~2J~");
+    QTest::newRow("NUL and backspace") << t("a\0\bb", 4) << t("a~~b");
+    QTest::newRow("breaks and tabs become a space") << t("a\t\r\nb\n") << t("a b");
+    QTest::newRow("text outside ASCII kept") << t("Zoë 🙂 ⁂") << t("Zoë 🙂 ⁂");
+}
+
+void TestCliArguments::terminalText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+    shown.replace(QLatin1Char('~'), QChar::ReplacementCharacter);
+    QCOMPARE(CommandTexts::line({field, QStringLiteral("x")}), shown + QStringLiteral("\tx\n"));
+    QCOMPARE(CommandTexts::alertLine(Alert::make(Alert::Style::Critical, field, QString())),
+             QStringLiteral("lumrik: ") + shown + QLatin1Char('\n'));
+}
 
 void TestCliArguments::parse_data()
 {

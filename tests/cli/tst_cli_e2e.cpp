@@ -49,6 +49,10 @@ private slots:
     void pushReachesTheService();
     void listSearchIgnoresAccents();
     void watchPrintsAFriendsPushAndAMirror();
+    void listPrintsNoControlCharacters();
+    void dotfilePushLandsInDownloads();
+    void statusWithoutRuntimeFolderReachesTheInstance();
+    void sendFromStandardInputRefusesTooMuch();
     void smsReachesThePhone();
     void badRequestsAnsweredInstanceKeepsRunning();
     void signOutEndsTheAccountCommands();
@@ -64,6 +68,8 @@ private:
     QJsonArray requests(const QString &method, const QString &path);
     QString target(const QString &kind) const;
     QString socketPath() const;
+    // Running lumrik processes of this suite's profile.
+    QList<qint64> instances() const;
     QJsonObject ask(const QByteArray &bytes);
 
     QTemporaryDir dir;
@@ -83,6 +89,14 @@ void TestCliEndToEnd::initTestCase()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A home without a Downloads folder, whose user folders name the home folder itself.
+    environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("home"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+    QFile userDirs(dir.filePath(QStringLiteral("config/user-dirs.dirs")));
+    QVERIFY(userDirs.open(QIODevice::WriteOnly));
+    userDirs.write("XDG_DOWNLOAD_DIR=\"$HOME/\"\n");
+    userDirs.close();
 
     QVERIFY(E2eProfile::startService(sim, QStringLiteral(ORVENDEL_SIM), &environment));
 
@@ -199,9 +213,29 @@ QString TestCliEndToEnd::target(const QString &kind) const
 
 QString TestCliEndToEnd::socketPath() const
 {
-    QDirIterator it(qEnvironmentVariable("XDG_RUNTIME_DIR"), {QStringLiteral("lumrik-*.sock")},
-                    QDir::System | QDir::Files, QDirIterator::Subdirectories);
+    // Beside the preferences file, whatever the environment.
+    QDirIterator it(dir.filePath(QStringLiteral("config/lumrik")),
+                    {QStringLiteral("lumrik-*.sock")}, QDir::System | QDir::Files);
     return it.hasNext() ? it.next() : QString();
+}
+
+QList<qint64> TestCliEndToEnd::instances() const
+{
+    QList<qint64> found;
+    const QByteArray profile = "XDG_CONFIG_HOME=" + QFile::encodeName(dir.filePath("config"));
+    const QString program = QFileInfo(QStringLiteral(LUMRIK)).canonicalFilePath();
+    for (const QFileInfo &p : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = p.fileName().toLongLong(&isPid);
+        if (!isPid ||
+            QFileInfo(p.filePath() + QStringLiteral("/exe")).canonicalFilePath() != program)
+            continue;
+        QFile environ(p.filePath() + QStringLiteral("/environ"));
+        // The commands themselves have ended by now: what runs is an instance.
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(profile))
+            found.append(pid);
+    }
+    return found;
 }
 
 // Sends raw bytes to the instance and returns its final answer.
@@ -419,6 +453,91 @@ void TestCliEndToEnd::watchPrintsAFriendsPushAndAMirror()
     QVERIFY(watch.waitForFinished(10000));
     QCOMPARE(watch.exitStatus(), QProcess::NormalExit);
     QCOMPARE(watch.exitCode(), 0);
+}
+
+void TestCliEndToEnd::listPrintsNoControlCharacters()
+{
+    // A friend's note that would set the terminal's clipboard, retitle it and erase a line, and
+    // one of megabytes of control characters, which once made every listing unreadable.
+    const QString escapes = QString::fromUtf8("\x1b]52;c;aGk=\x07\x1b]0;owned\x07\x1b[2K\u009b"
+                                              "2J\x7f\x08"
+                                              "done");
+    const QString flood(2500 * 1024, QChar(0x01));
+    const QString friendEmail = target(QStringLiteral("contact"));
+    for (const QString &body : {escapes, flood})
+        simCall(
+            "POST", QStringLiteral("/_sim/pushes"),
+            QJsonObject{{"sender", friendEmail},
+                        {"push", QJsonObject{{"type", "note"},
+                                             {"title", "Escapes " + QString::number(body.size())},
+                                             {"body", body}}}});
+    const auto listed = [this](const QStringList &more) {
+        return cli(QStringList{"list", "--search", "Escapes"} + more);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed({"--json"}).out.count('\n') == 2, 30000);
+
+    const Run text = listed({});
+    QCOMPARE(text.status, 0);
+    QCOMPARE(text.out.count('\n'), 2);
+    const QString shown = QString::fromUtf8(text.out);
+    for (const QChar c : shown)
+        QVERIFY2(c.category() != QChar::Other_Control || c == u'\t' || c == u'\n',
+                 qPrintable(QString::number(c.unicode(), 16)));
+    QVERIFY(shown.contains(QStringLiteral("done")));
+
+    // JSON keeps the text as it is, escaped.
+    const Run json = listed({"--json"});
+    QCOMPARE(json.status, 0);
+    QStringList bodies;
+    for (const QByteArray &line : json.out.trimmed().split('\n'))
+        bodies.append(
+            QJsonDocument::fromJson(line).object().value(QLatin1String("body")).toString());
+    QCOMPARE(bodies.size(), 2);
+    QVERIFY(bodies.contains(escapes));
+    QVERIFY(bodies.contains(flood));
+}
+
+void TestCliEndToEnd::dotfilePushLandsInDownloads()
+{
+    // The downloads folder is the home folder (user-dirs.dirs); automatic download is on.
+    const QString home = dir.filePath(QStringLiteral("home"));
+    simCall("POST", QStringLiteral("/_sim/pushes"),
+            QJsonObject{{"sender", target(QStringLiteral("contact"))},
+                        {"push", QJsonObject{{"type", "file"},
+                                             {"file_name", ".bash_login"},
+                                             {"file_type", "text/plain"},
+                                             {"file_url", env("LUMRIK_WEB_URL") +
+                                                              QStringLiteral("/_sim/account")}}}});
+    const QString saved = home + QStringLiteral("/Downloads/_bash_login");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), 30000);
+    QVERIFY(!QFileInfo::exists(home + QStringLiteral("/.bash_login")));
+    QCOMPARE(QFileInfo(home + QStringLiteral("/Downloads")).permissions() & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestCliEndToEnd::statusWithoutRuntimeFolderReachesTheInstance()
+{
+    QProcessEnvironment cron = environment;
+    cron.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const Run status = cli({"status"}, cron);
+    QCOMPARE(status.status, 0);
+    QVERIFY2(status.out.startsWith("Signed in as "), status.out.constData());
+    QCOMPARE(instances(), QList<qint64>{lumrik.processId()});
+}
+
+void TestCliEndToEnd::sendFromStandardInputRefusesTooMuch()
+{
+    // Never cut silently: over 20 MB is refused as a whole.
+    QProcess send;
+    send.setProcessEnvironment(environment);
+    send.start(QStringLiteral(LUMRIK), {"send", "-"});
+    QVERIFY(send.waitForStarted());
+    send.write(QByteArray(21 * 1024 * 1024, 'x'));
+    send.closeWriteChannel();
+    QVERIFY(send.waitForFinished(30000));
+    QCOMPARE(send.exitCode(), 1);
+    const QByteArray err = send.readAllStandardError();
+    QVERIFY2(err.contains("too large") && err.contains("20 MB"), err.constData());
 }
 
 void TestCliEndToEnd::smsReachesThePhone()

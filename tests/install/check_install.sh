@@ -20,7 +20,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 [ -x "$prefix/bin/lumrik" ] || fail "bin/lumrik is missing or not executable"
-for f in applications/lumrik.desktop applications/lumrik-send.desktop \
+for f in applications/com.welkmar.Lumrik.desktop applications/lumrik-send.desktop \
+    dbus-1/services/com.welkmar.Lumrik.service \
     metainfo/com.welkmar.Lumrik.metainfo.xml icons/hicolor/scalable/apps/lumrik.svg; do
     [ -s "$share/$f" ] || fail "share/$f is missing"
 done
@@ -36,15 +37,21 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 # desktop-file-validate exits 0 on some errors ("will be fatal in the future"): read its report.
-for f in lumrik.desktop lumrik-send.desktop; do
+for f in com.welkmar.Lumrik.desktop lumrik-send.desktop; do
     report=$(desktop-file-validate "$share/applications/$f" 2>&1) || fail "desktop-file-validate $f"
     if grep -qE '(error|warning):' <<<"$report"; then
         echo "$report"
         fail "desktop-file-validate $f"
     fi
 done
-grep -qx 'MimeType=x-scheme-handler/lumrik;' "$share/applications/lumrik.desktop" ||
-    fail "lumrik.desktop does not handle the lumrik URL scheme"
+grep -qx 'MimeType=x-scheme-handler/lumrik;' "$share/applications/com.welkmar.Lumrik.desktop" ||
+    fail "com.welkmar.Lumrik.desktop does not handle the lumrik URL scheme"
+# Started over D-Bus: the service file names the program by an absolute path (D-Bus has no PATH).
+grep -qx 'DBusActivatable=true' "$share/applications/com.welkmar.Lumrik.desktop" ||
+    fail "com.welkmar.Lumrik.desktop is not D-Bus activatable"
+grep -qx 'Name=com.welkmar.Lumrik' "$share/dbus-1/services/com.welkmar.Lumrik.service" &&
+    grep -qE '^Exec=/.*/bin/lumrik$' "$share/dbus-1/services/com.welkmar.Lumrik.service" ||
+    fail "the D-Bus service file does not start lumrik as com.welkmar.Lumrik"
 appstreamcli validate --no-net "$share/metainfo/com.welkmar.Lumrik.metainfo.xml" ||
     fail "appstreamcli validate"
 
@@ -56,7 +63,7 @@ if command -v update-desktop-database >/dev/null && command -v xdg-mime >/dev/nu
     handler=$(env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/empty" \
         XDG_CONFIG_DIRS="$work/empty" XDG_DATA_HOME="$work/empty" XDG_DATA_DIRS="$share" \
         xdg-mime query default x-scheme-handler/lumrik)
-    [ "$handler" = "lumrik.desktop" ] || fail "x-scheme-handler/lumrik is handled by '$handler'"
+    [ "$handler" = "com.welkmar.Lumrik.desktop" ] || fail "x-scheme-handler/lumrik is handled by '$handler'"
 else
     echo "SKIP: xdg-mime or update-desktop-database not installed"
 fi

@@ -2,6 +2,7 @@
 #include "CapturePreviewWindow.h"
 #include "ComposerPages.h"
 #include "PanelHost.h"
+#include "PrivateFolder.h"
 #include "QuickSendForm.h"
 #include "ScreenCapture.h"
 #include "ScreenCaptureDelegate.h"
@@ -65,6 +66,7 @@ private slots:
     void toolThatCannotStart();
     void hangingToolDoesNotBlock();
     void deleteOutputKeepsName();
+    void leftoversRemovedAtLaunch();
     void commonTools_data();
     void commonTools();
     void settingCommandIsNotAShell();
@@ -86,6 +88,7 @@ void CaptureTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run inside dbus-run-session");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(s("cache"))));
     picture = dir.filePath(s("picture.png"));
     QImage image(12, 7, QImage::Format_RGB32);
     image.fill(Qt::magenta);
@@ -159,7 +162,10 @@ void CaptureTest::portal()
     QCOMPARE(capture.terminationStatus(), int(response == 0 ? 0 : 1));
     if (status == 0) {
         const QString output = capture.output().toLocalFile();
-        QCOMPARE(QFileInfo(output).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        // Ours alone: a 0600 file in a 0700 folder of our own, never the shared temporary folder.
+        QCOMPARE(QFileInfo(output).absolutePath(), dir.filePath(s("cache/lumrik/captures")));
+        QVERIFY(PrivateFolder::isPrivate(QFileInfo(output).absolutePath()));
+        QCOMPARE(QFileInfo(output).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(QRegularExpression(s("^[0-9a-f-]{36}\\.png$"))
                     .match(QFileInfo(output).fileName())
                     .hasMatch());
@@ -286,6 +292,21 @@ void CaptureTest::deleteOutputKeepsName()
     ScreenCapture other(state);
     QCOMPARE(other.output(), output);
     QCOMPARE(other.delegate(), &delegate);
+}
+
+void CaptureTest::leftoversRemovedAtLaunch()
+{
+    ScreenCapture capture(state);
+    capture.setDelegate(&delegate);
+    capture.setOptions(commandOptions(picture, 0));
+    capture.captureScreen();
+    QTRY_COMPARE(delegate.total(), 1);
+    const QString output = capture.output().toLocalFile();
+    QVERIFY(QFile::exists(output));
+    // Neither sent nor discarded before the quit: the next launch clears it.
+    ScreenCapture::removeLeftovers();
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(QDir(ScreenCapture::captureFolder()).isEmpty());
 }
 
 void CaptureTest::commonTools_data()

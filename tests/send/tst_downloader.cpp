@@ -35,8 +35,6 @@ private slots:
 
     void savedName_data();
     void savedName();
-    void unusableName_data();
-    void unusableName();
     void progressReports_data();
     void progressReports();
     void failures_data();
@@ -182,6 +180,29 @@ void DownloaderTest::savedName_data()
                                              << "Invoice %1 (1).pdf";
     QTest::newRow("taken by a folder") << QStringList{"d/"} << "d"
                                        << "d (1).";
+    // Names that would hide the file or act on the user's behalf (a pushed ".bash_login" in
+    // the home folder), or carry terminal escapes into file listings.
+    QTest::newRow("leading dot") << QStringList() << ".bash_login"
+                                 << "_bash_login";
+    QTest::newRow("leading dot after a folder") << QStringList() << "x/.gitconfig"
+                                                << "_gitconfig";
+    QTest::newRow("three dots") << QStringList() << "..."
+                                << "_..";
+    QTest::newRow("control characters") << QStringList() << "a\x1b]0;t\x07\x7f\u0085\n.txt"
+                                        << "a_]0;t____.txt";
+    QTest::newRow("NUL") << QStringList() << QString::fromUtf8("a\0b", 3) << "a_b";
+    QTest::newRow("backslash") << QStringList() << "..\\..\\x.txt"
+                               << "_._.._x.txt";
+    QTest::newRow("empty") << QStringList() << ""
+                           << "download";
+    QTest::newRow("dot") << QStringList() << "."
+                         << "download";
+    QTest::newRow("dot dot") << QStringList() << ".."
+                             << "download";
+    QTest::newRow("ends in dot dot") << QStringList() << "a/.."
+                                     << "download";
+    QTest::newRow("ends in separator") << QStringList{"download"} << "a/"
+                                       << "download (1).";
 }
 
 void DownloaderTest::savedName()
@@ -199,7 +220,8 @@ void DownloaderTest::savedName()
     // Another program's file beside the folder must stay as it is.
     const QString outside = QDir(folder->path()).filePath(QStringLiteral("../x"));
     const bool outsideExisted = QFile::exists(outside);
-    const QString url = sim.storage()->putFile(name, kContent, "text/plain");
+    // Stored under a plain name: the pushed name is the sender's word only.
+    const QString url = sim.storage()->putFile(QStringLiteral("stored"), kContent, "text/plain");
     TransferOutcome outcome;
     download(url, name, &outcome);
     QTRY_COMPARE(outcome.total(), 1);
@@ -220,28 +242,6 @@ void DownloaderTest::savedName()
     expected.sort();
     QCOMPARE(folderEntries(), expected);
     QCOMPARE(QFile::exists(outside), outsideExisted);
-}
-
-void DownloaderTest::unusableName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("empty") << "";
-    QTest::newRow("dot") << ".";
-    QTest::newRow("dot dot") << "..";
-    QTest::newRow("ends in dot dot") << "a/..";
-    QTest::newRow("ends in separator") << "a/";
-}
-
-void DownloaderTest::unusableName()
-{
-    QFETCH(QString, name);
-    const QString url = sim.storage()->putFile(QStringLiteral("f"), kContent, "text/plain");
-    TransferOutcome outcome;
-    download(url, name, &outcome);
-    QTRY_COMPARE(outcome.total(), 1);
-    QCOMPARE(outcome.reply(),
-             json(R"({"error":{"message":"Could not save file.","title":"Write error"}})"));
-    QCOMPARE(folderEntries(), QStringList());
 }
 
 void DownloaderTest::progressReports_data()
@@ -295,6 +295,8 @@ void DownloaderTest::failures_data()
                          << "Could not download file.";
     QTest::newRow("cut off halfway") << "" << int(SimFault::Kind::CloseMidReply) << true << "";
     QTest::newRow("dropped") << "" << int(SimFault::Kind::Drop) << true << "";
+    // A byte now and then keeps restarting the transfer time-out.
+    QTest::newRow("trickle") << "" << int(SimFault::Kind::Trickle) << false << "Download stalled";
     QTest::newRow("cannot start") << "ftp:" << -1 << false << "Could not start a connection";
 }
 
@@ -315,11 +317,14 @@ void DownloaderTest::failures()
         SimFault fault =
             SimFault::make(SimFault::Kind(faultKind), "GET", QStringLiteral("/files/"));
         fault.count = -1; // the HTTP client retries once when a connection closes unanswered
+        fault.intervalMs = 50;
         sim.injectFault(fault);
     }
 
     TransferOutcome outcome;
-    download(url, QStringLiteral("f.txt"), &outcome);
+    const QPointer<FileDownloader> downloader = download(url, QStringLiteral("f.txt"), &outcome);
+    if (faultKind == int(SimFault::Kind::Trickle))
+        downloader->setStallWindow(500);
     QTRY_COMPARE(outcome.total(), 1);
     if (transportError) {
         QCOMPARE(outcome.errors.size(), 1);

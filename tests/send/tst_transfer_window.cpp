@@ -3,10 +3,12 @@
 #include "FileTransferWindow.h"
 #include "OrvendelSim.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +60,7 @@ private slots:
     void envelopeAlerts_data();
     void envelopeAlerts();
     void writeErrorAlert();
+    void alertBoxShowsMarkupAsText();
     void transportErrorClosesThenAlerts();
     void cancelStopsTransfer();
 
@@ -335,6 +338,26 @@ void TransferWindowTest::envelopeAlerts()
     QCOMPARE(alerts.first().messageText, messageText);
     QCOMPARE(alerts.first().hasInformativeText, !informativeText.isNull());
     QCOMPARE(alerts.first().informativeText, informativeText);
+}
+
+void TransferWindowTest::alertBoxShowsMarkupAsText()
+{
+    // The real message box: the service's text must not become a link or a picture.
+    FileTransferController window;
+    window.pushCallback(json(R"({"error":{"message":"<a href='http://x.test'>Update</a>",)"
+                             R"("title":"<img src='http://x.test/p.png'>"}})"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())));
+    const QList<QLabel *> labels = box->findChildren<QLabel *>();
+    int texts = 0;
+    for (const QLabel *label : labels) {
+        if (label->text().contains(QLatin1String("x.test"))) {
+            ++texts;
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+    QCOMPARE(texts, 2);
+    delete box;
 }
 
 void TransferWindowTest::writeErrorAlert()

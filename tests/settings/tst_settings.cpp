@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -87,6 +88,8 @@ private slots:
     void accountShown();
     void folderPopup_data();
     void folderPopup();
+    void homeFolderNote_data();
+    void homeFolderNote();
     void setupRebuildsEachTime();
     void captureCommandField();
     void chooseOther_data();
@@ -164,8 +167,18 @@ void TestSettings::checkBoxWritesKey()
     QCOMPARE(box->isChecked(), initial);
     QVERIFY(!box->accessibleName().isEmpty());
 
+    // Left open by an older version: closed at the next write.
+    const QString profile = QFileInfo(Preferences::defaultFilePath()).path();
+    QVERIFY(QDir().mkpath(profile));
+    QVERIFY(QFile::setPermissions(profile, QFile::permissions(profile) | QFile::ReadOther |
+                                               QFile::ExeOther));
     box->click();
     QCOMPARE(Preferences().boolValue(key), !initial);
+    // Private as the store: the file 0600 in a 0700 folder.
+    QCOMPARE(QFileInfo(Preferences::defaultFilePath()).permissions() & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(QFileInfo(profile).permissions() & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Flushed to the file at once.
     QVERIFY2(f.prefsFileText().contains(key + QLatin1Char('=') +
                                         QLatin1String(initial ? "false" : "true")),
@@ -273,6 +286,34 @@ void TestSettings::folderPopup()
     QCOMPARE(popup->iconSize(), QSize(16, 16));
     // A choice that cannot be used any more falls back to the standard folder for good.
     QCOMPARE(Preferences().boolValue(Preferences::UseDownloadsFolder), !showsChosen);
+}
+
+void TestSettings::homeFolderNote_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("the home folder") << QStringLiteral("home") << true;
+    QTest::newRow("the home folder, spelt with a dot") << QStringLiteral("home/.") << true;
+    QTest::newRow("a folder inside it") << QStringLiteral("home/Inbox") << false;
+}
+
+void TestSettings::homeFolderNote()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, noted);
+    SettingsFixture f;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(f.folder(QStringLiteral("home"))));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+    f.folder(QStringLiteral("home/Inbox"));
+    f.chooserAnswers = {f.app.dir.filePath(chosen)};
+    f.settings->showWindow();
+    QVERIFY(f.settings->automaticFolderNote()->isHidden());
+    f.settings->chooseFolder();
+    QCOMPARE(f.settings->automaticFolderNote()->isVisible(), noted);
+    // Told again when the window is set up from the stored choice.
+    f.settings->setup();
+    QCOMPARE(f.settings->automaticFolderNote()->isVisible(), noted);
 }
 
 void TestSettings::setupRebuildsEachTime()

@@ -304,6 +304,9 @@ void DetailsTest::staticMapQuery()
                                 "&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C" +
                                 address + "&sensor=false&scale=2";
     QCOMPARE(f.targets("GET"), QList<QByteArray>{expected});
+    // A friend's address cannot add parameters, cut the query short or add markers.
+    QVERIFY(DetailsViewController::staticMapAddress(s("https://maps.test"), s("A&key=x#y|z"))
+                .startsWith(s("https://maps.test/maps/api/staticmap?center=A%26key%3Dx%23y%7Cz&")));
 }
 
 void DetailsTest::latePictureForAnotherPushIsDropped()
@@ -468,6 +471,16 @@ void DetailsTest::linkClick_data()
         << s("http://example.com/a b?q=x y") << QByteArray("http://example.com/a%20b?q=x%20y");
     QTest::newRow("https") << s("https://example.com/") << QByteArray("https://example.com/");
     QTest::newRow("mailto") << s("mailto:ann@example.com") << QByteArray("mailto:ann@example.com");
+    QTest::newRow("mailto, message fields kept")
+        << s("mailto:ann@example.com?subject=Hi&CC=bo@example.com&body=See you")
+        << QByteArray("mailto:ann@example.com?subject=Hi&CC=bo@example.com&body=See%20you");
+    // A mail client would attach the named file of the user's.
+    QTest::newRow("mailto, attachments dropped")
+        << s("mailto:ann@example.com?attach=/home/u/.ssh/id_rsa&subject=Hi&Attachment=~/.gnupg"
+             "&bcc=eve@example.com")
+        << QByteArray("mailto:ann@example.com?subject=Hi");
+    QTest::newRow("mailto, nothing left")
+        << s("mailto:ann@example.com?attach=/etc/passwd") << QByteArray("mailto:ann@example.com");
     QTest::newRow("file refused") << s("file:///etc/passwd") << QByteArray();
     QTest::newRow("smb refused") << s("smb://host/share") << QByteArray();
     QTest::newRow("handler refused") << s("x-terminal-emulator:run") << QByteArray();

@@ -10,6 +10,7 @@
 #include "MainImages.h"
 #include "OpenableUrl.h"
 #include "OrvendelAPI.h"
+#include "PictureLoader.h"
 #include "Preferences.h"
 #include "PushNotifier.h"
 #include "PushTexts.h"
@@ -21,7 +22,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
@@ -65,15 +65,6 @@ bool isImageType(const QString &mimeType)
         if (parent.startsWith(QLatin1String("image/")))
             return true;
     return false;
-}
-
-// The last path component of a pushed file name; empty for one that names no file ("..").
-QString lastComponent(const QString &fileName)
-{
-    const QString name = fileName.section(QLatin1Char('/'), -1);
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QString();
-    return name;
 }
 
 // QCheckBox reads '&' as a mnemonic marker: double it so the text shows as it is.
@@ -287,13 +278,8 @@ void DetailsViewController::setPush(const std::optional<PushModel> &p)
 
     shown = p;
     if (p->type == QLatin1String("file") && isImageType(p->file_type)) {
-        const QString name = lastComponent(p->file_name);
-        QImage saved;
-        if (!name.isEmpty()) {
-            QImageReader reader(QDir(folder()).filePath(name));
-            reader.setAutoTransform(true);
-            saved = reader.read();
-        }
+        const QString name = FileDownloader::savedName(p->file_name);
+        const QImage saved = PictureLoader::fromFile(QDir(folder()).filePath(name));
         if (!saved.isNull()) {
             showPicture(saved);
         } else {
@@ -387,10 +373,13 @@ int DetailsViewController::pictureHeight(const QSize &natural, int width)
 
 QString DetailsViewController::staticMapAddress(const QString &host, const QString &address)
 {
-    const QString raw = host + s("/maps/api/staticmap?center=") + address +
-                        s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green|") + address +
-                        s("&sensor=false&scale=2");
-    return QString::fromLatin1(OpenableUrl::escaped(raw).toEncoded());
+    // The address is a friend's text: each use is one query value, so that a '&', '#' or '|' in
+    // it cannot add parameters, cut the query short or add markers.
+    const QString value = QString::fromLatin1(QUrl::toPercentEncoding(address, ","));
+    return QString::fromLatin1(OpenableUrl::escaped(host + s("/maps/api/staticmap")).toEncoded()) +
+           s("?center=") + value +
+           s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C") + value +
+           s("&sensor=false&scale=2");
 }
 
 void DetailsViewController::applyPictureHeight()

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,20 @@ bool isPrivate(const QString &path)
     return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+bool make(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(path);
+    const QByteArray name = QFile::encodeName(folder);
+    QDir().mkpath(QFileInfo(folder).path());
+    ::mkdir(name.constData(), 0700);
+    struct stat st;
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+        ::chmod(name.constData(), 0700);
+    return isPrivate(folder);
+}
+
 QString forSockets()
 {
     // Read the variable itself: Qt makes up a folder under /tmp when it is not set.
@@ -26,14 +41,7 @@ QString forSockets()
     if (cache.isEmpty())
         return QString();
     const QString folder = QDir::cleanPath(cache + QStringLiteral("/lumrik/run"));
-    const QByteArray name = QFile::encodeName(folder);
-    QDir().mkpath(cache + QStringLiteral("/lumrik"));
-    ::mkdir(name.constData(), 0700);
-    // A folder of ours that is merely too open is closed; a link or someone else's is refused.
-    struct stat st;
-    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
-        ::chmod(name.constData(), 0700);
-    return isPrivate(folder) ? folder : QString();
+    return make(folder) ? folder : QString();
 }
 
 } // namespace PrivateFolder
