@@ -14,9 +14,10 @@
 //                      that exited counts every note not stored by then.
 //   chaos_recovery_s:  seconds from chaos off to the store holding every note (goal <= 40 s);
 //                      120 when it never did.
-//   chaos_quiet_listings_per_min: listings the probe started in the 60 s after that, with the
-//                      service healthy and nothing changing (goal 0: no polling, no listing
-//                      left retrying).
+//   chaos_quiet_listings_per_min: listings the probe started in the 60 s after that (and at
+//                      least 35 s after chaos off, the longest pause before a failed listing is
+//                      tried again, and its run), with the service healthy and nothing changing
+//                      (goal 0: no polling, no listing left retrying).
 // With --runs N the whole run is repeated N times; each run's figures are logged and the worst
 // of each figure is reported.
 
@@ -46,6 +47,8 @@ constexpr int kNotes = 1000;
 constexpr int kNoteIntervalMs = 200;
 constexpr int kRecoveryCapS = 120;
 constexpr int kQuietS = 60;
+// The longest pause before a failed listing is tried again, and a few seconds for it to run.
+constexpr int kSettleS = 35;
 
 class ChaosRun
 {
@@ -167,21 +170,20 @@ struct ChaosFigures {
     double quietListingsPerMinute = 0;
 };
 
-// The first pages of the listings the service answered since its request log was last
-// emptied (later pages continue a listing).
-int listingsIn(const QJsonArray &requests)
+// The collections of the listings the service was asked for since its request log was last
+// emptied, one entry per listing (later pages continue a listing).
+QStringList listingsIn(const QJsonArray &requests)
 {
     static const QStringList collections = {
         QStringLiteral("/v2/pushes"),        QStringLiteral("/v2/devices"),
         QStringLiteral("/v2/contacts"),      QStringLiteral("/v2/grants"),
         QStringLiteral("/v2/subscriptions"), QStringLiteral("/v2/channels")};
-    int listings = 0;
+    QStringList listings;
     for (const QJsonValue &value : requests) {
         const QString target = value.toObject().value(QLatin1String("target")).toString();
-        if (!collections.contains(target.section(QLatin1Char('?'), 0, 0)) ||
-            target.contains(QLatin1String("cursor=")))
-            continue;
-        ++listings;
+        const QString path = target.section(QLatin1Char('?'), 0, 0);
+        if (collections.contains(path) && !target.contains(QLatin1String("cursor=")))
+            listings.append(path);
     }
     return listings;
 }
@@ -262,13 +264,19 @@ std::optional<ChaosFigures> runChaosOnce()
     if (stored.size() < idens.size())
         qInfo().noquote() << "chaos: notes never stored:" << missingNotes(idens, stored);
 
-    // Quiet time: no change on the service and no faults, so nothing should be listed.
+    // Quiet time: no change on the service and no faults. Listings that failed under the
+    // faults are tried again within the longest retry pause; after that nothing should be
+    // listed.
+    QThread::msleep(quint64(qMax<qint64>(0, kSettleS * 1000 - recovery.elapsed())));
     run.control("DELETE", QStringLiteral("/_sim/requests"));
     QThread::msleep(kQuietS * 1000);
-    const int quietListings = listingsIn(run.control("GET", QStringLiteral("/_sim/requests"))
-                                             .value(QLatin1String("requests"))
-                                             .toArray());
-    figures.quietListingsPerMinute = quietListings * 60.0 / kQuietS;
+    const QStringList quietListings =
+        listingsIn(run.control("GET", QStringLiteral("/_sim/requests"))
+                       .value(QLatin1String("requests"))
+                       .toArray());
+    figures.quietListingsPerMinute = quietListings.size() * 60.0 / kQuietS;
+    if (!quietListings.isEmpty())
+        qInfo().noquote() << "chaos: listed in quiet time:" << quietListings.join(u' ');
 
     if (run.probe.state() != QProcess::Running)
         qWarning("chaos: the probe exited");

@@ -13,10 +13,11 @@ class QTimer;
 // Runs the listings of one collection one at a time. A request while a listing runs only
 // marks the collection dirty, and one more listing starts when the running one ends, from
 // the cursor that listing left: a burst of change announcements costs two listings, not one
-// each. A listing that fails (transfer failure or error envelope) is started again after a
-// pause that doubles from `firstRetryMs` up to `maxRetryMs`, until one completes, so that a
-// change announced while the service was failing is not left behind once it recovers. So is a
-// listing that ends without reporting at all (cancelled).
+// each. A listing that fails (transfer failure, or an error envelope: also what a listing
+// the store could not save ends with) is started again after a pause that doubles from
+// `firstRetryMs` up to `maxRetryMs`, until one completes, so that a change announced while the
+// service was failing is not left behind once it recovers. So is a listing that ends without
+// reporting at all (cancelled).
 class ListingGate : public QObject
 {
     Q_OBJECT
