@@ -61,19 +61,19 @@ public:
     using StoreListingSink::StoreListingSink;
     void putPush(const QJsonObject &push) override
     {
-        if (lost)
+        if (firstLost)
             StoreListingSink::putPush(push);
     }
     bool savePushes() override
     {
-        if (lost)
+        if (firstLost)
             return StoreListingSink::savePushes();
-        lost = true;
+        firstLost = true;
         return false;
     }
 
 private:
-    bool lost = false;
+    bool firstLost = false;
 };
 
 QByteArray pngOf(const QImage &image)
