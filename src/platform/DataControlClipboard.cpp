@@ -1,0 +1,148 @@
+#include "DataControlClipboard.h"
+
+#include "ClipboardLog.h"
+
+namespace {
+
+// Each report is one line: the selection's text in Base64, so that any text fits in a line.
+const QString watchCommand = QStringLiteral("base64 -w0; echo");
+
+bool isTextType(const QByteArray &type)
+{
+    return type.startsWith("text/") || type == "UTF8_STRING" || type == "STRING" || type == "TEXT";
+}
+
+} // namespace
+
+DataControlClipboard::DataControlClipboard(QObject *parent)
+    : QObject(parent), lister(this), watcher(this), restart(this)
+{
+    restart.setSingleShot(true);
+    connect(&restart, &QTimer::timeout, this, &DataControlClipboard::start);
+    connect(&lister, &QProcess::finished, this, [this](int exitCode) {
+        bool offersText = false;
+        for (const QByteArray &type : lister.readAllStandardOutput().split('\n'))
+            offersText = offersText || isTextType(type.trimmed());
+        // wl-paste answers 1 for an empty clipboard; anything else is for the watcher to say.
+        startWatcher(exitCode == 0 && offersText);
+    });
+    connect(&lister, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            watcherEnded();
+    });
+    connect(&watcher, &QProcess::readyReadStandardOutput, this, &DataControlClipboard::readReports);
+    connect(&watcher, &QProcess::started, this, [this] {
+        if (!skipNextReport)
+            setWatching(true);
+    });
+    connect(&watcher, &QProcess::finished, this, &DataControlClipboard::watcherEnded);
+    connect(&watcher, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            watcherEnded();
+    });
+    start();
+}
+
+DataControlClipboard::~DataControlClipboard()
+{
+    // Quietly: the ends of the helpers are no failures now.
+    for (QProcess *p : {&lister, &watcher}) {
+        p->disconnect(this);
+        p->kill();
+        p->waitForFinished(1000);
+    }
+}
+
+void DataControlClipboard::start()
+{
+    // Whether the clipboard holds text decides if the watcher's first report is a change.
+    lister.start(QStringLiteral("wl-paste"), {QStringLiteral("--list-types")});
+}
+
+void DataControlClipboard::startWatcher(bool initialReportExpected)
+{
+    skipNextReport = initialReportExpected;
+    partial.clear();
+    watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    watcher.start(QStringLiteral("wl-paste"),
+                  {QStringLiteral("--type"), QStringLiteral("text"), QStringLiteral("--watch"),
+                   QStringLiteral("sh"), QStringLiteral("-c"), watchCommand});
+}
+
+void DataControlClipboard::setWatching(bool now)
+{
+    if (watching != now) {
+        watching = now;
+        emit watchingChanged(now);
+    }
+}
+
+void DataControlClipboard::readReports()
+{
+    partial += watcher.readAllStandardOutput();
+    int end;
+    while ((end = partial.indexOf('\n')) >= 0) {
+        const QByteArray line = partial.left(end);
+        partial.remove(0, end + 1);
+        report(QString::fromUtf8(QByteArray::fromBase64(line)));
+    }
+}
+
+void DataControlClipboard::report(const QString &reported)
+{
+    text = reported;
+    failures = 0;
+    if (skipNextReport) {
+        skipNextReport = false;
+        setWatching(true);
+        return;
+    }
+    if (ownChangePending) {
+        ownChangePending = false;
+        // Our own write coming back, already counted.
+        if (reported == ownText)
+            return;
+    }
+    ++count;
+    emit counted();
+}
+
+void DataControlClipboard::watcherEnded()
+{
+    setWatching(false);
+    // 1 s, 2 s, 4 s ... up to a minute between tries: a missing compositor costs nothing.
+    const int pause = 1000 << qMin(failures, 6);
+    if (failures == 0)
+        qCWarning(lcClipboard) << "The clipboard watcher (wl-paste) stopped:"
+                               << watcher.errorString() << "- starting it again";
+    ++failures;
+    restart.start(qMin(pause, 60000));
+}
+
+qint64 DataControlClipboard::writePlainText(const QString &newText)
+{
+    ++count; // the declaration of new contents
+    ownText = newText;
+    ownChangePending = true;
+    text = newText;
+    // wl-copy forks a server that holds the selection until another copy replaces it, also
+    // after Lumrik quits. The text goes through a pipe: arguments are visible to every user.
+    auto *copy = new QProcess(this);
+    connect(copy, &QProcess::finished, copy, &QObject::deleteLater);
+    connect(copy, &QProcess::errorOccurred, copy, [copy](QProcess::ProcessError error) {
+        qCWarning(lcClipboard) << "wl-copy failed:" << copy->errorString();
+        if (error == QProcess::FailedToStart)
+            copy->deleteLater();
+    });
+    copy->setProcessChannelMode(QProcess::ForwardedChannels);
+    copy->start(QStringLiteral("wl-copy"),
+                {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
+    copy->write(newText.toUtf8());
+    copy->closeWriteChannel();
+    return count;
+}
+
+void DataControlClipboard::watchChanges(QObject *context, std::function<void()> handler)
+{
+    connect(this, &DataControlClipboard::counted, context, std::move(handler));
+}
