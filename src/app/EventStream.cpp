@@ -2,12 +2,13 @@
 
 #include "AppDelegate.h"
 #include "AppNotificationHost.h"
+#include "Clipboard.h"
+#include "DesktopClipboard.h"
 #include "DownloadWindows.h"
 #include "FreedesktopNotifications.h"
 #include "NotificationController.h"
 #include "NotificationDuties.h"
 #include "PushRunner.h"
-#include "SystemClipboard.h"
 
 #include <QGuiApplication>
 
@@ -24,7 +25,7 @@ EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<Desktop
     notificationHost = std::make_unique<AppNotificationHost>(app);
     // The clipboard needs a GUI application; without one there is nothing to sync.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        clipboard = std::make_unique<SystemClipboard>();
+        clipboard = DesktopClipboard::create();
     downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue());
     duties = std::make_unique<NotificationDuties>(notificationHost.get(), center.get(),
                                                   clipboard.get(), downloads.get());

@@ -10,7 +10,7 @@ class AppDelegate;
 class AppNotificationHost;
 class DownloadWindows;
 class NotificationDuties;
-class SystemClipboard;
+class Clipboard;
 class NotificationController;
 class PushRunner;
 
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<NotificationController> controller;
     std::unique_ptr<PushRunner> runner;
     std::unique_ptr<AppNotificationHost> notificationHost;
-    std::unique_ptr<SystemClipboard> clipboard;
+    std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<DownloadWindows> downloads;
     std::unique_ptr<NotificationDuties> duties;
 };

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "ApplicationBus.h"
+#include "ClipboardChoice.h"
 #include "CommandClient.h"
 #include "CommandDispatcher.h"
 #include "CommandLine.h"
@@ -210,6 +211,10 @@ int main(int argc, char *argv[])
         }
     }
 
+    // A Wayland desktop that shares the clipboard only with X11 programs gets one.
+    const QByteArray platform = clipboardPlatformOverride();
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));

@@ -90,8 +90,7 @@ void TestWaylandClipboard::ownWriteIsPastedAndNotCounted()
     const QString clip = QStringLiteral("from the phone\n✓");
     const qint64 afterWrite = clipboard.writePlainText(clip);
     QCOMPARE(afterWrite, clipboard.changeCount());
-    QTRY_COMPARE(QString::fromUtf8(tool(QStringLiteral("wl-paste"), {QStringLiteral("-n")})),
-                 clip);
+    QTRY_COMPARE(QString::fromUtf8(tool(QStringLiteral("wl-paste"), {QStringLiteral("-n")})), clip);
     // The next copy elsewhere is the one change after ours: our write did not come back.
     copyElsewhere(QStringLiteral("later"));
     QTRY_COMPARE(clipboard.plainText(), QStringLiteral("later"));

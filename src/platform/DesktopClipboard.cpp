@@ -1,0 +1,33 @@
+#include "DesktopClipboard.h"
+
+#include "ClipboardLog.h"
+#include "DataControlClipboard.h"
+#include "SystemClipboard.h"
+
+#include <QGuiApplication>
+
+namespace DesktopClipboard {
+
+ClipboardAdapter adapter()
+{
+    static const ClipboardAdapter chosen = [] {
+        const ClipboardAdapter a =
+            chooseClipboardAdapter(ClipboardDesktop::current(QGuiApplication::platformName()));
+        if (a == ClipboardAdapter::FocusOnly)
+            qCWarning(lcClipboard) << "This desktop lets Lumrik see the clipboard only while its "
+                                      "window is active (no data-control protocol, no XWayland)";
+        else
+            qCInfo(lcClipboard) << "clipboard through" << clipboardAdapterName(a);
+        return a;
+    }();
+    return chosen;
+}
+
+std::unique_ptr<Clipboard> create()
+{
+    if (adapter() == ClipboardAdapter::DataControl)
+        return std::make_unique<DataControlClipboard>();
+    return std::make_unique<SystemClipboard>();
+}
+
+} // namespace DesktopClipboard

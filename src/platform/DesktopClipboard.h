@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ClipboardChoice.h"
+
+#include <memory>
+
+class Clipboard;
+
+// The clipboard adapter of the desktop Lumrik runs on, chosen once per run (the choice is
+// logged then); needs the application object.
+namespace DesktopClipboard {
+
+ClipboardAdapter adapter();
+std::unique_ptr<Clipboard> create();
+// False where the clipboard is seen only while a Lumrik window is active.
+inline bool followsWithoutFocus()
+{
+    return adapter() != ClipboardAdapter::FocusOnly;
+}
+
+} // namespace DesktopClipboard

@@ -1,0 +1,201 @@
+#include "E2eProfile.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+QByteArray run(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+               int *status = nullptr)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(20000))
+        p.kill();
+    if (status)
+        *status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput();
+}
+
+void stop(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000))
+        p.kill();
+    p.waitForFinished(1000);
+}
+
+} // namespace
+
+// Lumrik on a real Wayland compositor (headless sway with a tray bar), driven as a user of that
+// desktop would: other applications copy and paste with wl-clipboard while no Lumrik window has
+// the focus, and the phone sends clips through the local service.
+class TestWaylandEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void clipboardRoundTripWithoutFocus();
+    void trayItemIsRegistered();
+    void closingTheLastWindowWithoutTrayKeepsRunning();
+
+private:
+    QJsonObject call(const QByteArray &verb, const QString &path,
+                     const QJsonObject &body = QJsonObject());
+    QStringList clipsSent(const QString &body);
+    QProcessEnvironment profile(const QString &name);
+
+    QTemporaryDir dir;
+    QProcessEnvironment environment;
+    QNetworkAccessManager network;
+    QProcess sim;
+    QProcess lumrik;
+    QProcess lonelyBus; // a session bus where no tray host answers
+    QProcess lonely;    // an instance on that bus
+};
+
+QJsonObject TestWaylandEndToEnd::call(const QByteArray &verb, const QString &path,
+                                      const QJsonObject &body)
+{
+    QNetworkRequest request(QUrl(environment.value(s("LUMRIK_WEB_URL")) + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    std::unique_ptr<QNetworkReply> reply(
+        network.sendCustomRequest(request, verb, QJsonDocument(body).toJson()));
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+        return QJsonObject();
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+// The sources of the clips with this body that reached the service.
+QStringList TestWaylandEndToEnd::clipsSent(const QString &body)
+{
+    QStringList sources;
+    const QJsonArray clips =
+        call("GET", s("/_sim/ephemerals?type=clip")).value(s("ephemerals")).toArray();
+    for (const QJsonValue &clip : clips) {
+        if (clip[s("body")].toString() == body)
+            sources.append(clip[s("source_device_iden")].toString());
+    }
+    return sources;
+}
+
+QProcessEnvironment TestWaylandEndToEnd::profile(const QString &name)
+{
+    QProcessEnvironment env = environment;
+    env.insert(s("HOME"), dir.filePath(name));
+    env.insert(s("XDG_CONFIG_HOME"), dir.filePath(name + s("/config")));
+    env.insert(s("XDG_CACHE_HOME"), dir.filePath(name + s("/cache")));
+    QDir().mkpath(dir.filePath(name + s("/config")));
+    return env;
+}
+
+void TestWaylandEndToEnd::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qEnvironmentVariableIsEmpty("LUMRIK_TEST_KEYRING"))
+        QSKIP("needs a Wayland compositor and a keyring (run through with-sway.sh)");
+    QVERIFY(dir.isValid());
+    environment = QProcessEnvironment::systemEnvironment();
+    QVERIFY(E2eProfile::startService(sim, s(ORVENDEL_SIM), &environment));
+    const QString token = call("POST", s("/_sim/tokens")).value(s("access_token")).toString();
+    QVERIFY(!token.isEmpty());
+
+    const QProcessEnvironment env = profile(s("main"));
+    QVERIFY(E2eProfile::writeCarriedOverProfile(env.value(s("XDG_CONFIG_HOME")), token));
+    lumrik.setProgram(s(LUMRIK));
+    lumrik.setProcessEnvironment(env);
+    lumrik.setProcessChannelMode(QProcess::ForwardedChannels);
+    lumrik.start();
+    QVERIFY(lumrik.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(run(s(LUMRIK), {s("status")}, env).contains("Stream: connected"),
+                             20000);
+}
+
+void TestWaylandEndToEnd::cleanupTestCase()
+{
+    for (QProcess *p : {&lonely, &lonelyBus, &lumrik, &sim})
+        stop(*p);
+}
+
+void TestWaylandEndToEnd::clipboardRoundTripWithoutFocus()
+{
+    // An empty workspace has the focus: no Lumrik window can have it.
+    run(s("swaymsg"), {s("workspace 2")});
+    const QString copied = s("copied in another application ✓");
+    run(s("wl-copy"), {copied});
+    QTRY_COMPARE_WITH_TIMEOUT(clipsSent(copied).size(), 1, 15000);
+
+    const QString fromPhone = s("from the phone\nsecond line");
+    QVERIFY(!call("POST", s("/_sim/phone/clip"), {{s("body"), fromPhone}}).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(run(s("wl-paste"), {s("-n")})), fromPhone, 15000);
+    // Past the clipboard check that would send it back: only the phone's own clip is known.
+    QTest::qWait(4500);
+    QCOMPARE(clipsSent(fromPhone).size(), 1);
+}
+
+void TestWaylandEndToEnd::trayItemIsRegistered()
+{
+    QDBusInterface watcher(s("org.kde.StatusNotifierWatcher"), s("/StatusNotifierWatcher"),
+                           s("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus());
+    QVERIFY2(watcher.isValid(), "the bar's tray host is not on the bus");
+    const auto items = [&] {
+        return watcher.property("RegisteredStatusNotifierItems").toStringList();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!items().isEmpty(), 10000);
+}
+
+void TestWaylandEndToEnd::closingTheLastWindowWithoutTrayKeepsRunning()
+{
+    lonelyBus.start(s("dbus-daemon"),
+                    {s("--config-file=" SESSION_BUS_CONF), s("--nofork"), s("--print-address=1")});
+    QVERIFY(lonelyBus.waitForStarted());
+    QTRY_VERIFY(lonelyBus.canReadLine());
+    // Signed out, on a bus of its own where no tray host answers: the sign-in window opens.
+    QProcessEnvironment env = profile(s("lonely"));
+    env.insert(s("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(lonelyBus.readLine()).trimmed());
+    lonely.setProcessEnvironment(env);
+    lonely.setStandardOutputFile(dir.filePath(s("lonely.log")));
+    lonely.setProcessChannelMode(QProcess::MergedChannels);
+    lonely.start(s(LUMRIK), QStringList());
+    QVERIFY(lonely.waitForStarted());
+    const QString itsWindows = s("[pid=%1]").arg(lonely.processId());
+    const auto windows = [&] {
+        return run(s("swaymsg"), {s("-t"), s("get_tree")})
+            .count(QStringLiteral("\"pid\": %1,").arg(lonely.processId()).toUtf8());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(windows() > 0, 20000);
+    // Closed as the user would, through the compositor.
+    run(s("swaymsg"), {itsWindows + s(" kill")});
+    QTRY_COMPARE_WITH_TIMEOUT(windows(), 0, 10000);
+    QTest::qWait(1000);
+    QCOMPARE(lonely.state(), QProcess::Running);
+    int status = -1;
+    const QByteArray answer = run(s(LUMRIK), {s("status")}, env, &status);
+    QCOMPARE(status, 0);
+    QVERIFY2(answer.startsWith("Not signed in"), answer.constData());
+}
+
+QTEST_GUILESS_MAIN(TestWaylandEndToEnd)
+#include "tst_wayland_e2e.moc"
