@@ -3,7 +3,8 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
+
+class PortalRequest;
 
 // The desktop portal's screenshot request (org.freedesktop.portal.Screenshot). The portal
 // answers through a Request object whose Response signal ends the capture.
@@ -12,7 +13,6 @@ class ScreenshotPortal : public QObject
     Q_OBJECT
 public:
     explicit ScreenshotPortal(const QDBusConnection &bus, QObject *parent = nullptr);
-    ~ScreenshotPortal() override;
 
     // Interactive lets the user pick a window or an area where the portal offers that.
     void take(bool interactive);
@@ -23,14 +23,6 @@ signals:
     // No portal answered the request (not running, or no screenshot interface).
     void unavailable(const QString &reason);
 
-private slots:
-    void onResponse(uint response, const QVariantMap &results);
-
 private:
-    bool listenOn(const QString &requestPath);
-    void stopListening();
-
-    QDBusConnection bus;
-    QString listening;
-    bool done = false;
+    PortalRequest *portal;
 };
