@@ -8,16 +8,26 @@
 
 namespace DesktopClipboard {
 
+namespace {
+
+QString focusOnlyNote()
+{
+    return QStringLiteral("This desktop lets Lumrik see the clipboard only while its window is "
+                          "active");
+}
+
+} // namespace
+
 ClipboardAdapter adapter()
 {
     static const ClipboardAdapter chosen = [] {
         const ClipboardAdapter a =
             chooseClipboardAdapter(ClipboardDesktop::current(QGuiApplication::platformName()));
         if (a == ClipboardAdapter::FocusOnly)
-            qCWarning(lcClipboard) << "This desktop lets Lumrik see the clipboard only while its "
-                                      "window is active (no data-control protocol, no XWayland)";
+            qCWarning(lcClipboard).noquote()
+                << focusOnlyNote() << "(no data-control protocol, no XWayland)";
         else
-            qCInfo(lcClipboard) << "clipboard through" << clipboardAdapterName(a);
+            qCInfo(lcClipboard).noquote() << "clipboard through" << clipboardAdapterName(a);
         return a;
     }();
     return chosen;
@@ -28,6 +38,11 @@ std::unique_ptr<Clipboard> create()
     if (adapter() == ClipboardAdapter::DataControl)
         return std::make_unique<DataControlClipboard>();
     return std::make_unique<SystemClipboard>();
+}
+
+QString limitationNote()
+{
+    return adapter() == ClipboardAdapter::FocusOnly ? focusOnlyNote() : QString();
 }
 
 } // namespace DesktopClipboard

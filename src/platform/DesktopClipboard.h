@@ -2,6 +2,7 @@
 
 #include "ClipboardChoice.h"
 
+#include <QString>
 #include <memory>
 
 class Clipboard;
@@ -12,10 +13,8 @@ namespace DesktopClipboard {
 
 ClipboardAdapter adapter();
 std::unique_ptr<Clipboard> create();
-// False where the clipboard is seen only while a Lumrik window is active.
-inline bool followsWithoutFocus()
-{
-    return adapter() != ClipboardAdapter::FocusOnly;
-}
+// The one-line note beside the clipboard setting where the clipboard is seen only while a
+// Lumrik window is active; empty elsewhere.
+QString limitationNote();
 
 } // namespace DesktopClipboard
