@@ -32,6 +32,7 @@ DataControlClipboard::DataControlClipboard(QObject *parent)
     });
     connect(&watcher, &QProcess::readyReadStandardOutput, this, &DataControlClipboard::readReports);
     connect(&watcher, &QProcess::started, this, [this] {
+        running.start();
         if (!skipNextReport)
             setWatching(true);
     });
@@ -110,13 +111,22 @@ void DataControlClipboard::report(const QString &reported)
 void DataControlClipboard::watcherEnded()
 {
     setWatching(false);
-    // 1 s, 2 s, 4 s ... up to a minute between tries: a missing compositor costs nothing.
-    const int pause = 1000 << qMin(failures, 6);
+    // A watcher that ran a good while had no part in an earlier failure.
+    if (running.isValid() && running.hasExpired(60000))
+        failures = 0;
+    running.invalidate();
     if (failures == 0)
         qCWarning(lcClipboard) << "The clipboard watcher (wl-paste) stopped:"
                                << watcher.errorString() << "- starting it again";
+    if (failures == MaxFailures) {
+        // wl-paste that cannot watch this compositor (an older one without its protocol).
+        qCWarning(lcClipboard) << "The clipboard watcher keeps failing; clipboard sync is off "
+                                  "until Lumrik starts again";
+        return;
+    }
+    // 1 s, 2 s, 4 s ... between tries: a missing compositor costs next to nothing.
+    restart.start(1000 << failures);
     ++failures;
-    restart.start(qMin(pause, 60000));
 }
 
 qint64 DataControlClipboard::writePlainText(const QString &newText)

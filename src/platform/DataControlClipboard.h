@@ -2,6 +2,7 @@
 
 #include "Clipboard.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -11,7 +12,7 @@
 // The Wayland clipboard through the data-control protocol, which needs no window focus, by way
 // of wl-clipboard: `wl-paste --watch` reports every new selection that offers text, `wl-copy`
 // sets one. The watcher blocks on the compositor's socket, so nothing wakes up while nothing
-// is copied; when it dies (compositor restart) it is started again after a growing pause.
+// is copied; when it dies it is started again after a growing pause, six times in a row at most.
 class DataControlClipboard : public QObject, public Clipboard
 {
     Q_OBJECT
@@ -43,12 +44,14 @@ private:
     QProcess lister;
     QProcess watcher;
     QTimer restart;
+    QElapsedTimer running; // since the watcher started
     QByteArray partial;
     qint64 count = 0;
     QString text;
     bool watching = false;
     bool skipNextReport = false; // the selection the watcher finds at its start is no change
-    int failures = 0;
+    int failures = 0;            // in a row
+    static constexpr int MaxFailures = 6;
     // Set by our write until the watcher has reported it.
     bool ownChangePending = false;
     QString ownText;

@@ -37,6 +37,7 @@ private slots:
     void startsWithoutCountingTheClipboardItFinds();
     void copiesElsewhereAreCountedEachTime();
     void ownWriteIsPastedAndNotCounted();
+    void watcherIsStartedAgainAfterItDies();
 };
 
 void TestWaylandClipboard::initTestCase()
@@ -95,6 +96,28 @@ void TestWaylandClipboard::ownWriteIsPastedAndNotCounted()
     copyElsewhere(QStringLiteral("later"));
     QTRY_COMPARE(clipboard.plainText(), QStringLiteral("later"));
     QCOMPARE(clipboard.changeCount(), afterWrite + 1);
+}
+
+void TestWaylandClipboard::watcherIsStartedAgainAfterItDies()
+{
+    DataControlClipboard clipboard;
+    QTRY_VERIFY(clipboard.isWatching());
+    copyElsewhere(QStringLiteral("before the watcher died"));
+    QTRY_COMPARE(clipboard.changeCount(), 1);
+    const QByteArray watcher =
+        tool(QStringLiteral("pgrep"),
+             {QStringLiteral("-P"), QString::number(QCoreApplication::applicationPid()),
+              QStringLiteral("-x"), QStringLiteral("wl-paste")})
+            .trimmed();
+    QVERIFY(!watcher.isEmpty());
+    tool(QStringLiteral("kill"), {QString::fromLatin1(watcher)});
+    QTRY_VERIFY(!clipboard.isWatching());
+    QTRY_VERIFY_WITH_TIMEOUT(clipboard.isWatching(), 5000);
+    // What the new watcher finds is no new copy; the next copy is.
+    QCOMPARE(clipboard.changeCount(), 1);
+    copyElsewhere(QStringLiteral("after"));
+    QTRY_COMPARE(clipboard.plainText(), QStringLiteral("after"));
+    QCOMPARE(clipboard.changeCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWaylandClipboard)
