@@ -18,10 +18,12 @@ TestNotificationServer::~TestNotificationServer()
     stop();
 }
 
-bool TestNotificationServer::start()
+bool TestNotificationServer::start(const QString &busAddress)
 {
     QDBusConnection bus =
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+        busAddress.isEmpty()
+            ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName)
+            : QDBusConnection::connectToBus(busAddress, m_connectionName);
     return bus.isConnected() &&
            bus.registerObject(
                Path, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&

@@ -29,8 +29,9 @@ public:
     explicit TestNotificationServer(const QStringList &capabilities, QObject *parent = nullptr);
     ~TestNotificationServer() override;
 
-    // Takes the service name on a connection of its own; false when the bus refused.
-    bool start();
+    // Takes the service name on a connection of its own to the session bus, or to the bus at
+    // `busAddress`; false when the bus refused.
+    bool start(const QString &busAddress = QString());
     void stop();
 
     void setFailNotify(bool fail) { m_failNotify = fail; }

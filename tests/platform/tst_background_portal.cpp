@@ -1,67 +1,9 @@
 #include "BackgroundPortal.h"
+#include "FakeBackgroundPortal.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
-
-namespace {
-
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-
-} // namespace
-
-// A background portal on its own connection that answers as it is told, after its reply.
-class FakeBackgroundPortal : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Background")
-public:
-    FakeBackgroundPortal()
-        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                            QStringLiteral("fakePortal")))
-    {}
-    ~FakeBackgroundPortal() override
-    {
-        bus.unregisterService(kService);
-        bus.unregisterObject(kPath);
-        QDBusConnection::disconnectFromBus(QStringLiteral("fakePortal"));
-    }
-    bool registerOnBus()
-    {
-        return bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
-               bus.registerService(kService);
-    }
-
-    uint response = 0;
-    QVariantMap results;
-    QVariantMap options;
-
-public slots:
-    QDBusObjectPath RequestBackground(const QString &, const QVariantMap &requestOptions,
-                                      const QDBusMessage &message)
-    {
-        options = requestOptions;
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString path =
-            QStringLiteral("%1/request/%2/%3")
-                .arg(kPath, sender, options.value(QStringLiteral("handle_token")).toString());
-        QTimer::singleShot(0, this, [this, path] {
-            QDBusMessage signal = QDBusMessage::createSignal(
-                path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-            signal << response << results;
-            bus.send(signal);
-        });
-        return QDBusObjectPath(path);
-    }
-
-private:
-    QDBusConnection bus;
-};
 
 class TestBackgroundPortal : public QObject
 {
@@ -93,16 +35,17 @@ void TestBackgroundPortal::answer()
     FakeBackgroundPortal fake;
     fake.response = response;
     fake.results = results;
-    QVERIFY(fake.registerOnBus());
+    QVERIFY(fake.start());
 
     BackgroundPortal portal(QDBusConnection::sessionBus());
     QSignalSpy answered(&portal, &BackgroundPortal::answered);
     portal.request(QStringLiteral("Shows your pushes"));
     QTRY_COMPARE(answered.count(), 1);
     QCOMPARE(answered.at(0).at(0).toBool(), allowed);
-    QCOMPARE(fake.options.value(QStringLiteral("reason")).toString(),
+    QCOMPARE(fake.requests.size(), 1);
+    QCOMPARE(fake.requests[0].value(QStringLiteral("reason")).toString(),
              QStringLiteral("Shows your pushes"));
-    QCOMPARE(fake.options.value(QStringLiteral("autostart")).toBool(), false);
+    QCOMPARE(fake.requests[0].value(QStringLiteral("autostart")).toBool(), false);
 }
 
 void TestBackgroundPortal::withoutPortal()
