@@ -245,7 +245,25 @@ int main(int argc, char *argv[])
     parts.config = start.config;
     AppDelegate delegate(std::move(parts));
 
-    CommandServer commands(delegate);
+    CommandServer::Instance lent;
+    lent.desktop = [&delegate](const CommandLine &command) {
+        const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
+        return CommandReports::Report{result.output, result.status};
+    };
+    lent.store = [&delegate] {
+        return delegate.localStore();
+    };
+    lent.api = [&delegate] {
+        return delegate.pushAPI();
+    };
+    lent.signedIn = [&delegate] {
+        return !delegate.signedOut();
+    };
+    lent.connected = [&delegate] {
+        return delegate.isConnected();
+    };
+    lent.hub = delegate.eventHub();
+    CommandServer commands(std::move(lent));
     instance.setSessionHandler([&commands](const QStringList &args, CommandSession *session) {
         commands.handle(args, session);
     });

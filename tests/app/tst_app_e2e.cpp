@@ -1,7 +1,7 @@
 // End to end: orvendel-sim and lumrik as real processes (offscreen), a real keyring and a
 // stand-in notification server on a private session bus. The browser's redirect reaches the
 // running lumrik through a second lumrik process, as it does on a desktop.
-#include "../platform/TestNotificationServer.h"
+#include "TestNotificationServer.h"
 #include "Base64.h"
 #include "ComputerIdentity.h"
 #include "HardwareAddress.h"

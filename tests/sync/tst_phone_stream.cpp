@@ -1,4 +1,4 @@
-#include "../platform/TestNotificationServer.h"
+#include "TestNotificationServer.h"
 #include "EventHandlerHost.h"
 #include "FreedesktopNotifications.h"
 #include "NotificationController.h"

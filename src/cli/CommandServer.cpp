@@ -2,8 +2,6 @@
 
 #include "AgeText.h"
 #include "Alert.h"
-#include "AppDelegate.h"
-#include "CommandDispatcher.h"
 #include "CommandReports.h"
 #include "CommandSession.h"
 #include "CommandTexts.h"
@@ -43,7 +41,8 @@ QString printedIden(const QJsonValue &reply)
 
 } // namespace
 
-CommandServer::CommandServer(AppDelegate &d, QObject *parent) : QObject(parent), delegate(d) {}
+CommandServer::CommandServer(Instance i, QObject *parent) : QObject(parent), instance(std::move(i))
+{}
 
 CommandServer::~CommandServer() = default;
 
@@ -77,19 +76,19 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
         return;
     }
     if (!command.isScripting()) {
-        const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
+        const CommandReports::Report result = instance.desktop(command);
         session->finish(result.output, result.status);
         return;
     }
-    LocalStore *store = delegate.localStore();
+    LocalStore *store = instance.store();
     if (command.action == CommandLine::Action::Status) {
         const CommandReports::Report r = CommandReports::status(
-            store, !delegate.signedOut(), Preferences().string(Preferences::UserEmail),
-            delegate.isConnected());
+            store, instance.signedIn(), Preferences().string(Preferences::UserEmail),
+            instance.connected());
         session->finish(r.output, r.status);
         return;
     }
-    if (delegate.signedOut() || !delegate.pushAPI() || !store) {
+    if (!instance.signedIn() || !instance.api() || !store) {
         session->finish(NotSignedIn, 1);
         return;
     }
@@ -134,15 +133,15 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
 
 void CommandServer::push(const CommandLine &command, CommandSession *session)
 {
-    const QList<TargetMatch::Entry> entries = CommandReports::pushTargets(*delegate.localStore());
+    const QList<TargetMatch::Entry> entries = CommandReports::pushTargets(*instance.store());
     const TargetMatch match = TargetMatch::find(entries, command.to);
     if (!match.found()) {
         session->finish(match.errorText(command.to), 2);
         return;
     }
-    const QList<PushTarget> targets = PushTargetList::loadDevices(*delegate.localStore());
+    const QList<PushTarget> targets = PushTargetList::loadDevices(*instance.store());
     const PushTarget target = targets.value(match.index);
-    OrvendelAPI &api = *delegate.pushAPI();
+    OrvendelAPI &api = *instance.api();
     auto *job = new ServiceRequestJob(session, &printedIden);
 
     const int tab = tabOf(command.kind);
@@ -175,7 +174,7 @@ void CommandServer::push(const CommandLine &command, CommandSession *session)
 
 void CommandServer::sms(const CommandLine &command, CommandSession *session)
 {
-    const QList<SmsSender::Phone> phones = SmsSender::phones(*delegate.localStore());
+    const QList<SmsSender::Phone> phones = SmsSender::phones(*instance.store());
     QList<TargetMatch::Entry> entries;
     for (const SmsSender::Phone &p : phones)
         entries.append({CommandTexts::kindName(p.type), p.name, p.iden});
@@ -185,13 +184,12 @@ void CommandServer::sms(const CommandLine &command, CommandSession *session)
         return;
     }
     auto *job = new ServiceRequestJob(session);
-    job->setTransfer(SmsSender::send(*delegate.pushAPI(), phones.at(match.index).iden, command.to,
+    job->setTransfer(SmsSender::send(*instance.api(), phones.at(match.index).iden, command.to,
                                      command.text, job->resultCallback()));
 }
 
 void CommandServer::watch(const CommandLine &command, CommandSession *session)
 {
-    auto *watcher =
-        new WatchCommand(*delegate.localStore(), *delegate.eventHub(), command.json, session);
+    auto *watcher = new WatchCommand(*instance.store(), *instance.hub, command.json, session);
     connect(this, &CommandServer::mirrorReceived, watcher, &WatchCommand::showMirror);
 }

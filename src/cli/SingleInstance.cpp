@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "AppLog.h"
+#include "CliLog.h"
 #include "CommandSession.h"
 #include "LocalMessage.h"
 #include "Preferences.h"
@@ -71,14 +71,14 @@ SingleInstance::Role SingleInstance::forwardOrListen(const QStringList &argument
                                                      Answer *answer, int timeoutMs)
 {
     if (name.isEmpty()) {
-        qCWarning(lcApp) << "no private folder for the single-instance socket";
+        qCWarning(lcCli) << "no private folder for the single-instance socket";
         return Role::Failed;
     }
     // Two starts at once (autostart and the browser) take turns: the second one finds the
     // first listening.
     QLockFile lock(name + QStringLiteral(".lock"));
     if (!lock.tryLock(10 * timeoutMs)) {
-        qCWarning(lcApp) << "another start of Lumrik holds the single-instance lock";
+        qCWarning(lcCli) << "another start of Lumrik holds the single-instance lock";
         return Role::NoAnswer;
     }
     const Role role = forward(arguments, answer, timeoutMs);
@@ -103,7 +103,7 @@ SingleInstance::Role SingleInstance::forward(const QStringList &arguments, Answe
         return Role::NoAnswer;
     }
     if (!peerIsThisUser(socket)) {
-        qCWarning(lcApp) << "the single-instance socket belongs to another user";
+        qCWarning(lcCli) << "the single-instance socket belongs to another user";
         return Role::Failed;
     }
     socket.write(LocalMessage::frame(LocalMessage::request(arguments)));
@@ -140,14 +140,14 @@ bool SingleInstance::listen()
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
-        qCWarning(lcApp) << "cannot listen for other instances:" << server->errorString();
+        qCWarning(lcCli) << "cannot listen for other instances:" << server->errorString();
         return false;
     }
     connect(server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             if (!peerIsThisUser(*socket)) {
-                qCWarning(lcApp) << "refused a connection from another user";
+                qCWarning(lcCli) << "refused a connection from another user";
                 socket->abort();
                 continue;
             }
@@ -173,7 +173,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         request = LocalMessage::parseRequest(payload);
     auto *session = new CommandSession(socket);
     if (!request.ok()) {
-        qCWarning(lcApp) << "refused a"
+        qCWarning(lcCli) << "refused a"
                          << (request.error == LocalMessage::Request::Error::OtherVersion
                                  ? "request of another version"
                                  : "malformed or too large request")

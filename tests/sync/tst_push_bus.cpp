@@ -1,4 +1,4 @@
-#include "../platform/TestNotificationServer.h"
+#include "TestNotificationServer.h"
 #include "FreedesktopNotifications.h"
 #include "NotifyFixture.h"
 #include "OrvendelSim.h"
