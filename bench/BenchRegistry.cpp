@@ -16,6 +16,8 @@ QList<Entry> &entries()
     return list;
 }
 
+int repeats = 1;
+
 } // namespace
 
 BenchRegistry::Registration::Registration(const QStringList &figures, RunFunction run)
@@ -50,4 +52,14 @@ void BenchRegistry::report(const QString &figure, double value, const QString &u
 {
     std::printf("BENCH %s %.3f %s\n", qPrintable(figure), value, qPrintable(unit));
     std::fflush(stdout);
+}
+
+int BenchRegistry::runs()
+{
+    return repeats;
+}
+
+void BenchRegistry::setRuns(int runs)
+{
+    repeats = qMax(1, runs);
 }

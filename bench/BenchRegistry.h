@@ -21,4 +21,8 @@ public:
     static QStringList figureNames();
 
     static void report(const QString &figure, double value, const QString &unit);
+
+    // How many times a benchmark that repeats itself whole runs ("--runs N"); at least 1.
+    static int runs();
+    static void setRuns(int runs);
 };

@@ -14,6 +14,12 @@
 //                      that exited counts every note not stored by then.
 //   chaos_recovery_s:  seconds from chaos off to the store holding every note (goal <= 40 s);
 //                      120 when it never did.
+//   chaos_quiet_listings_per_min: listings the probe started in the 60 s after that (and at
+//                      least 35 s after chaos off, the longest pause before a failed listing is
+//                      tried again, and its run), with the service healthy and nothing changing
+//                      (goal 0: no polling, no listing left retrying).
+// With --runs N the whole run is repeated N times; each run's figures are logged and the worst
+// of each figure is reported.
 
 #include "BenchRegistry.h"
 #include "BenchService.h"
@@ -28,9 +34,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -38,6 +46,9 @@ namespace {
 constexpr int kNotes = 1000;
 constexpr int kNoteIntervalMs = 200;
 constexpr int kRecoveryCapS = 120;
+constexpr int kQuietS = 60;
+// The longest pause before a failed listing is tried again, and a few seconds for it to run.
+constexpr int kSettleS = 35;
 
 class ChaosRun
 {
@@ -46,7 +57,8 @@ public:
     bool startProbe(const QTemporaryDir &dir);
     QJsonObject control(const QByteArray &method, const QString &path,
                         const QJsonObject &body = QJsonObject());
-    int storedOf(const QString &storeFile, const QStringList &idens) const;
+    // The notes among idens that the store holds.
+    QSet<QString> storedOf(const QString &storeFile, const QStringList &idens) const;
     void stop();
 
     QProcess service;
@@ -118,9 +130,9 @@ QJsonObject ChaosRun::control(const QByteArray &method, const QString &path,
     return QJsonDocument::fromJson(reply->readAll()).object();
 }
 
-int ChaosRun::storedOf(const QString &storeFile, const QStringList &idens) const
+QSet<QString> ChaosRun::storedOf(const QString &storeFile, const QStringList &idens) const
 {
-    int stored = 0;
+    QSet<QString> stored;
     const QByteArray path = storeFile.toUtf8();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -132,7 +144,7 @@ int ChaosRun::storedOf(const QString &storeFile, const QStringList &idens) const
                 const QByteArray key = iden.toUtf8();
                 sqlite3_bind_text(statement, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
                 if (sqlite3_step(statement) == SQLITE_ROW)
-                    ++stored;
+                    stored.insert(iden);
                 sqlite3_reset(statement);
             }
         }
@@ -152,18 +164,59 @@ void ChaosRun::stop()
     }
 }
 
-void runChaos()
+struct ChaosFigures {
+    int lost = 0;
+    double recoveryS = 0;
+    double quietListingsPerMinute = 0;
+};
+
+// The collections of the listings the service was asked for since its request log was last
+// emptied, one entry per listing (later pages continue a listing).
+QStringList listingsIn(const QJsonArray &requests)
+{
+    static const QStringList collections = {
+        QStringLiteral("/v2/pushes"),        QStringLiteral("/v2/devices"),
+        QStringLiteral("/v2/contacts"),      QStringLiteral("/v2/grants"),
+        QStringLiteral("/v2/subscriptions"), QStringLiteral("/v2/channels")};
+    QStringList listings;
+    for (const QJsonValue &value : requests) {
+        const QString target = value.toObject().value(QLatin1String("target")).toString();
+        const QString path = target.section(QLatin1Char('?'), 0, 0);
+        if (collections.contains(path) && !target.contains(QLatin1String("cursor=")))
+            listings.append(path);
+    }
+    return listings;
+}
+
+// Which notes (numbered from 1 in sending order) are missing, as ranges: "12-15, 980".
+QString missingNotes(const QStringList &idens, const QSet<QString> &stored)
+{
+    QStringList ranges;
+    for (int i = 0; i < idens.size(); ++i) {
+        if (stored.contains(idens.at(i)))
+            continue;
+        int last = i;
+        while (last + 1 < idens.size() && !stored.contains(idens.at(last + 1)))
+            ++last;
+        ranges.append(last == i ? QString::number(i + 1)
+                                : QStringLiteral("%1-%2").arg(i + 1).arg(last + 1));
+        i = last;
+    }
+    return ranges.join(QStringLiteral(", "));
+}
+
+std::optional<ChaosFigures> runChaosOnce()
 {
     QTemporaryDir dir;
     ChaosRun run;
     if (!run.startService()) {
         qWarning("chaos: the local service did not start");
-        return;
+        return std::nullopt;
     }
     if (!run.startProbe(dir)) {
         qWarning("chaos: the probe did not finish its first synchronisation");
         run.stop();
-        return;
+        return std::nullopt;
     }
 
     run.control("POST", QStringLiteral("/_sim/chaos"),
@@ -198,26 +251,74 @@ void runChaos()
                                       .toArray())
         idens.append(iden.toString());
     const QString storeFile = dir.filePath(QStringLiteral("data/Lumrik.storedata"));
-    int stored = run.storedOf(storeFile, idens);
-    while (stored < idens.size() && recovery.elapsed() < kRecoveryCapS * 1000 &&
+    QSet<QString> stored = run.storedOf(storeFile, idens);
+    while (stored.size() < idens.size() && recovery.elapsed() < kRecoveryCapS * 1000 &&
            run.probe.state() == QProcess::Running) {
         QThread::msleep(250);
         stored = run.storedOf(storeFile, idens);
     }
-    const double seconds =
-        stored == idens.size() ? recovery.elapsed() / 1000.0 : double(kRecoveryCapS);
+    ChaosFigures figures;
+    figures.lost = kNotes - int(stored.size());
+    figures.recoveryS =
+        stored.size() == idens.size() ? recovery.elapsed() / 1000.0 : double(kRecoveryCapS);
+    if (stored.size() < idens.size())
+        qInfo().noquote() << "chaos: notes never stored:" << missingNotes(idens, stored);
+
+    // Quiet time: no change on the service and no faults. Listings that failed under the
+    // faults are tried again within the longest retry pause; after that nothing should be
+    // listed.
+    QThread::msleep(quint64(qMax<qint64>(0, kSettleS * 1000 - recovery.elapsed())));
+    run.control("DELETE", QStringLiteral("/_sim/requests"));
+    QThread::msleep(kQuietS * 1000);
+    const QStringList quietListings =
+        listingsIn(run.control("GET", QStringLiteral("/_sim/requests"))
+                       .value(QLatin1String("requests"))
+                       .toArray());
+    figures.quietListingsPerMinute = quietListings.size() * 60.0 / kQuietS;
+    if (!quietListings.isEmpty())
+        qInfo().noquote() << "chaos: listed in quiet time:" << quietListings.join(u' ');
+
     if (run.probe.state() != QProcess::Running)
         qWarning("chaos: the probe exited");
     if (idens.size() != kNotes)
         qWarning("chaos: the friend sent %d notes of %d", int(idens.size()), kNotes);
-    BenchRegistry::report(QStringLiteral("chaos_pushes_lost"), double(kNotes - stored),
-                          QStringLiteral("pushes"));
-    BenchRegistry::report(QStringLiteral("chaos_recovery_s"), seconds, QStringLiteral("s"));
     run.stop();
+    return figures;
+}
+
+void runChaos()
+{
+    std::optional<ChaosFigures> worst;
+    for (int i = 1; i <= BenchRegistry::runs(); ++i) {
+        const std::optional<ChaosFigures> figures = runChaosOnce();
+        if (!figures)
+            return;
+        qInfo().noquote() << QStringLiteral("chaos: run %1: %2 lost, recovery %3 s, quiet-time "
+                                            "listings %4 per minute")
+                                 .arg(i)
+                                 .arg(figures->lost)
+                                 .arg(figures->recoveryS, 0, 'f', 1)
+                                 .arg(figures->quietListingsPerMinute, 0, 'f', 1);
+        if (!worst) {
+            worst = figures;
+            continue;
+        }
+        worst->lost = qMax(worst->lost, figures->lost);
+        worst->recoveryS = qMax(worst->recoveryS, figures->recoveryS);
+        worst->quietListingsPerMinute =
+            qMax(worst->quietListingsPerMinute, figures->quietListingsPerMinute);
+    }
+    BenchRegistry::report(QStringLiteral("chaos_pushes_lost"), double(worst->lost),
+                          QStringLiteral("pushes"));
+    BenchRegistry::report(QStringLiteral("chaos_recovery_s"), worst->recoveryS,
+                          QStringLiteral("s"));
+    BenchRegistry::report(QStringLiteral("chaos_quiet_listings_per_min"),
+                          worst->quietListingsPerMinute, QStringLiteral("listings/min"));
 }
 
 const BenchRegistry::Registration registration({QStringLiteral("chaos_pushes_lost"),
-                                                QStringLiteral("chaos_recovery_s")},
+                                                QStringLiteral("chaos_recovery_s"),
+                                                QStringLiteral("chaos_quiet_listings_per_min")},
                                                &runChaos);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <utility>
 
 SimStreamServer::SimStreamServer(TokenCheck check, QObject *parent)
     : QObject(parent), m_check(std::move(check)),
@@ -67,21 +68,38 @@ void SimStreamServer::send(const QJsonObject &message)
 
 void SimStreamServer::sendText(const QString &text)
 {
-    if (m_stalled)
-        return;
-    for (const QPointer<QWebSocket> &client : std::as_const(m_clients)) {
-        if (client)
-            client->sendTextMessage(text);
-    }
+    for (const QPointer<QWebSocket> &client : std::as_const(m_clients))
+        deliver(client, Frame{text, QByteArray(), false});
 }
 
 void SimStreamServer::sendBinary(const QByteArray &data)
 {
-    if (m_stalled)
+    for (const QPointer<QWebSocket> &client : std::as_const(m_clients))
+        deliver(client, Frame{QString(), data, true});
+}
+
+void SimStreamServer::deliver(QWebSocket *client, const Frame &frame)
+{
+    if (!client)
         return;
-    for (const QPointer<QWebSocket> &client : std::as_const(m_clients)) {
-        if (client)
-            client->sendBinaryMessage(data);
+    if (m_stalled)
+        m_held.append(Held{client, frame});
+    else if (frame.isBinary)
+        client->sendBinaryMessage(frame.binary);
+    else
+        client->sendTextMessage(frame.text);
+}
+
+void SimStreamServer::setStalled(bool stalled)
+{
+    m_stalled = stalled;
+    if (stalled)
+        return;
+    // Connections closed meanwhile have gone from m_clients; what was held for them is lost.
+    const QList<Held> held = std::exchange(m_held, {});
+    for (const Held &h : held) {
+        if (h.client && m_clients.contains(h.client))
+            deliver(h.client, h.frame);
     }
 }
 

@@ -35,8 +35,10 @@ public:
     void relayEphemeral(const QJsonObject &push);
     // Closes every stream connection (as when the service restarts).
     void dropAll();
-    // A stalled stream stays open but sends nothing (no tickles, relays or nops) until resumed.
-    void setStalled(bool stalled) { m_stalled = stalled; }
+    // A stalled stream stays open but sends nothing (no tickles, relays or nops) until resumed;
+    // then each connection still open gets what was held back for it, in order, as a network
+    // path that stops carrying data and recovers delivers it late but whole.
+    void setStalled(bool stalled);
     bool isStalled() const { return m_stalled; }
 
 signals:
@@ -45,10 +47,22 @@ signals:
 
 private:
     void accept();
+    struct Frame {
+        QString text;
+        QByteArray binary;
+        bool isBinary = false;
+    };
+    void deliver(QWebSocket *client, const Frame &frame);
+
+    struct Held {
+        QPointer<QWebSocket> client;
+        Frame frame;
+    };
 
     TokenCheck m_check;
     QWebSocketServer *m_server;
     QTimer *m_nopTimer;
     QList<QPointer<QWebSocket>> m_clients;
+    QList<Held> m_held;
     bool m_stalled = false;
 };

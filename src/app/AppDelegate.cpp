@@ -45,6 +45,7 @@ const QStringList &accountKeys()
         Preferences::ApiKey,
         Preferences::ThisDevice,
         Preferences::LastModified,
+        Preferences::PushesListedTo,
         Preferences::LastModifiedDevices,
         Preferences::LastModifiedContacts,
         Preferences::LastModifiedGrants,

@@ -25,6 +25,11 @@ public:
     static inline const QString LastModifiedSubscriptions =
         QStringLiteral("lastModifiedSubscriptions");
     static inline const QString LastModifiedChannels = QStringLiteral("lastModifiedChannels");
+    // How far the last push listing that completed got: the newest "modified" it saw, or where
+    // it started. The next push listing starts there at the latest, so that pushes on pages a
+    // failed listing never got are not skipped because the pages it did get moved
+    // "lastModified" past them, also after a restart.
+    static inline const QString PushesListedTo = QStringLiteral("pushesListedTo");
     // When the current sign-in completed (seconds since the epoch): the first push
     // synchronisation after it stores older pushes without announcing them.
     static inline const QString SignInTime = QStringLiteral("signInTime");

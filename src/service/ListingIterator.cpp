@@ -44,13 +44,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     if (isEndless(cursor)) {
         takePage(reply);
         save();
-        end();
-        const QJsonObject failure{
-            {QStringLiteral("error"),
-             QJsonObject{
-                 {QStringLiteral("message"),
-                  QStringLiteral("The service's listing of %1 does not end.").arg(member)}}}};
-        Utility::callIfAlive(result.callback, result.sender, QJsonValue(failure));
+        fail(QStringLiteral("The service's listing of %1 does not end.").arg(member));
         return;
     }
     if (!cursor.isNull())
@@ -60,9 +54,21 @@ void ListingIterator::internalCallback(const QJsonValue &value)
         return;
 
     const QJsonValue report = takeReport();
-    save();
+    // A listing the store could not keep has not brought it up to date.
+    if (!save()) {
+        fail(QStringLiteral("The listing of %1 could not be saved.").arg(member));
+        return;
+    }
     end();
     Utility::callIfAlive(result.callback, result.sender, report);
+}
+
+void ListingIterator::fail(const QString &message)
+{
+    end();
+    const QJsonObject failure{
+        {QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), message}}}};
+    Utility::callIfAlive(result.callback, result.sender, QJsonValue(failure));
 }
 
 bool ListingIterator::isEndless(const QString &cursor)

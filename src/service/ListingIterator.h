@@ -44,14 +44,17 @@ protected:
     virtual void takePage(const QJsonObject &reply) = 0;
     // What the finished listing reports; forgets what was collected.
     virtual QJsonValue takeReport() = 0;
-    // Forgets what was collected and saves what the listing wrote to the store.
-    virtual void save() = 0;
+    // Forgets what was collected and saves what the listing wrote to the store; false when the
+    // store could not keep it.
+    virtual bool save() = 0;
 
 private:
     void requestPage(const QString &cursor);
     void internalCallback(const QJsonValue &reply);
     void internalErrback(const ServiceError &error);
     bool isEndless(const QString &cursor);
+    // Ends the listing with an error envelope carrying the message.
+    void fail(const QString &message);
     void end();
 
     const QPointer<QNetworkAccessManager> network;

@@ -12,7 +12,8 @@ class ListingSink
 public:
     virtual ~ListingSink() = default;
     virtual void putPush(const QJsonObject &push) = 0;
-    virtual void savePushes() = 0;
+    // Whether what was put before is now kept.
+    virtual bool savePushes() = 0;
     virtual void putRecord(const QJsonObject &record, RecordKind kind) = 0;
-    virtual void saveRecords() = 0;
+    virtual bool saveRecords() = 0;
 };

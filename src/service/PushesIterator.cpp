@@ -59,9 +59,8 @@ QJsonValue PushesIterator::takeReport()
     return userPushes;
 }
 
-void PushesIterator::save()
+bool PushesIterator::save()
 {
     procPushes.reset();
-    if (sink)
-        sink->savePushes();
+    return !sink || sink->savePushes();
 }

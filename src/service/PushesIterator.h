@@ -30,7 +30,7 @@ private:
                    std::shared_ptr<ListingSink> sink, ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
-    void save() override;
+    bool save() override;
 
     struct Collected {
         qint64 count = 0;

@@ -88,9 +88,8 @@ QJsonValue RecordIterator::takeReport()
     return userRecords;
 }
 
-void RecordIterator::save()
+bool RecordIterator::save()
 {
     procRecords.reset();
-    if (sink)
-        sink->saveRecords();
+    return !sink || sink->saveRecords();
 }

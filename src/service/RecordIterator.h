@@ -28,7 +28,7 @@ private:
                    ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
-    void save() override;
+    bool save() override;
 
     const QString member;
     const QStringList required; // members an active object needs to be listed

@@ -210,16 +210,22 @@ bool LocalStore::save(const char *entityName)
     return false;
 }
 
-void LocalStore::savePushes()
+bool LocalStore::savePushes()
 {
-    if (save("PushModel") && hub)
+    if (!save("PushModel"))
+        return false;
+    if (hub)
         emit hub->NotificationPushesUpdated();
+    return true;
 }
 
-void LocalStore::saveDevices()
+bool LocalStore::saveDevices()
 {
-    if (save("DeviceModel") && hub)
+    if (!save("DeviceModel"))
+        return false;
+    if (hub)
         emit hub->NotificationDevicesUpdated();
+    return true;
 }
 
 void LocalStore::clearStores()

@@ -53,8 +53,9 @@ public:
 
     void updateInsertOrDeletePush(const QJsonObject &push);
     void updateInsertOrDeleteDevice(const QJsonObject &object, int kind);
-    void savePushes();
-    void saveDevices();
+    // False when the save failed: what was written since the last save may be lost.
+    bool savePushes();
+    bool saveDevices();
     void clearStores();
 
     std::optional<DeviceModel> newestModifiedOfKind(int kind);

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QTimer>
+#include <utility>
 
 ListingGate::ListingGate(Starter start, QObject *parent)
     : QObject(parent), starter(std::move(start)), retryTimer(new QTimer(this))
@@ -42,14 +43,12 @@ void ListingGate::begin()
 {
     retryTimer->stop();
     dirty = false;
-    failed = false;
-    QObject *listing = starter(ResultCallback(
-        this,
-        [this](const QJsonValue &reply) {
-            if (reply.toObject().contains(QLatin1String("error")))
-                failed = true;
-        },
-        [this](const ServiceError &) { failed = true; }));
+    report.reset();
+    // An error envelope or a failure leaves no report.
+    QObject *listing = starter(ResultCallback(this, [this](const QJsonValue &reply) {
+        if (!reply.toObject().contains(QLatin1String("error")))
+            report = reply;
+    }));
     running = listing;
     if (listing)
         connect(listing, &QObject::destroyed, this, &ListingGate::ended);
@@ -58,9 +57,10 @@ void ListingGate::begin()
 void ListingGate::ended()
 {
     running = nullptr;
-    const bool completed = !failed;
+    const std::optional<QJsonValue> outcome = std::exchange(report, std::nullopt);
+    const bool completed = outcome.has_value();
     if (endHandler)
-        endHandler(completed);
+        endHandler(completed, outcome.value_or(QJsonValue()));
     if (dirty) {
         begin();
     } else if (!completed) {

@@ -71,7 +71,8 @@ NotificationController::NotificationController(EventHandlerHost *h, DesktopNotif
             this);
     }
     pushGate = new ListingGate([this](ResultCallback rc) { return startPushListing(rc); }, this);
-    pushGate->setEndHandler([this](bool completed) { pushListingEnded(completed); });
+    pushGate->setEndHandler(
+        [this](bool completed, const QJsonValue &report) { pushListingEnded(completed, report); });
 
     if (center)
         center->setListener(this);
@@ -176,18 +177,24 @@ QObject *NotificationController::startPushListing(ResultCallback rc)
     OrvendelAPI *api = pushAPI();
     if (!api)
         return nullptr;
-    pushListingFrom = Preferences().doubleValue(Preferences::LastModified);
-    if (pushListingFloor)
-        pushListingFrom = qMin(pushListingFrom, *pushListingFloor);
+    // "lastModified" follows what is stored, which may be the first pages of a listing that
+    // failed (or of one started elsewhere): never start past the last completed listing.
+    const Preferences prefs;
+    pushListingFrom = prefs.doubleValue(Preferences::LastModified);
+    if (prefs.contains(Preferences::PushesListedTo))
+        pushListingFrom = qMin(pushListingFrom, prefs.doubleValue(Preferences::PushesListedTo));
     return api->getPushes(QString(), false, pushListingFrom, std::move(rc)).data();
 }
 
-void NotificationController::pushListingEnded(bool completed)
+void NotificationController::pushListingEnded(bool completed, const QJsonValue &report)
 {
-    if (completed)
-        pushListingFloor.reset();
-    else
-        pushListingFloor = qMin(pushListingFloor.value_or(pushListingFrom), pushListingFrom);
+    // A completed listing saw every push modified after where it started, up to the newest it
+    // was given; after a failed one the next starts where it did.
+    const double newest = report.toObject().value(QLatin1String("modified")).toDouble(0.0);
+    Preferences prefs;
+    prefs.setValue(Preferences::PushesListedTo,
+                   completed ? qMax(pushListingFrom, newest) : pushListingFrom);
+    prefs.sync();
 }
 
 void NotificationController::userSignin()

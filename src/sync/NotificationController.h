@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <array>
-#include <optional>
 
 class EventHandlerHost;
 class ListingGate;
@@ -69,7 +68,7 @@ public:
 private:
     ListingGate *gateOf(int kind) const;
     QObject *startPushListing(ResultCallback rc);
-    void pushListingEnded(bool completed);
+    void pushListingEnded(bool completed, const QJsonValue &report);
 
     EventHandlerHost *host;
     DesktopNotifications *center;
@@ -78,7 +77,4 @@ private:
     std::array<ListingGate *, 5> recordGates{};
     ListingGate *pushGate = nullptr;
     double pushListingFrom = 0;
-    // Where the next push listing starts when one ended early: the pages it saved may have
-    // moved "lastModified" past pushes that were on the pages it never got.
-    std::optional<double> pushListingFloor;
 };

@@ -6,10 +6,9 @@ void StoreListingSink::putPush(const QJsonObject &push)
         store->updateInsertOrDeletePush(push);
 }
 
-void StoreListingSink::savePushes()
+bool StoreListingSink::savePushes()
 {
-    if (store)
-        store->savePushes();
+    return store && store->savePushes();
 }
 
 void StoreListingSink::putRecord(const QJsonObject &record, RecordKind kind)
@@ -18,8 +17,7 @@ void StoreListingSink::putRecord(const QJsonObject &record, RecordKind kind)
         store->updateInsertOrDeleteDevice(record, kind);
 }
 
-void StoreListingSink::saveRecords()
+bool StoreListingSink::saveRecords()
 {
-    if (store)
-        store->saveDevices();
+    return store && store->saveDevices();
 }

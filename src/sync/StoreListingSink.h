@@ -13,9 +13,9 @@ public:
     explicit StoreListingSink(LocalStore &store) : store(&store) {}
 
     void putPush(const QJsonObject &push) override;
-    void savePushes() override;
+    bool savePushes() override;
     void putRecord(const QJsonObject &record, RecordKind kind) override;
-    void saveRecords() override;
+    bool saveRecords() override;
 
 private:
     // A listing may still be running when its store goes: it then keeps nothing.

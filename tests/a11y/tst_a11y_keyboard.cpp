@@ -10,6 +10,7 @@
 #include "PushesViewController.h"
 #include "RecordKind.h"
 #include "RecordsListView.h"
+#include "SendPushWindowController.h"
 #include "SharePushWindowController.h"
 #include "SignedWindowController.h"
 
@@ -170,17 +171,24 @@ void KeyboardTest::dialogs()
     if (escaped)
         QCOMPARE(escaped->result(), int(QDialog::Rejected));
 
-    // Return presses the main button.
+    // Return presses the main button; in the send window, where Return belongs to the fields,
+    // Ctrl+Return does.
     dialog = open(*a);
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QPushButton *button = defaultButton(dialog);
+    const bool sendWindow = qobject_cast<SendPushWindowController *>(dialog);
+    if (sendWindow) {
+        QVERIFY(!button);
+        button = dialog->findChild<QPushButton *>(QStringLiteral("sendButton"));
+    }
     QVERIFY(button);
     QCOMPARE(AccessibleWalker::interfaceOf(button)->text(QAccessible::Name), main);
     if (!button->isEnabled())
         return;
     QSignalSpy pressed(button, &QPushButton::clicked);
-    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return,
+                    sendWindow ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(pressed.size(), 1);
 }
 

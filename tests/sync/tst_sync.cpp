@@ -7,7 +7,10 @@
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
+#include "PushRunner.h"
+#include "PushesIterator.h"
 #include "RecordKind.h"
+#include "SimStreamServer.h"
 #include "StoreListingSink.h"
 #include "TestSandbox.h"
 
@@ -50,6 +53,29 @@ double newestOnService(const SimAccount *account, SimAccount::Kind kind)
     return newest;
 }
 
+// Keeps nothing of the first push listing and says so, as a store whose save failed and was
+// rolled back (a full disk); keeps everything after that.
+class FirstPushSaveLost : public StoreListingSink
+{
+public:
+    using StoreListingSink::StoreListingSink;
+    void putPush(const QJsonObject &push) override
+    {
+        if (firstLost)
+            StoreListingSink::putPush(push);
+    }
+    bool savePushes() override
+    {
+        if (firstLost)
+            return StoreListingSink::savePushes();
+        firstLost = true;
+        return false;
+    }
+
+private:
+    bool firstLost = false;
+};
+
 QByteArray pngOf(const QImage &image)
 {
     QByteArray png;
@@ -78,7 +104,10 @@ private slots:
     void ticklesDuringAListingAddOneMore_data();
     void ticklesDuringAListingAddOneMore();
     void failedListingTriedAgain();
+    void pushesOnPagesNeverReceivedAreFetchedLater_data();
     void pushesOnPagesNeverReceivedAreFetchedLater();
+    void pushAnnouncedDuringAStallIsFetched();
+    void listingTheStoreCouldNotKeepTriedAgain();
     void cursorsFollowTheStore();
     void lastContactDeletedResetsCursor();
     void userInfoCopiesAccountFields_data();
@@ -320,37 +349,110 @@ void TestSync::failedListingTriedAgain()
     QCOMPARE(listingsOf(s("/v2/devices")).size(), 3);
 }
 
-// A push listing of two pages whose second page fails: the first page's pushes are stored and
+void TestSync::pushesOnPagesNeverReceivedAreFetchedLater_data()
+{
+    QTest::addColumn<bool>("ownListing");
+    QTest::addColumn<bool>("restart");
+    QTest::newRow("own listing") << true << false;
+    QTest::newRow("own listing, then a restart") << true << true;
+    QTest::newRow("another listing, stopped") << false << false;
+}
+
+// A listing whose second page never arrives: the first page's pushes are stored and
 // announced, which moves "lastModified" past the pushes of the second page. The next listing
-// still starts where the failed one did, so those pushes are not lost.
+// still starts where the last completed one ended, also in a new process and when the listing
+// that ended early was not the event handler's own, so those pushes are not lost.
 void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
 {
-    controller->setListingRetryDelays(20, 40);
+    QFETCH(bool, ownListing);
+    QFETCH(bool, restart);
     const double before = newestOnService(sim->account(), SimAccount::Pushes);
     Preferences prefs;
     prefs.setValue(Preferences::LastModified, before);
     prefs.sync();
+    // What announcing the new pushes does to the cursor.
+    QObject announcer;
+    connect(&hub, &EventHub::NotificationPushesUpdated, &announcer, [this] {
+        const QList<PushModel> stored = store->pushesModifiedAfter(0);
+        if (stored.isEmpty())
+            return;
+        Preferences announced;
+        announced.setValue(Preferences::LastModified, stored.last().modified.value_or(0.0));
+        announced.sync();
+    });
+    QSignalSpy saved(&hub, &EventHub::NotificationPushesUpdated);
+    // In step with the service: a listing that finds nothing new.
+    controller->handlePushUpdatedMessage();
+    QTRY_COMPARE(saved.count(), 1);
+
     for (int i = 0; i < 150; ++i) {
         const QJsonObject push = sim->createPushAs(
             s("ines.moreau@example.fr"),
             QJsonObject{{s("type"), s("note")}, {s("title"), QString::number(i)}});
         QVERIFY(push.contains(s("iden")));
     }
-    sim->injectFault(SimFault::error("GET", s("cursor="), 500));
-    // What announcing the new pushes does to the cursor.
-    QObject announcer;
-    connect(&hub, &EventHub::NotificationPushesUpdated, &announcer, [this] {
-        const QList<PushModel> stored = store->pushesModifiedAfter(0);
-        Preferences announced;
-        announced.setValue(Preferences::LastModified, stored.last().modified.value_or(0.0));
-        announced.sync();
-    });
+    if (ownListing) {
+        sim->injectFault(SimFault::error("GET", s("cursor="), 500));
+        controller->handlePushUpdatedMessage();
+    } else {
+        // A listing of every push (the main window's refresh) stopped while its second page
+        // is on the way.
+        sim->injectFault(SimFault::delay("GET", s("cursor="), 10000));
+        const QPointer<PushesIterator> refresh =
+            api->getPushes(QString(), false, 0.0, ResultCallback());
+        QTRY_VERIFY(!sim->requestLog().matching("GET", s("cursor=")).isEmpty());
+        refresh->cancel();
+    }
+    QTRY_COMPARE(saved.count(), 2);
+    QCOMPARE(store->pushesModifiedAfter(before).size(), 100);
+    QVERIFY(Preferences().doubleValue(Preferences::LastModified) > before);
+    if (restart)
+        controller = std::make_unique<NotificationController>(&host, nullptr);
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);
-    QCOMPARE(listingsOf(s("/v2/pushes")).size(), 2);
-    QCOMPARE(listingsOf(s("/v2/pushes")).at(1).queryValue(s("modified_after")),
+    QCOMPARE(listingsOf(s("/v2/pushes")).last().queryValue(s("modified_after")),
              QString::number(before, 'f', 6));
+}
+
+// Announcements the service made while the stream was stalled (open, but silent for less than
+// a watchdog period) arrive when it carries data again: the push made meanwhile is fetched.
+void TestSync::pushAnnouncedDuringAStallIsFetched()
+{
+    PushRunner runner(sim->streamUrl(), 60000);
+    runner.setDelegate(controller.get());
+    runner.start();
+    QSignalSpy saved(&hub, &EventHub::NotificationPushesUpdated);
+    runner.setAPIKey(sim->accessToken());
+    QTRY_COMPARE(saved.count(), 1);
+    QTRY_COMPARE(sim->stream()->connectionCount(), 1);
+
+    sim->stream()->setStalled(true);
+    const QString iden =
+        sim->createPushAs(s("ines.moreau@example.fr"), QJsonObject{{s("type"), s("note")}})
+            .value(s("iden"))
+            .toString();
+    QVERIFY(!iden.isEmpty());
+    sim->stream()->setStalled(false);
+    QTRY_VERIFY(store->pushWithIden(iden).has_value());
+    QCOMPARE(host.connected, QList<bool>{true});
+}
+
+// A listing whose pushes the store could not keep has not completed: it is tried again, so
+// those pushes are not skipped for good once the store can keep them.
+void TestSync::listingTheStoreCouldNotKeepTriedAgain()
+{
+    controller->setListingRetryDelays(20, 40);
+    api->setListingSink(std::make_shared<FirstPushSaveLost>(*store));
+    const QString iden =
+        sim->createPushAs(s("ines.moreau@example.fr"), QJsonObject{{s("type"), s("note")}})
+            .value(s("iden"))
+            .toString();
+    QVERIFY(!iden.isEmpty());
+
+    controller->handlePushUpdatedMessage();
+    QTRY_VERIFY(store->pushWithIden(iden).has_value());
+    QCOMPARE(listingsOf(s("/v2/pushes")).size(), 2);
 }
 
 void TestSync::cursorsFollowTheStore()
