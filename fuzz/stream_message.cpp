@@ -64,7 +64,7 @@ public:
     qint64 count = 0;
 };
 
-// The application delegate's part: a store and a hub, no account to reach the service with.
+// The application's part: a store and a hub, no account to reach the service with.
 class Host : public EventHandlerHost, public NotificationHost, public DownloadStarter
 {
 public:
@@ -81,7 +81,7 @@ public:
     void viewPush(const std::optional<PushModel> &) override {}
     void openMainWindow() override {}
     QString downloadsFolder() override { return QString(); }
-    void startDownload(const QString &, const QString &) override {}
+    void startDownload(const QString &, const QString &, bool) override {}
 
 private:
     mutable EventHub eventHub;

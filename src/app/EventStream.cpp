@@ -1,9 +1,9 @@
 #include "EventStream.h"
 
-#include "AppDelegate.h"
 #include "AppNotificationHost.h"
 #include "DownloadWindows.h"
 #include "FreedesktopNotifications.h"
+#include "LumrikApplication.h"
 #include "NotificationController.h"
 #include "NotificationDuties.h"
 #include "PushRunner.h"
@@ -11,7 +11,8 @@
 
 #include <QGuiApplication>
 
-EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<DesktopNotifications> c)
+EventStream::EventStream(LumrikApplication &a, int watchdogMs,
+                         std::unique_ptr<DesktopNotifications> c)
     : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
                                         static_cast<EventHandlerHost *>(this), center.get())),
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
@@ -80,7 +81,7 @@ int EventStream::watchdogFromEnvironment()
     return ok && ms > 0 ? ms : PushRunner::DefaultWatchdogMs;
 }
 
-std::unique_ptr<StreamRunnerControl> EventStream::create(AppDelegate &app)
+std::unique_ptr<StreamRunnerControl> EventStream::create(LumrikApplication &app)
 {
     return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
                                          std::make_unique<FreedesktopNotifications>());

@@ -1,4 +1,3 @@
-#include "AppDelegate.h"
 #include "AppLog.h"
 #include "ApplicationBus.h"
 #include "CommandClient.h"
@@ -11,6 +10,7 @@
 #include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
 #include "LocalMessage.h"
+#include "LumrikApplication.h"
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationDuties.h"
 #include "Preferences.h"
@@ -235,7 +235,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-    AppDelegate::Parts parts;
+    LumrikApplication::Parts parts;
     parts.credentials = std::make_unique<KeychainCredentialStore>(
         QStringLiteral("Lumrik"),
         QStringLiteral("access_token ") + QDir::cleanPath(Preferences::defaultFilePath()));
@@ -243,7 +243,7 @@ int main(int argc, char *argv[])
     parts.opener = std::make_unique<DesktopUrlOpener>();
     parts.runnerFactory = &EventStream::create;
     parts.config = start.config;
-    AppDelegate delegate(std::move(parts));
+    LumrikApplication delegate(std::move(parts));
 
     CommandServer::Instance lent;
     lent.desktop = [&delegate](const CommandLine &command) {
@@ -267,14 +267,15 @@ int main(int argc, char *argv[])
     instance.setSessionHandler([&commands](const QStringList &args, CommandSession *session) {
         commands.handle(args, session);
     });
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &commands, [&delegate, &commands] {
-        // Phone notifications reach the watchers from the event handler's duties.
-        if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
-            stream && stream->notificationDuties())
-            QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
-                             &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
-        commands.launchFinished();
-    });
+    QObject::connect(
+        &delegate, &LumrikApplication::launchFinished, &commands, [&delegate, &commands] {
+            // Phone notifications reach the watchers from the event handler's duties.
+            if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
+                stream && stream->notificationDuties())
+                QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
+                                 &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
+            commands.launchFinished();
+        });
     // Desktops that start Lumrik over D-Bus hand the browser's redirect to Open: it never
     // shows in any process's arguments. Addresses that come during the launch wait for its end.
     ApplicationBus bus;
@@ -294,9 +295,9 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&bus, &ApplicationBus::activated, &delegate, [&] {
         if (launched)
-            delegate.applicationShouldHandleReopen();
+            delegate.reopen();
     });
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&] {
+    QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate, [&] {
         launched = true;
         for (const QString &uri : std::exchange(openedEarly, {}))
             open(uri);
@@ -304,15 +305,17 @@ int main(int argc, char *argv[])
     bus.registerOnBus();
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
-        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
-            const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
-            print(result.status ? stderr : stdout, result.output);
-        });
+        QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate,
+                         [&delegate, command] {
+                             const CommandDispatcher::Result result =
+                                 CommandDispatcher::dispatch(command, delegate);
+                             print(result.status ? stderr : stdout, result.output);
+                         });
     }
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
+    QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate, [&delegate] {
         FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
         ScreenCapture::removeLeftovers();
     });
-    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, &LumrikApplication::start);
     return app.exec();
 }

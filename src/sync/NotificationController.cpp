@@ -13,6 +13,7 @@
 #include "PushesIterator.h"
 #include "RecordIterator.h"
 #include "RecordKind.h"
+#include "StartedJob.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -267,8 +268,8 @@ void NotificationController::updateUserInfo(const QJsonValue &reply)
 
     const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
     if (imageUrl.isString() && !imageUrl.toString().isEmpty())
-        ImageDownloader::initWithURLString(api->network(), imageUrl.toString(), this,
-                                           [this](const QImage &image) { updatePicture(image); });
+        started(new ImageDownloader(api->network(), imageUrl.toString(), this,
+                                    [this](const QImage &image) { updatePicture(image); }));
 }
 
 void NotificationController::updatePicture(const QImage &image)

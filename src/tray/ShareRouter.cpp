@@ -1,9 +1,9 @@
 #include "ShareRouter.h"
 
-#include "PanelController.h"
 #include "PanelLog.h"
 #include "PushComposer.h"
 #include "QuickSendForm.h"
+#include "QuickSendPanel.h"
 #include "ShareHost.h"
 
 #include <QBuffer>
@@ -71,7 +71,7 @@ QuickSendForm *ShareRouter::openForm()
 {
     if (host.signedOut())
         return nullptr;
-    PanelController *panel = host.panelController();
+    QuickSendPanel *panel = host.quickSendPanel();
     if (!panel)
         return nullptr;
     if (!panel->hasActivePanel())

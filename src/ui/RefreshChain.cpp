@@ -39,7 +39,7 @@ void RefreshChain::startStep(int index)
     }
     const ResultCallback rc(
         this, [this, index](const QJsonValue &reply) { stepDone(index, reply); },
-        [this](const ServiceError &error) { errback(error); });
+        [this](const ServiceError &error) { failed(error); });
     ListingIterator *worker = nullptr;
     switch (index) {
     case 0:
@@ -73,7 +73,7 @@ void RefreshChain::stepDone(int index, const QJsonValue &reply)
         qCInfo(lcUiMain) << "refresh complete";
 }
 
-void RefreshChain::errback(const ServiceError &error)
+void RefreshChain::failed(const ServiceError &error)
 {
     setPushWorker(nullptr);
     if (alerts)

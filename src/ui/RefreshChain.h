@@ -40,7 +40,7 @@ private:
     void startStep(int index);
     // A step's success: the next step, or the end.
     void stepDone(int index, const QJsonValue &reply);
-    void errback(const ServiceError &error);
+    void failed(const ServiceError &error);
     void setPushWorker(ListingIterator *worker);
 
     ApiSource api;

@@ -2,9 +2,9 @@
 #include "Autostart.h"
 #include "EventHub.h"
 #include "FolderPopup.h"
+#include "MainWindow.h"
 #include "PreferenceCheckBox.h"
-#include "SettingsWindowController.h"
-#include "SignedWindowController.h"
+#include "SettingsWindow.h"
 #include "TaskbarPresence.h"
 #include "UserPictureDataTransformer.h"
 
@@ -22,12 +22,12 @@
 #include <QTest>
 #include <QToolBar>
 
-// The settings window over a real application delegate (for the downloads folder), with the
+// The settings window over a real application object (for the downloads folder), with the
 // preferences and the autostart folder under a fresh XDG_CONFIG_HOME.
 struct SettingsFixture {
     AppFixture app;
     QString config;
-    std::unique_ptr<SettingsWindowController> settings;
+    std::unique_ptr<SettingsWindow> settings;
     QStringList chooserAnswers; // what the folder chooser returns, in order
     int chooserCalls = 0;
 
@@ -36,8 +36,8 @@ struct SettingsFixture {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
         Preferences::setDefaultFilePath(config + QLatin1String("/lumrik/lumrik.ini"));
         Preferences::registerDefaults(Preferences::launchDefaults());
-        AppDelegate &delegate = app.make();
-        settings = std::make_unique<SettingsWindowController>(
+        LumrikApplication &delegate = app.make();
+        settings = std::make_unique<SettingsWindow>(
             [&delegate] { return delegate.getDownloadsFolder(); }, app.alerts, delegate.eventHub());
         settings->setAutostart(
             std::make_unique<Autostart>(QStringLiteral("/opt/lumrik/bin/lumrik")));
@@ -131,7 +131,7 @@ void TestSettings::paneSwitching()
     QVERIFY(f.paneAction(QStringLiteral("GeneralIdentifier"))->isChecked());
     QCOMPARE(f.settings->currentPane()->objectName(), QStringLiteral("GeneralPane"));
 
-    QSignalSpy changed(f.settings.get(), &SettingsWindowController::selectedItemTagChanged);
+    QSignalSpy changed(f.settings.get(), &SettingsWindow::selectedItemTagChanged);
     for (const QString &identifier : identifiers) {
         QAction *action = f.paneAction(identifier);
         QVERIFY(action);
@@ -538,7 +538,7 @@ void TestSettings::signoutClosesThenPosts()
 {
     SettingsFixture f;
     f.settings->showWindow();
-    f.settings->setSelectedItemTag(SettingsWindowController::AccountPane);
+    f.settings->setSelectedItemTag(SettingsWindow::AccountPane);
     bool visibleWhenPosted = true;
     QSignalSpy posted(f.app.delegate->eventHub(), &EventHub::NotificationUserSignout);
     QObject guard;
@@ -566,22 +566,22 @@ void TestSettings::openedFromMainWindowOnce()
     prefs.setValue(Preferences::BookmarkData, f.folder(QStringLiteral("Inbox")));
     prefs.setValue(Preferences::UseDownloadsFolder, false);
     prefs.sync();
-    AppDelegate &delegate = *f.app.delegate;
-    QSignalSpy launched(&delegate, &AppDelegate::launchFinished);
-    delegate.applicationDidFinishLaunching();
+    LumrikApplication &delegate = *f.app.delegate;
+    QSignalSpy launched(&delegate, &LumrikApplication::launchFinished);
+    delegate.start();
     QTRY_COMPARE(launched.count(), 1);
-    SignedWindowController *window = delegate.signedWindowController();
+    MainWindow *window = delegate.mainWindow();
     QVERIFY(window);
     window->show();
     QAction *action = window->settingsAction();
     QVERIFY(action->isEnabled());
     action->trigger();
-    const auto opened = window->findChildren<SettingsWindowController *>();
+    const auto opened = window->findChildren<SettingsWindow *>();
     QCOMPARE(opened.size(), 1);
-    SettingsWindowController *settings = opened.constFirst();
-    QCOMPARE(delegate.preferencesController(), settings);
+    SettingsWindow *settings = opened.constFirst();
+    QCOMPARE(delegate.settingsWindow(), settings);
     QVERIFY(settings->isVisible());
-    // Through the application delegate's downloads folder, and out of the taskbar as set.
+    // Through the application object's downloads folder, and out of the taskbar as set.
     QCOMPARE(settings->foldersPopup()->itemText(0), QStringLiteral("Inbox"));
     QCOMPARE(settings->windowType(), Qt::Tool);
 
@@ -589,8 +589,7 @@ void TestSettings::openedFromMainWindowOnce()
     prefs.setValue(Preferences::UseDownloadsFolder, true);
     prefs.sync();
     action->trigger();
-    QCOMPARE(window->findChildren<SettingsWindowController *>(),
-             QList<SettingsWindowController *>{settings});
+    QCOMPARE(window->findChildren<SettingsWindow *>(), QList<SettingsWindow *>{settings});
     QVERIFY(settings->isVisible());
     QCOMPARE(settings->foldersPopup()->itemText(0), SettingsFixture::standardDownloadsName());
 }

@@ -3,11 +3,11 @@
 // The tray panel with a pretend application around it, and the kinds of content users drop,
 // for the suites of the panel and of the windows that route drops into it.
 
-#include "PanelController.h"
-#include "PanelControllerDelegate.h"
+#include "QuickSendPanel.h"
+#include "QuickSendPanelDelegate.h"
 #include "ShareHost.h"
 #include "ShareRouter.h"
-#include "StatusItemView.h"
+#include "TrayIconView.h"
 
 #include <QFile>
 #include <QImage>
@@ -18,10 +18,10 @@
 #include <memory>
 
 // An icon shown in a tray at a known place.
-class FakeStatusItemView : public StatusItemView
+class FakeTrayIconView : public TrayIconView
 {
 public:
-    FakeStatusItemView() : StatusItemView(nullptr) {}
+    FakeTrayIconView() : TrayIconView(nullptr) {}
     bool isShown() const override { return shown; }
     QRect globalRect() const override { return rect; }
     std::optional<QPoint> activationPoint() const override { return std::nullopt; }
@@ -31,20 +31,20 @@ public:
 };
 
 // The application as the panel and the router see it: the icon follows the panel as the
-// application delegate keeps it.
-class FakeApp : public QObject, public PanelControllerDelegate, public ShareHost
+// application object keeps it.
+class FakeApp : public QObject, public QuickSendPanelDelegate, public ShareHost
 {
 public:
     FakeApp(PushComposer::Services services)
     {
-        panel = std::make_unique<PanelController>(this, services);
-        connect(panel.get(), &PanelController::hasActivePanelChanged, this,
+        panel = std::make_unique<QuickSendPanel>(this, services);
+        connect(panel.get(), &QuickSendPanel::hasActivePanelChanged, this,
                 [this](bool open) { icon.setHighlighted(open); });
         router = std::make_unique<ShareRouter>(*this);
         panel->setDropDelegate(router.get());
     }
 
-    StatusItemView *statusItemViewForPanelController(PanelController *) override { return &icon; }
+    TrayIconView *iconViewForPanel(QuickSendPanel *) override { return &icon; }
     bool signedOut() const override { return isSignedOut; }
     void togglePanel() override
     {
@@ -52,17 +52,17 @@ public:
         icon.setHighlighted(!icon.isHighlighted());
         panel->setHasActivePanel(icon.isHighlighted());
     }
-    PanelController *panelController() override { return panel.get(); }
+    QuickSendPanel *quickSendPanel() override { return panel.get(); }
     void openMainWindow() override { calls << QStringLiteral("main"); }
     void openAboutWindow() override { calls << QStringLiteral("about"); }
     void openSettingsWindow() override { calls << QStringLiteral("settings"); }
     void quitApp() override { calls << QStringLiteral("quit"); }
 
-    FakeStatusItemView icon;
+    FakeTrayIconView icon;
     bool isSignedOut = false;
     int toggles = 0;
     QStringList calls;
-    std::unique_ptr<PanelController> panel;
+    std::unique_ptr<QuickSendPanel> panel;
     std::unique_ptr<ShareRouter> router;
 };
 

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QUrl>
 
-// Records what the notification duties ask of the application delegate.
+// Records what the notification duties ask of the application object.
 class FakeNotificationHost : public NotificationHost
 {
 public:

@@ -124,7 +124,7 @@ void TestFirstSync::cleanup()
     f.reset();
 }
 
-// What the application delegate does at sign-in: the cursors go to 0, then it is announced.
+// What the application object does at sign-in: the cursors go to 0, then it is announced.
 void TestFirstSync::signIn()
 {
     Preferences prefs;

@@ -11,6 +11,7 @@
 #include "PushesIterator.h"
 #include "RecordKind.h"
 #include "SimStreamServer.h"
+#include "StartedJob.h"
 #include "StoreListingSink.h"
 #include "TestSandbox.h"
 
@@ -657,8 +658,8 @@ void TestSync::imageDownloaderFetchesOnlyWebAddresses()
 {
     QFETCH(QString, address);
     bool called = false;
-    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
-        api->network(), address, controller.get(), [&called](const QImage &) { called = true; });
+    QPointer<ImageDownloader> downloader = started(new ImageDownloader(
+        api->network(), address, controller.get(), [&called](const QImage &) { called = true; }));
     QTRY_VERIFY(downloader.isNull());
     QVERIFY(!called);
 }
@@ -696,13 +697,13 @@ void TestSync::imageDownloaderCallsOnlyForImages()
                             });
     QString seenIdentifier;
     QSize seenSize;
-    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
+    QPointer<ImageDownloader> downloader = started(new ImageDownloader(
         api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();
         },
-        s("map-1"));
+        s("map-1")));
     QVERIFY(downloader);
     QCOMPARE(downloader->identifier(), s("map-1"));
     // It ends by itself, whatever the outcome.

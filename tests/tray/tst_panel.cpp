@@ -6,18 +6,18 @@
 #include "DragZoneView.h"
 #include "EventHub.h"
 #include "LocalStore.h"
-#include "Panel.h"
-#include "PanelController.h"
 #include "PanelFixture.h"
 #include "PanelGeometry.h"
+#include "PanelWindow.h"
 #include "Preferences.h"
 #include "QuickSendForm.h"
+#include "QuickSendPanel.h"
 #include "RecordingAlertPresenter.h"
 #include "ShareHost.h"
 #include "ShareRouter.h"
-#include "StatusItemView.h"
 #include "TabBarView.h"
 #include "TaskbarPresence.h"
+#include "TrayIconView.h"
 #include "UploadWindows.h"
 
 #include <QAccessible>
@@ -287,7 +287,7 @@ void TestPanel::backgroundPixels()
 
 void TestPanel::opensUnderTheIconAndClosesOnEscapeAndFocusLoss()
 {
-    PanelController &panel = *app->panel;
+    QuickSendPanel &panel = *app->panel;
     app->togglePanel();
     QVERIFY(panel.hasActivePanel());
     QVERIFY(app->icon.isHighlighted());
@@ -314,7 +314,7 @@ void TestPanel::opensUnderTheIconAndClosesOnEscapeAndFocusLoss()
     other.activateWindow();
     QTRY_VERIFY(!panel.hasActivePanel());
     QVERIFY(!app->icon.isHighlighted());
-    QVERIFY(panel.justResignedKey());
+    QVERIFY(panel.justLostFocus());
     QTRY_VERIFY(!panel.window()->isVisible());
 }
 
@@ -336,7 +336,7 @@ void TestPanel::ordinaryWindow()
     Preferences prefs;
     prefs.setValue(Preferences::PanelAsWindow, chosen);
     prefs.sync();
-    PanelController &panel = *app->panel;
+    QuickSendPanel &panel = *app->panel;
     app->togglePanel();
     QVERIFY(panel.window()->isVisible());
     QVERIFY(!panel.window()->isPopup());
@@ -408,7 +408,7 @@ void TestPanel::opensBesideASideBar()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     app->icon.rect = rightSide ? QRect(screen.right() - 23, screen.top() + 200, 24, 24)
                                : QRect(screen.left(), screen.top() + 200, 24, 24);
-    PanelController &panel = *app->panel;
+    QuickSendPanel &panel = *app->panel;
     app->togglePanel();
     QCOMPARE(panel.placement().edge, rightSide ? Edge::Right : Edge::Left);
     QTRY_COMPARE(panel.window()->pos(), panel.placement().frame.topLeft());
@@ -421,7 +421,7 @@ void TestPanel::opensBesideASideBar()
 
 void TestPanel::signOutClearsTheFormAndShowsSignedOutView()
 {
-    PanelController &panel = *app->panel;
+    QuickSendPanel &panel = *app->panel;
     app->togglePanel();
     QVERIFY(panel.signedView()->isVisible());
     QVERIFY(!panel.unsignedView()->isVisible());
