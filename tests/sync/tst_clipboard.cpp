@@ -70,6 +70,8 @@ void TestClipboard::init()
     prefs.sync();
     clipboard = std::make_unique<SystemClipboard>();
     duties = std::make_unique<NotificationDuties>(&f->host, nullptr, clipboard.get(), nullptr);
+    // The window's length does not change what leaves in it; the tests do not wait 3 s for it.
+    duties->clipboardSync()->setCheckDelay(200);
 }
 
 void TestClipboard::cleanup()
