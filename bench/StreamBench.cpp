@@ -6,7 +6,7 @@
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -84,7 +84,7 @@ void runTickleToStore()
     OrvendelAPI api(sim.accessToken(), sim.apiUrl());
     api.setListingSink(std::make_shared<StoreListingSink>(store));
     BenchHost host(&api, &store, &hub);
-    NotificationController controller(&host, nullptr);
+    SyncCoordinator controller(&host, nullptr);
     PushRunner runner(sim.streamUrl());
     runner.setDelegate(&controller);
     runner.start();

@@ -12,7 +12,7 @@
 #include "EventHub.h"
 #include "FuzzSupport.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotificationHost.h"
 #include "Preferences.h"
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    NotificationController controller(host.get(), &center);
+    SyncCoordinator controller(host.get(), &center);
     NotificationDuties duties(host.get(), &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
 

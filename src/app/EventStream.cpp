@@ -4,16 +4,16 @@
 #include "DownloadWindows.h"
 #include "FreedesktopNotifications.h"
 #include "LumrikApplication.h"
-#include "NotificationController.h"
 #include "NotificationDuties.h"
 #include "PushRunner.h"
+#include "SyncCoordinator.h"
 #include "SystemClipboard.h"
 
 #include <QGuiApplication>
 
 EventStream::EventStream(LumrikApplication &a, int watchdogMs,
                          std::unique_ptr<DesktopNotifications> c)
-    : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
+    : app(a), center(std::move(c)), controller(std::make_unique<SyncCoordinator>(
                                         static_cast<EventHandlerHost *>(this), center.get())),
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
 {

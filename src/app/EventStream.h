@@ -11,7 +11,7 @@ class AppNotificationHost;
 class DownloadWindows;
 class NotificationDuties;
 class SystemClipboard;
-class NotificationController;
+class SyncCoordinator;
 class PushRunner;
 
 // The stream runner and the event handler, joined as the application object drives them:
@@ -29,7 +29,7 @@ public:
     void setAPIKey(const QString &key) override;
 
     PushRunner *pushRunner() const { return runner.get(); }
-    NotificationController *notificationController() const { return controller.get(); }
+    SyncCoordinator *syncCoordinator() const { return controller.get(); }
     NotificationDuties *notificationDuties() const { return duties.get(); }
 
     // The most the stream's reconnection waits on top of the watchdog period.
@@ -49,7 +49,7 @@ private:
 
     LumrikApplication &app;
     std::unique_ptr<DesktopNotifications> center;
-    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<PushRunner> runner;
     std::unique_ptr<AppNotificationHost> notificationHost;
     std::unique_ptr<SystemClipboard> clipboard;

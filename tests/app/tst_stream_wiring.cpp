@@ -4,7 +4,7 @@
 #include "FakeCredentialStore.h"
 #include "LocalStore.h"
 #include "LumrikApplication.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -159,7 +159,7 @@ void TestStreamWiring::signedInIdleRunsNoShortTimers()
                                delegate->localStore(),
                                delegate->eventHub(),
                                events->pushRunner(),
-                               events->notificationController(),
+                               events->syncCoordinator(),
                                events->notificationDuties(),
                                events->notificationDuties()->clipboardSync()};
         for (QWidget *window : QApplication::topLevelWidgets())

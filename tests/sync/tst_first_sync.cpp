@@ -1,6 +1,6 @@
 #include "EventHandlerHost.h"
 #include "FileTransferController.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
 #include "OrvendelSim.h"
@@ -46,7 +46,7 @@ private:
 
     std::unique_ptr<NotifyFixture> f;
     StreamHost streamHost;
-    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<NotificationDuties> duties;
     std::unique_ptr<PushRunner> runner;
     double newestHistory = 0;
@@ -107,7 +107,7 @@ void TestFirstSync::init()
     streamHost.api = f->api.get();
     streamHost.localStore = f->store.get();
     streamHost.eventHub = &f->hub;
-    controller = std::make_unique<NotificationController>(&streamHost, &f->center);
+    controller = std::make_unique<SyncCoordinator>(&streamHost, &f->center);
     duties =
         std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());

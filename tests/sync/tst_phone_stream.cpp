@@ -1,7 +1,7 @@
 #include "TestNotificationServer.h"
 #include "EventHandlerHost.h"
 #include "FreedesktopNotifications.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
 #include "OrvendelAPI.h"
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<TestNotificationServer> server;
     std::unique_ptr<FreedesktopNotifications> center;
     StreamHost streamHost;
-    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<NotificationDuties> duties;
     std::unique_ptr<PushRunner> runner;
 };
@@ -74,7 +74,7 @@ void TestPhoneStream::init()
     streamHost.api = f->api.get();
     streamHost.localStore = f->store.get();
     streamHost.eventHub = &f->hub;
-    controller = std::make_unique<NotificationController>(&streamHost, center.get());
+    controller = std::make_unique<SyncCoordinator>(&streamHost, center.get());
     duties =
         std::make_unique<NotificationDuties>(&f->host, center.get(), nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());

@@ -3,7 +3,7 @@
 #include "EventHub.h"
 #include "ImageDownloader.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -134,7 +134,7 @@ private:
     FakeHost host;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
-    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<SyncCoordinator> controller;
 };
 
 void TestSync::init()
@@ -151,7 +151,7 @@ void TestSync::init()
     host.api = api.get();
     host.localStore = store.get();
     host.eventHub = &hub;
-    controller = std::make_unique<NotificationController>(&host, nullptr);
+    controller = std::make_unique<SyncCoordinator>(&host, nullptr);
 }
 
 void TestSync::cleanup()
@@ -408,7 +408,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
     QCOMPARE(store->pushesModifiedAfter(before).size(), 100);
     QVERIFY(Preferences().doubleValue(Preferences::LastModified) > before);
     if (restart)
-        controller = std::make_unique<NotificationController>(&host, nullptr);
+        controller = std::make_unique<SyncCoordinator>(&host, nullptr);
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);

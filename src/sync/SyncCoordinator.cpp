@@ -1,4 +1,4 @@
-#include "NotificationController.h"
+#include "SyncCoordinator.h"
 
 #include "AccountPicture.h"
 #include "DesktopNotifications.h"
@@ -50,8 +50,7 @@ const QString &cursorKeyOf(int kind)
 
 } // namespace
 
-NotificationController::NotificationController(EventHandlerHost *h, DesktopNotifications *c,
-                                               QObject *parent)
+SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, QObject *parent)
     : QObject(parent), host(h), center(c)
 {
     for (const KindCursor &entry : collectionCursors()) {
@@ -81,42 +80,41 @@ NotificationController::NotificationController(EventHandlerHost *h, DesktopNotif
     if (!notifications)
         return;
     connect(notifications, &EventHub::NotificationDevicesUpdated, this,
-            &NotificationController::updateLastModifiedDevice);
+            &SyncCoordinator::updateLastModifiedDevice);
     connect(notifications, &EventHub::NotificationPushesUpdated, this,
-            &NotificationController::updatePushes);
-    connect(notifications, &EventHub::NotificationUserSignin, this,
-            &NotificationController::userSignin);
+            &SyncCoordinator::updatePushes);
+    connect(notifications, &EventHub::NotificationUserSignin, this, &SyncCoordinator::userSignin);
 }
 
-NotificationController::~NotificationController()
+SyncCoordinator::~SyncCoordinator()
 {
     if (center && center->listener() == this)
         center->setListener(nullptr);
 }
 
-OrvendelAPI *NotificationController::pushAPI() const
+OrvendelAPI *SyncCoordinator::pushAPI() const
 {
     return host ? host->pushAPI() : nullptr;
 }
 
-void NotificationController::setNotificationDuties(NotificationDuties *d)
+void SyncCoordinator::setNotificationDuties(NotificationDuties *d)
 {
     duties = d;
 }
 
-void NotificationController::setListingRetryDelays(int firstMs, int maxMs)
+void SyncCoordinator::setListingRetryDelays(int firstMs, int maxMs)
 {
     for (ListingGate *gate : recordGates)
         gate->setRetryDelays(firstMs, maxMs);
     pushGate->setRetryDelays(firstMs, maxMs);
 }
 
-ListingGate *NotificationController::gateOf(int kind) const
+ListingGate *SyncCoordinator::gateOf(int kind) const
 {
     return recordGates[size_t(kind)];
 }
 
-void NotificationController::handleConnectedMessage()
+void SyncCoordinator::handleConnectedMessage()
 {
     if (host)
         host->setConnected(true);
@@ -132,48 +130,48 @@ void NotificationController::handleConnectedMessage()
         gateOf(c.kind)->request();
 }
 
-void NotificationController::handleDisconnectedMessage()
+void SyncCoordinator::handleDisconnectedMessage()
 {
     if (host)
         host->setConnected(false);
 }
 
-void NotificationController::handleDeviceUpdatedMessage()
+void SyncCoordinator::handleDeviceUpdatedMessage()
 {
     gateOf(RecordKindDevice)->request();
 }
 
-void NotificationController::handleContactUpdatedMessage()
+void SyncCoordinator::handleContactUpdatedMessage()
 {
     gateOf(RecordKindContact)->request();
 }
 
-void NotificationController::handleGrantUpdatedMessage()
+void SyncCoordinator::handleGrantUpdatedMessage()
 {
     gateOf(RecordKindGrant)->request();
 }
 
-void NotificationController::handleSubscriptionUpdatedMessage()
+void SyncCoordinator::handleSubscriptionUpdatedMessage()
 {
     gateOf(RecordKindSubscription)->request();
 }
 
-void NotificationController::handleChannelUpdatedMessage()
+void SyncCoordinator::handleChannelUpdatedMessage()
 {
     gateOf(RecordKindChannel)->request();
 }
 
-void NotificationController::handlePushUpdatedMessage()
+void SyncCoordinator::handlePushUpdatedMessage()
 {
     getPushes();
 }
 
-void NotificationController::getPushes()
+void SyncCoordinator::getPushes()
 {
     pushGate->request();
 }
 
-QObject *NotificationController::startPushListing(ResultCallback rc)
+QObject *SyncCoordinator::startPushListing(ResultCallback rc)
 {
     OrvendelAPI *api = pushAPI();
     if (!api)
@@ -187,7 +185,7 @@ QObject *NotificationController::startPushListing(ResultCallback rc)
     return api->getPushes(QString(), false, pushListingFrom, std::move(rc)).data();
 }
 
-void NotificationController::pushListingEnded(bool completed, const QJsonValue &report)
+void SyncCoordinator::pushListingEnded(bool completed, const QJsonValue &report)
 {
     // A completed listing saw every push modified after where it started, up to the newest it
     // was given; after a failed one the next starts where it did.
@@ -198,26 +196,26 @@ void NotificationController::pushListingEnded(bool completed, const QJsonValue &
     prefs.sync();
 }
 
-void NotificationController::userSignin()
+void SyncCoordinator::userSignin()
 {
     Preferences prefs;
     prefs.setValue(Preferences::SignInTime, QDateTime::currentMSecsSinceEpoch() / 1000.0);
     prefs.sync();
 }
 
-void NotificationController::handlePushReceivedMessage(const QJsonValue &push)
+void SyncCoordinator::handlePushReceivedMessage(const QJsonValue &push)
 {
     if (duties)
         duties->handlePushReceivedMessage(push);
 }
 
-void NotificationController::didActivateNotification(const DesktopNotification &notification)
+void SyncCoordinator::didActivateNotification(const DesktopNotification &notification)
 {
     if (duties)
         duties->didActivateNotification(notification);
 }
 
-void NotificationController::updateLastModifiedDevice()
+void SyncCoordinator::updateLastModifiedDevice()
 {
     Preferences prefs;
     // Contacts first, as the store reports them; the order does not change the outcome.
@@ -231,19 +229,19 @@ void NotificationController::updateLastModifiedDevice()
     prefs.sync();
 }
 
-void NotificationController::updatePushes()
+void SyncCoordinator::updatePushes()
 {
     if (Preferences().boolValue(Preferences::ShowPushes))
         processNewPushes();
 }
 
-void NotificationController::processNewPushes()
+void SyncCoordinator::processNewPushes()
 {
     if (duties)
         duties->processNewPushes();
 }
 
-void NotificationController::updateUserInfo(const QJsonValue &reply)
+void SyncCoordinator::updateUserInfo(const QJsonValue &reply)
 {
     OrvendelAPI *api = pushAPI();
     if (!api || !api->userData().isObject())
@@ -272,7 +270,7 @@ void NotificationController::updateUserInfo(const QJsonValue &reply)
                                     [this](const QImage &image) { updatePicture(image); }));
 }
 
-void NotificationController::updatePicture(const QImage &image)
+void SyncCoordinator::updatePicture(const QImage &image)
 {
     const QByteArray png = AccountPicture::circularPng(image);
     if (png.isEmpty())

@@ -17,20 +17,20 @@ class NotificationDuties;
 class OrvendelAPI;
 class DesktopNotifications;
 
-// The event handler: listens to the stream runner and keeps the local store in step with the
+// The sync coordinator: listens to the stream runner and keeps the local store in step with the
 // service (a full refresh when the stream opens, one collection per announced change), keeps
 // the modification cursors equal to the newest stored times, and keeps the account's details
 // and picture. It is also the listener of the desktop notification center.
-class NotificationController : public QObject,
-                               public PushRunnerListener,
-                               public DesktopNotificationListener
+class SyncCoordinator : public QObject,
+                        public PushRunnerListener,
+                        public DesktopNotificationListener
 {
     Q_OBJECT
 public:
     // Neither is owned; both must outlive the controller. The center may be null.
-    NotificationController(EventHandlerHost *host, DesktopNotifications *center,
-                           QObject *parent = nullptr);
-    ~NotificationController() override;
+    SyncCoordinator(EventHandlerHost *host, DesktopNotifications *center,
+                    QObject *parent = nullptr);
+    ~SyncCoordinator() override;
 
     OrvendelAPI *pushAPI() const;
     // Raises and answers desktop notifications and syncs the clipboard; not owned, may be null.
