@@ -6,12 +6,12 @@
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "LocalStore.h"
-#include "SyncCoordinator.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushRunner.h"
 #include "StoreListingSink.h"
+#include "SyncCoordinator.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -86,7 +86,7 @@ void runTickleToStore()
     BenchHost host(&api, &store, &hub);
     SyncCoordinator controller(&host, nullptr);
     PushRunner runner(sim.streamUrl());
-    runner.setDelegate(&controller);
+    controller.listenTo(runner);
     runner.start();
     runner.setAPIKey(sim.accessToken());
 

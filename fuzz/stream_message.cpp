@@ -12,11 +12,12 @@
 #include "EventHub.h"
 #include "FuzzSupport.h"
 #include "LocalStore.h"
-#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotificationHost.h"
 #include "Preferences.h"
+#include "PushRunner.h"
 #include "StreamMessage.h"
+#include "SyncCoordinator.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -116,9 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     SyncCoordinator controller(host.get(), &center);
     NotificationDuties duties(host.get(), &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
+    // Never started: it only announces the lines handed to it.
+    PushRunner runner{QString()};
+    controller.listenTo(runner);
 
     for (const QByteArray &line : FuzzSupport::bytes(data, size).split('\n'))
-        StreamMessage::dispatch(line, &controller);
+        StreamMessage::dispatch(line, runner);
 
     for (const DesktopNotification &shown : center.deliveredNotifications()) {
         for (const auto type :

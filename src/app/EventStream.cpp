@@ -17,7 +17,7 @@ EventStream::EventStream(LumrikApplication &a, int watchdogMs,
                                         static_cast<EventHandlerHost *>(this), center.get())),
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
 {
-    runner->setDelegate(controller.get());
+    controller->listenTo(*runner);
     // Never more than the period itself, so that the short periods of tests stay short.
     runner->setReconnectJitter(qMin(ReconnectJitterMs, watchdogMs));
     // A failed sync listing is tried again at least once per watchdog period.

@@ -10,6 +10,7 @@
 #include "NotificationDuties.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
+#include "PushRunner.h"
 #include "PushesIterator.h"
 #include "RecordIterator.h"
 #include "RecordKind.h"
@@ -112,6 +113,23 @@ void SyncCoordinator::setListingRetryDelays(int firstMs, int maxMs)
 ListingGate *SyncCoordinator::gateOf(int kind) const
 {
     return recordGates[size_t(kind)];
+}
+
+void SyncCoordinator::listenTo(PushRunner &runner)
+{
+    connect(&runner, &PushRunner::connected, this, &SyncCoordinator::handleConnectedMessage);
+    connect(&runner, &PushRunner::disconnected, this, &SyncCoordinator::handleDisconnectedMessage);
+    connect(&runner, &PushRunner::devicesUpdated, this,
+            &SyncCoordinator::handleDeviceUpdatedMessage);
+    connect(&runner, &PushRunner::pushesUpdated, this, &SyncCoordinator::handlePushUpdatedMessage);
+    connect(&runner, &PushRunner::contactsUpdated, this,
+            &SyncCoordinator::handleContactUpdatedMessage);
+    connect(&runner, &PushRunner::grantsUpdated, this, &SyncCoordinator::handleGrantUpdatedMessage);
+    connect(&runner, &PushRunner::subscriptionsUpdated, this,
+            &SyncCoordinator::handleSubscriptionUpdatedMessage);
+    connect(&runner, &PushRunner::channelsUpdated, this,
+            &SyncCoordinator::handleChannelUpdatedMessage);
+    connect(&runner, &PushRunner::pushReceived, this, &SyncCoordinator::handlePushReceivedMessage);
 }
 
 void SyncCoordinator::handleConnectedMessage()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DesktopNotificationListener.h"
-#include "PushRunnerListener.h"
 #include "ResultCallback.h"
 
 #include <QImage>
@@ -15,15 +14,14 @@ class EventHandlerHost;
 class ListingGate;
 class NotificationDuties;
 class OrvendelAPI;
+class PushRunner;
 class DesktopNotifications;
 
 // The sync coordinator: listens to the stream runner and keeps the local store in step with the
 // service (a full refresh when the stream opens, one collection per announced change), keeps
 // the modification cursors equal to the newest stored times, and keeps the account's details
 // and picture. It is also the listener of the desktop notification center.
-class SyncCoordinator : public QObject,
-                        public PushRunnerListener,
-                        public DesktopNotificationListener
+class SyncCoordinator : public QObject, public DesktopNotificationListener
 {
     Q_OBJECT
 public:
@@ -38,16 +36,19 @@ public:
     // Pauses before a failed listing is started again: the first, doubling up to the last.
     void setListingRetryDelays(int firstMs, int maxMs);
 
+    // Follows the runner's stream events with the operations below.
+    void listenTo(PushRunner &runner);
+
     // Stream events.
-    void handleConnectedMessage() override;
-    void handleDisconnectedMessage() override;
-    void handleDeviceUpdatedMessage() override;
-    void handlePushUpdatedMessage() override;
-    void handleContactUpdatedMessage() override;
-    void handleGrantUpdatedMessage() override;
-    void handleSubscriptionUpdatedMessage() override;
-    void handleChannelUpdatedMessage() override;
-    void handlePushReceivedMessage(const QJsonValue &push) override;
+    void handleConnectedMessage();
+    void handleDisconnectedMessage();
+    void handleDeviceUpdatedMessage();
+    void handlePushUpdatedMessage();
+    void handleContactUpdatedMessage();
+    void handleGrantUpdatedMessage();
+    void handleSubscriptionUpdatedMessage();
+    void handleChannelUpdatedMessage();
+    void handlePushReceivedMessage(const QJsonValue &push);
 
     // Desktop notification activations.
     void didActivateNotification(const DesktopNotification &notification) override;

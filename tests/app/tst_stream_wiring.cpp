@@ -4,7 +4,6 @@
 #include "FakeCredentialStore.h"
 #include "LocalStore.h"
 #include "LumrikApplication.h"
-#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -15,6 +14,7 @@
 #include "ShareRouter.h"
 #include "SimStreamServer.h"
 #include "StatusIcon.h"
+#include "SyncCoordinator.h"
 #include "TestSandbox.h"
 #include "TrayIcon.h"
 

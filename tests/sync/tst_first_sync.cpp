@@ -1,6 +1,5 @@
 #include "EventHandlerHost.h"
 #include "FileTransferController.h"
-#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
 #include "OrvendelSim.h"
@@ -10,6 +9,7 @@
 #include "SimStorage.h"
 #include "SimStreamServer.h"
 #include "StreamHost.h"
+#include "SyncCoordinator.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -112,7 +112,7 @@ void TestFirstSync::init()
         std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
-    runner->setDelegate(controller.get());
+    controller->listenTo(*runner);
     runner->start();
 }
 

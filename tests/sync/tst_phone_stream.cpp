@@ -1,7 +1,5 @@
-#include "TestNotificationServer.h"
 #include "EventHandlerHost.h"
 #include "FreedesktopNotifications.h"
-#include "SyncCoordinator.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
 #include "OrvendelAPI.h"
@@ -12,6 +10,8 @@
 #include "SimPhone.h"
 #include "SimStreamServer.h"
 #include "StreamHost.h"
+#include "SyncCoordinator.h"
+#include "TestNotificationServer.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -79,7 +79,7 @@ void TestPhoneStream::init()
         std::make_unique<NotificationDuties>(&f->host, center.get(), nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
-    runner->setDelegate(controller.get());
+    controller->listenTo(*runner);
     runner->start();
     runner->setAPIKey(f->sim->accessToken());
     QTRY_COMPARE(f->sim->stream()->connectionCount(), 1);

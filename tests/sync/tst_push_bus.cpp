@@ -1,9 +1,9 @@
-#include "TestNotificationServer.h"
 #include "FreedesktopNotifications.h"
 #include "NotifyFixture.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushNotifier.h"
+#include "TestNotificationServer.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,7 +3,6 @@
 #include "EventHub.h"
 #include "ImageDownloader.h"
 #include "LocalStore.h"
-#include "SyncCoordinator.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -13,6 +12,7 @@
 #include "SimStreamServer.h"
 #include "StartedJob.h"
 #include "StoreListingSink.h"
+#include "SyncCoordinator.h"
 #include "TestSandbox.h"
 
 #include <QBuffer>
@@ -261,7 +261,7 @@ void TestSync::ticklesFetchTheirCollection()
     prefs.setValue(cursorKey, 1234.5);
     prefs.sync();
 
-    PushRunnerListener *listener = controller.get();
+    SyncCoordinator *listener = controller.get();
     switch (subtype) {
     case 0:
         listener->handleDeviceUpdatedMessage();
@@ -421,7 +421,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
 void TestSync::pushAnnouncedDuringAStallIsFetched()
 {
     PushRunner runner(sim->streamUrl(), 60000);
-    runner.setDelegate(controller.get());
+    controller->listenTo(runner);
     runner.start();
     QSignalSpy saved(&hub, &EventHub::NotificationPushesUpdated);
     runner.setAPIKey(sim->accessToken());
