@@ -76,7 +76,8 @@ SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, Q
         [this](bool completed, const QJsonValue &report) { pushListingEnded(completed, report); });
 
     if (center)
-        center->setListener(this);
+        connect(center, &DesktopNotifications::activated, this,
+                &SyncCoordinator::didActivateNotification);
     EventHub *notifications = host ? host->hub() : nullptr;
     if (!notifications)
         return;
@@ -87,11 +88,7 @@ SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, Q
     connect(notifications, &EventHub::NotificationUserSignin, this, &SyncCoordinator::userSignin);
 }
 
-SyncCoordinator::~SyncCoordinator()
-{
-    if (center && center->listener() == this)
-        center->setListener(nullptr);
-}
+SyncCoordinator::~SyncCoordinator() = default;
 
 OrvendelAPI *SyncCoordinator::pushAPI() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DesktopNotificationListener.h"
+#include "DesktopNotification.h"
 #include "ResultCallback.h"
 
 #include <QImage>
@@ -20,8 +20,8 @@ class DesktopNotifications;
 // The sync coordinator: listens to the stream runner and keeps the local store in step with the
 // service (a full refresh when the stream opens, one collection per announced change), keeps
 // the modification cursors equal to the newest stored times, and keeps the account's details
-// and picture. It is also the listener of the desktop notification center.
-class SyncCoordinator : public QObject, public DesktopNotificationListener
+// and picture. It also follows the activations of the desktop notification center.
+class SyncCoordinator : public QObject
 {
     Q_OBJECT
 public:
@@ -51,7 +51,7 @@ public:
     void handlePushReceivedMessage(const QJsonValue &push);
 
     // Desktop notification activations.
-    void didActivateNotification(const DesktopNotification &notification) override;
+    void didActivateNotification(const DesktopNotification &notification);
 
     void getPushes();
     // On sign-in: notes when it happened, so that the account's history is not announced.
