@@ -81,7 +81,7 @@ public:
     void viewPush(const std::optional<PushModel> &) override {}
     void openMainWindow() override {}
     QString downloadsFolder() override { return QString(); }
-    void startDownload(const QString &, const QString &) override {}
+    void startDownload(const QString &, const QString &, bool) override {}
 
 private:
     mutable EventHub eventHub;
