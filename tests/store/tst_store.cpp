@@ -898,7 +898,8 @@ void TestStore::olderSchemaVersions()
 
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    const QByteArray older = "DROP TABLE downloads; PRAGMA user_version=" + QByteArray::number(version);
+    const QByteArray older =
+        "DROP TABLE downloads; PRAGMA user_version=" + QByteArray::number(version);
     QCOMPARE(sqlite3_exec(db, older.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
