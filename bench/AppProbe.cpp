@@ -9,12 +9,12 @@
 // the stored pushes and prints "PROBE searched N"; "quit" ends the process.
 
 #include "AlertPresenter.h"
-#include "AppDelegate.h"
 #include "CredentialStore.h"
 #include "DesktopUrlOpener.h"
 #include "EventHub.h"
 #include "EventStream.h"
 #include "LocalStore.h"
+#include "LumrikApplication.h"
 #include "Preferences.h"
 #include "PushList.h"
 #include "ServiceConfig.h"
@@ -85,14 +85,14 @@ int main(int argc, char **argv)
     parser.process(app);
     Preferences::setDefaultFilePath(parser.value(ini));
 
-    AppDelegate::Parts parts;
+    LumrikApplication::Parts parts;
     parts.credentials = std::make_unique<MemoryCredentialStore>(parser.value(token));
     parts.alerts = std::make_unique<SilentAlertPresenter>();
     parts.opener = std::make_unique<DesktopUrlOpener>();
     parts.runnerFactory = &EventStream::create;
     parts.config = ServiceConfig::fromEnvironment();
     parts.storeFolder = parser.value(store);
-    AppDelegate delegate(std::move(parts));
+    LumrikApplication delegate(std::move(parts));
 
     // The delegate has no signal for the connection; a short poll until it is open, which
     // stops before anything is measured idle.
@@ -140,6 +140,6 @@ int main(int argc, char **argv)
         }
     });
 
-    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, &LumrikApplication::start);
     return app.exec();
 }

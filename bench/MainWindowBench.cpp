@@ -5,11 +5,11 @@
 #include "BenchTimer.h"
 #include "EventHub.h"
 #include "LocalStore.h"
+#include "MainWindow.h"
 #include "Preferences.h"
 #include "PushFixture.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "RecordKind.h"
-#include "SignedWindowController.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -73,10 +73,9 @@ void settle(QWidget *widget)
     widget->repaint();
 }
 
-std::unique_ptr<SignedWindowController> openWindow(LocalStore &store, EventHub &hub)
+std::unique_ptr<MainWindow> openWindow(LocalStore &store, EventHub &hub)
 {
-    auto window =
-        std::make_unique<SignedWindowController>(store, &hub, nullptr, [] { return nullptr; });
+    auto window = std::make_unique<MainWindow>(store, &hub, nullptr, [] { return nullptr; });
     window->resize(1080, 680);
     window->show();
     // Painting waits for the window system to expose the window; then the layout of the
@@ -109,7 +108,7 @@ void mainWindow100k()
     BenchRegistry::report(QStringLiteral("main_window_open_100k_ms"), openMs, QStringLiteral("ms"));
 
     auto window = openWindow(store, hub);
-    QListView *list = window->pushesController()->tableView();
+    QListView *list = window->pushesView()->tableView();
     const QStringList typed = {
         QStringLiteral("c"),   QStringLiteral("ca"), QStringLiteral("caf"), QStringLiteral("cafe"),
         QStringLiteral("caf"), QStringLiteral("ca"), QStringLiteral("c"),   QString()};
@@ -148,7 +147,7 @@ void mainWindow100k()
         }));
     }
     std::fprintf(stderr, "main window: %d pushes listed, scrolled to %d of %d\n",
-                 window->pushesController()->getNumberOfItems(), scrolled, bar->maximum());
+                 window->pushesView()->getNumberOfItems(), scrolled, bar->maximum());
     BenchRegistry::report(QStringLiteral("pushes_updated_100k_ms"), BenchTimer::median(updated),
                           QStringLiteral("ms"));
     window.reset();

@@ -6,12 +6,12 @@
 #include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushRunner.h"
 #include "StoreListingSink.h"
+#include "SyncCoordinator.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -84,9 +84,9 @@ void runTickleToStore()
     OrvendelAPI api(sim.accessToken(), sim.apiUrl());
     api.setListingSink(std::make_shared<StoreListingSink>(store));
     BenchHost host(&api, &store, &hub);
-    NotificationController controller(&host, nullptr);
+    SyncCoordinator controller(&host, nullptr);
     PushRunner runner(sim.streamUrl());
-    runner.setDelegate(&controller);
+    controller.listenTo(runner);
     runner.start();
     runner.setAPIKey(sim.accessToken());
 

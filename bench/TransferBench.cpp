@@ -9,6 +9,7 @@
 #include "FileUploader.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
+#include "StartedJob.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -140,15 +141,15 @@ void runSpeeds()
         bool ok = false;
         QElapsedTimer timer;
         timer.start();
-        FileDownloader::initWithURLString(api.network(), url, QStringLiteral("bench.bin"),
-                                          ResultCallback(
-                                              &loop,
-                                              [&](const QJsonValue &reply) {
-                                                  ok = reply[QLatin1String("file_path")].isString();
-                                                  loop.quit();
-                                              },
-                                              [&](const ServiceError &) { loop.quit(); }),
-                                          {}, [target] { return target; });
+        started(new FileDownloader(api.network(), url, QStringLiteral("bench.bin"),
+                                   ResultCallback(
+                                       &loop,
+                                       [&](const QJsonValue &reply) {
+                                           ok = reply[QLatin1String("file_path")].isString();
+                                           loop.quit();
+                                       },
+                                       [&](const ServiceError &) { loop.quit(); }),
+                                   {}, [target] { return target; }));
         loop.exec();
         if (!ok) {
             qWarning("transfer: download failed");
@@ -205,15 +206,15 @@ bool downloadOnce(QNetworkAccessManager *network, const QString &url, const QStr
 {
     QEventLoop loop;
     bool ok = false;
-    FileDownloader::initWithURLString(network, url, QStringLiteral("bench.bin"),
-                                      ResultCallback(
-                                          &loop,
-                                          [&](const QJsonValue &reply) {
-                                              ok = reply[QLatin1String("file_path")].isString();
-                                              loop.quit();
-                                          },
-                                          [&](const ServiceError &) { loop.quit(); }),
-                                      {}, [folder] { return folder; });
+    started(new FileDownloader(network, url, QStringLiteral("bench.bin"),
+                               ResultCallback(
+                                   &loop,
+                                   [&](const QJsonValue &reply) {
+                                       ok = reply[QLatin1String("file_path")].isString();
+                                       loop.quit();
+                                   },
+                                   [&](const ServiceError &) { loop.quit(); }),
+                               {}, [folder] { return folder; }));
     loop.exec();
     return ok;
 }

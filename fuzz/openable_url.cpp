@@ -1,7 +1,7 @@
 // Addresses from pushes on their way to the system's URL handler, and the static map address
 // built from a pushed street address.
 
-#include "DetailsViewController.h"
+#include "DetailsPane.h"
 #include "FuzzSupport.h"
 #include "OpenableUrl.h"
 
@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     // The address is one query value: it cannot end the query or start a fragment.
-    const QUrl map(
-        DetailsViewController::staticMapAddress(QStringLiteral("https://maps.test"), text));
+    const QUrl map(DetailsPane::staticMapAddress(QStringLiteral("https://maps.test"), text));
     FUZZ_CHECK(map.host() == QLatin1String("maps.test"));
     FUZZ_CHECK(!map.hasFragment());
     return 0;

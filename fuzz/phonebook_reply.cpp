@@ -1,6 +1,6 @@
 // A phone book reply from the service, as the SMS window takes its entries from it.
 
-#include "ComposeSMSWindowController.h"
+#include "ComposeSmsDialog.h"
 #include "FuzzSupport.h"
 
 #include <QJsonDocument>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QJsonDocument reply = QJsonDocument::fromJson(FuzzSupport::bytes(data, size));
-    const auto entries = ComposeSMSWindowController::phonebookFrom(
+    const auto entries = ComposeSmsDialog::phonebookFrom(
         reply.isArray() ? QJsonValue(reply.array()) : QJsonValue(reply.object()));
     // Sorted by their shown text, case-insensitively.
     for (qsizetype i = 1; i < entries.size(); ++i)

@@ -12,11 +12,12 @@
 #include "EventHub.h"
 #include "FuzzSupport.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
 #include "NotificationDuties.h"
 #include "NotificationHost.h"
 #include "Preferences.h"
+#include "PushRunner.h"
 #include "StreamMessage.h"
+#include "SyncCoordinator.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -64,7 +65,7 @@ public:
     qint64 count = 0;
 };
 
-// The application delegate's part: a store and a hub, no account to reach the service with.
+// The application's part: a store and a hub, no account to reach the service with.
 class Host : public EventHandlerHost, public NotificationHost, public DownloadStarter
 {
 public:
@@ -81,7 +82,7 @@ public:
     void viewPush(const std::optional<PushModel> &) override {}
     void openMainWindow() override {}
     QString downloadsFolder() override { return QString(); }
-    void startDownload(const QString &, const QString &) override {}
+    void startDownload(const QString &, const QString &, bool) override {}
 
 private:
     mutable EventHub eventHub;
@@ -113,12 +114,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    NotificationController controller(host.get(), &center);
+    SyncCoordinator controller(host.get(), &center);
     NotificationDuties duties(host.get(), &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
+    // Never started: it only announces the lines handed to it.
+    PushRunner runner{QString()};
+    controller.listenTo(runner);
 
     for (const QByteArray &line : FuzzSupport::bytes(data, size).split('\n'))
-        StreamMessage::dispatch(line, &controller);
+        StreamMessage::dispatch(line, runner);
 
     for (const DesktopNotification &shown : center.deliveredNotifications()) {
         for (const auto type :

@@ -1,7 +1,7 @@
 #include "AppNotificationHost.h"
 
 #include "AlertPresenter.h"
-#include "AppDelegate.h"
+#include "LumrikApplication.h"
 #include "UrlOpener.h"
 
 OrvendelAPI *AppNotificationHost::pushAPI() const

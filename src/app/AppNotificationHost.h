@@ -2,13 +2,13 @@
 
 #include "NotificationHost.h"
 
-class AppDelegate;
+class LumrikApplication;
 
-// The notification duties' view of the application delegate.
+// The notification duties' view of the application object.
 class AppNotificationHost : public NotificationHost
 {
 public:
-    explicit AppNotificationHost(AppDelegate &app) : app(app) {}
+    explicit AppNotificationHost(LumrikApplication &app) : app(app) {}
 
     OrvendelAPI *pushAPI() const override;
     bool signedOut() const override;
@@ -21,5 +21,5 @@ public:
     QString downloadsFolder() override;
 
 private:
-    AppDelegate &app;
+    LumrikApplication &app;
 };

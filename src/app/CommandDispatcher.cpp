@@ -1,17 +1,17 @@
 #include "CommandDispatcher.h"
 
-#include "AppDelegate.h"
 #include "AppLog.h"
 #include "EventHub.h"
-#include "MainViewController.h"
+#include "LumrikApplication.h"
 #include "ShareRouter.h"
+#include "SignInWindow.h"
 
 CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command,
-                                                      AppDelegate &delegate)
+                                                      LumrikApplication &delegate)
 {
     switch (command.action) {
     case CommandLine::Action::Reopen:
-        delegate.applicationShouldHandleReopen();
+        delegate.reopen();
         break;
     case CommandLine::Action::AuthorizationCallback:
         // The address may carry a token: it is never logged.
@@ -34,13 +34,12 @@ CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command
         break;
     }
     case CommandLine::Action::SignIn:
-        if (!delegate.signedOut() || !delegate.mainViewController())
+        if (!delegate.signedOut() || !delegate.signInWindow())
             return {QStringLiteral("Already signed in.\n"), 0};
         if (command.printUrl)
-            return {delegate.mainViewController()->beginAuthorization().toString() +
-                        QLatin1Char('\n'),
+            return {delegate.signInWindow()->beginAuthorization().toString() + QLatin1Char('\n'),
                     0};
-        delegate.mainViewController()->activateSheet();
+        delegate.signInWindow()->activateSheet();
         break;
     case CommandLine::Action::SignOut:
         if (!delegate.signedOut())

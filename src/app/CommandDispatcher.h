@@ -2,7 +2,7 @@
 
 #include "CommandLine.h"
 
-class AppDelegate;
+class LumrikApplication;
 
 // Carries out what a start of `lumrik` asked for, in the running instance.
 class CommandDispatcher
@@ -13,5 +13,5 @@ public:
         QString output;
         int status = 0;
     };
-    static Result dispatch(const CommandLine &command, AppDelegate &delegate);
+    static Result dispatch(const CommandLine &command, LumrikApplication &delegate);
 };

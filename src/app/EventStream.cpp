@@ -1,23 +1,24 @@
 #include "EventStream.h"
 
-#include "AppDelegate.h"
 #include "AppNotificationHost.h"
 #include "Clipboard.h"
 #include "DesktopClipboard.h"
 #include "DownloadWindows.h"
 #include "FreedesktopNotifications.h"
-#include "NotificationController.h"
+#include "LumrikApplication.h"
 #include "NotificationDuties.h"
 #include "PushRunner.h"
+#include "SyncCoordinator.h"
 
 #include <QGuiApplication>
 
-EventStream::EventStream(AppDelegate &a, int watchdogMs, std::unique_ptr<DesktopNotifications> c)
-    : app(a), center(std::move(c)), controller(std::make_unique<NotificationController>(
+EventStream::EventStream(LumrikApplication &a, int watchdogMs,
+                         std::unique_ptr<DesktopNotifications> c)
+    : app(a), center(std::move(c)), controller(std::make_unique<SyncCoordinator>(
                                         static_cast<EventHandlerHost *>(this), center.get())),
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
 {
-    runner->setDelegate(controller.get());
+    controller->listenTo(*runner);
     // Never more than the period itself, so that the short periods of tests stay short.
     runner->setReconnectJitter(qMin(ReconnectJitterMs, watchdogMs));
     // A failed sync listing is tried again at least once per watchdog period.
@@ -81,7 +82,7 @@ int EventStream::watchdogFromEnvironment()
     return ok && ms > 0 ? ms : PushRunner::DefaultWatchdogMs;
 }
 
-std::unique_ptr<StreamRunnerControl> EventStream::create(AppDelegate &app)
+std::unique_ptr<StreamRunnerControl> EventStream::create(LumrikApplication &app)
 {
     return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
                                          std::make_unique<FreedesktopNotifications>());

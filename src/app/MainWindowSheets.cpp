@@ -1,24 +1,24 @@
 #include "MainWindowSheets.h"
 
-#include "AddContactWindowController.h"
-#include "AddSubscriptionWindowController.h"
-#include "AppDelegate.h"
-#include "ComposeSMSWindowController.h"
-#include "ContactsViewController.h"
-#include "DeleteDeviceWindowController.h"
-#include "DeletePushesWindowController.h"
-#include "DetailsViewController.h"
-#include "PushesViewController.h"
-#include "SendPushWindowController.h"
-#include "SharePushWindowController.h"
+#include "AddContactDialog.h"
+#include "AddSubscriptionDialog.h"
+#include "ComposeSmsDialog.h"
+#include "ContactsView.h"
+#include "DeleteDeviceDialog.h"
+#include "DeletePushesDialog.h"
+#include "DetailsPane.h"
+#include "LumrikApplication.h"
+#include "MainWindow.h"
+#include "PushesView.h"
+#include "SendPushDialog.h"
+#include "SharePushDialog.h"
 #include "ShareRequest.h"
-#include "SignedWindowController.h"
 #include "UploadWindows.h"
 
-MainWindowSheets::MainWindowSheets(AppDelegate &delegate, SignedWindowController &window)
+MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &window)
     : QObject(&window), app(delegate), uploads(new UploadWindows(this))
 {
-    AppDelegate *a = &app;
+    LumrikApplication *a = &app;
     UploadWindows *up = uploads;
     auto composerServices = [a, up] {
         PushComposer::Services services;
@@ -33,17 +33,16 @@ MainWindowSheets::MainWindowSheets(AppDelegate &delegate, SignedWindowController
     window.setSendPushOpener([this, composerServices](QWidget *parent) {
         if (sendWindow)
             sendWindow->deleteLater();
-        sendWindow = new SendPushWindowController(composerServices(), parent);
+        sendWindow = new SendPushDialog(composerServices(), parent);
         sendWindow->open();
     });
     window.setSendSmsOpener([a](QWidget *parent) {
-        openSheet(new ComposeSMSWindowController(a->localStore(), a->pushAPI(), a->alertPresenter(),
-                                                 parent));
+        openSheet(new ComposeSmsDialog(a->localStore(), a->pushAPI(), a->alertPresenter(), parent));
     });
     window.setShareOpener([this, composerServices](QWidget *parent, const ShareRequest &request) {
         if (!sendWindow)
-            sendWindow = new SendPushWindowController(composerServices(), parent);
-        SendPushWindowController *sheet = sendWindow;
+            sendWindow = new SendPushDialog(composerServices(), parent);
+        SendPushDialog *sheet = sendWindow;
         sheet->setSelectedTab(int(request.page));
         switch (request.page) {
         case ShareRequest::Page::File:
@@ -60,25 +59,23 @@ MainWindowSheets::MainWindowSheets(AppDelegate &delegate, SignedWindowController
         sheet->open();
     });
     auto deletePushes = [a](QWidget *parent, const QStringList &idens) {
-        openSheet(
-            new DeletePushesWindowController(idens, a->pushAPI(), a->alertPresenter(), parent));
+        openSheet(new DeletePushesDialog(idens, a->pushAPI(), a->alertPresenter(), parent));
     };
-    window.pushesController()->setDeleteSheet(deletePushes);
-    window.detailsController()->setDeleteOpener(deletePushes);
-    window.detailsController()->setShareOpener([a](QWidget *parent, const PushModel &push) {
-        openSheet(new SharePushWindowController(push, a->localStore(), a->eventHub(), a->pushAPI(),
-                                                a->alertPresenter(), parent));
+    window.pushesView()->setDeleteSheet(deletePushes);
+    window.detailsPane()->setDeleteOpener(deletePushes);
+    window.detailsPane()->setShareOpener([a](QWidget *parent, const PushModel &push) {
+        openSheet(new SharePushDialog(push, a->localStore(), a->eventHub(), a->pushAPI(),
+                                      a->alertPresenter(), parent));
     });
-    ContactsViewController *contacts = window.contactsController();
+    ContactsView *contacts = window.contactsView();
     contacts->setAddFriendSheet([a](QWidget *parent) {
-        openSheet(new AddContactWindowController(a->pushAPI(), a->alertPresenter(), parent));
+        openSheet(new AddContactDialog(a->pushAPI(), a->alertPresenter(), parent));
     });
     contacts->setAddSubscriptionSheet([a](QWidget *parent) {
-        openSheet(new AddSubscriptionWindowController(a->pushAPI(), a->alertPresenter(), parent));
+        openSheet(new AddSubscriptionDialog(a->pushAPI(), a->alertPresenter(), parent));
     });
     contacts->setDeleteSheet([a](QWidget *parent, const DeviceModel &record) {
-        openSheet(
-            new DeleteDeviceWindowController(record, a->pushAPI(), a->alertPresenter(), parent));
+        openSheet(new DeleteDeviceDialog(record, a->pushAPI(), a->alertPresenter(), parent));
     });
 }
 

@@ -3,10 +3,10 @@
 #include <QObject>
 #include <QPointer>
 
-class AppDelegate;
+class LumrikApplication;
 class QDialog;
-class SendPushWindowController;
-class SignedWindowController;
+class SendPushDialog;
+class MainWindow;
 class UploadWindows;
 
 // Opens the main window's sheets (delete, add friend, add subscription, share, text message)
@@ -16,12 +16,12 @@ class MainWindowSheets : public QObject
 {
     Q_OBJECT
 public:
-    MainWindowSheets(AppDelegate &app, SignedWindowController &window);
+    MainWindowSheets(LumrikApplication &app, MainWindow &window);
 
 private:
     static void openSheet(QDialog *sheet);
 
-    AppDelegate &app;
+    LumrikApplication &app;
     UploadWindows *uploads;
-    QPointer<SendPushWindowController> sendWindow;
+    QPointer<SendPushDialog> sendWindow;
 };

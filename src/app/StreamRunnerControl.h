@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What the application delegate needs of the event stream runner: start it at launch and
+// What the application object needs of the event stream runner: start it at launch and
 // hand it the account's token (a null token closes the stream).
 class StreamRunnerControl
 {

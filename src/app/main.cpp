@@ -1,4 +1,3 @@
-#include "AppDelegate.h"
 #include "AppLog.h"
 #include "ApplicationBus.h"
 #include "ClipboardChoice.h"
@@ -12,6 +11,7 @@
 #include "FileDownloader.h"
 #include "KeychainCredentialStore.h"
 #include "LocalMessage.h"
+#include "LumrikApplication.h"
 #include "MessageBoxAlertPresenter.h"
 #include "NotificationDuties.h"
 #include "Preferences.h"
@@ -240,7 +240,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-    AppDelegate::Parts parts;
+    LumrikApplication::Parts parts;
     parts.credentials = std::make_unique<KeychainCredentialStore>(
         QStringLiteral("Lumrik"),
         QStringLiteral("access_token ") + QDir::cleanPath(Preferences::defaultFilePath()));
@@ -248,20 +248,39 @@ int main(int argc, char *argv[])
     parts.opener = std::make_unique<DesktopUrlOpener>();
     parts.runnerFactory = &EventStream::create;
     parts.config = start.config;
-    AppDelegate delegate(std::move(parts));
+    LumrikApplication delegate(std::move(parts));
 
-    CommandServer commands(delegate);
+    CommandServer::Instance lent;
+    lent.desktop = [&delegate](const CommandLine &command) {
+        const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
+        return CommandReports::Report{result.output, result.status};
+    };
+    lent.store = [&delegate] {
+        return delegate.localStore();
+    };
+    lent.api = [&delegate] {
+        return delegate.pushAPI();
+    };
+    lent.signedIn = [&delegate] {
+        return !delegate.signedOut();
+    };
+    lent.connected = [&delegate] {
+        return delegate.isConnected();
+    };
+    lent.hub = delegate.eventHub();
+    CommandServer commands(std::move(lent));
     instance.setSessionHandler([&commands](const QStringList &args, CommandSession *session) {
         commands.handle(args, session);
     });
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &commands, [&delegate, &commands] {
-        // Phone notifications reach the watchers from the event handler's duties.
-        if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
-            stream && stream->notificationDuties())
-            QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
-                             &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
-        commands.launchFinished();
-    });
+    QObject::connect(
+        &delegate, &LumrikApplication::launchFinished, &commands, [&delegate, &commands] {
+            // Phone notifications reach the watchers from the event handler's duties.
+            if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
+                stream && stream->notificationDuties())
+                QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
+                                 &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
+            commands.launchFinished();
+        });
     // Desktops that start Lumrik over D-Bus hand the browser's redirect to Open: it never
     // shows in any process's arguments. Addresses that come during the launch wait for its end.
     ApplicationBus bus;
@@ -281,9 +300,9 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&bus, &ApplicationBus::activated, &delegate, [&] {
         if (launched)
-            delegate.applicationShouldHandleReopen();
+            delegate.reopen();
     });
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&] {
+    QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate, [&] {
         launched = true;
         for (const QString &uri : std::exchange(openedEarly, {}))
             open(uri);
@@ -291,15 +310,17 @@ int main(int argc, char *argv[])
     bus.registerOnBus();
     // A start with a command (the browser's redirect, a share) acts once the launch is done.
     if (command.action != CommandLine::Action::Reopen) {
-        QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate, command] {
-            const CommandDispatcher::Result result = CommandDispatcher::dispatch(command, delegate);
-            print(result.status ? stderr : stdout, result.output);
-        });
+        QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate,
+                         [&delegate, command] {
+                             const CommandDispatcher::Result result =
+                                 CommandDispatcher::dispatch(command, delegate);
+                             print(result.status ? stderr : stdout, result.output);
+                         });
     }
-    QObject::connect(&delegate, &AppDelegate::launchFinished, &delegate, [&delegate] {
+    QObject::connect(&delegate, &LumrikApplication::launchFinished, &delegate, [&delegate] {
         FileDownloader::removeLeftovers(delegate.getDownloadsFolder().toLocalFile());
         ScreenCapture::removeLeftovers();
     });
-    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, &delegate, &LumrikApplication::start);
     return app.exec();
 }

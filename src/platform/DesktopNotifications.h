@@ -3,14 +3,15 @@
 #include "DesktopNotification.h"
 
 #include <QList>
-
-class DesktopNotificationListener;
+#include <QObject>
 
 // The desktop's notification center as the application sees it.
-class DesktopNotifications
+class DesktopNotifications : public QObject
 {
+    Q_OBJECT
 public:
-    virtual ~DesktopNotifications();
+    explicit DesktopNotifications(QObject *parent = nullptr) : QObject(parent) {}
+    ~DesktopNotifications() override;
 
     // Shows the notification now. False when it cannot be shown (no notification server);
     // a failure reported later drops it from deliveredNotifications().
@@ -22,10 +23,7 @@ public:
     // a notification carries only its texts, sound and one action button.
     virtual bool supportsRichNotifications() const = 0;
 
-    // Not owned; must outlive the center or be reset to nullptr.
-    void setListener(DesktopNotificationListener *listener) { m_listener = listener; }
-    DesktopNotificationListener *listener() const { return m_listener; }
-
-private:
-    DesktopNotificationListener *m_listener = nullptr;
+signals:
+    // The user activated a delivered notification.
+    void activated(const DesktopNotification &notification);
 };

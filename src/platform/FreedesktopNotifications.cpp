@@ -1,6 +1,5 @@
 #include "FreedesktopNotifications.h"
 
-#include "DesktopNotificationListener.h"
 #include "NotificationImageData.h"
 #include "NotificationReplyDialog.h"
 #include "NotificationRequest.h"
@@ -40,7 +39,7 @@ bool meansNoServer(const QDBusError &error)
 
 FreedesktopNotifications::FreedesktopNotifications(const QDBusConnection &connection,
                                                    QObject *parent)
-    : QObject(parent), m_connection(connection), m_capabilities(assumedCapabilities()),
+    : DesktopNotifications(parent), m_connection(connection), m_capabilities(assumedCapabilities()),
       m_replyDialogFactory([](const DesktopNotification &notification) {
           return new NotificationReplyDialog(notification);
       })
@@ -291,8 +290,7 @@ void FreedesktopNotifications::activate(DesktopNotification notification,
     notification.activationType = type;
     notification.alternateActionIndex = alternateIndex;
     notification.response = response;
-    if (DesktopNotificationListener *l = listener())
-        l->didActivateNotification(notification);
+    emit activated(notification);
 }
 
 void FreedesktopNotifications::openReplyDialog(const DesktopNotification &notification)

@@ -18,7 +18,7 @@ class QDBusPendingCallWatcher;
 // DesktopNotifications over the desktop's org.freedesktop.Notifications server.
 // Every call to the server is asynchronous; the list of delivered notifications is kept here
 // because the protocol has no way to ask the server for it.
-class FreedesktopNotifications : public QObject, public DesktopNotifications
+class FreedesktopNotifications : public DesktopNotifications
 {
     Q_OBJECT
 public:

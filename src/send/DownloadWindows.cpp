@@ -6,6 +6,7 @@
 #include "LocalStore.h"
 #include "NotificationHost.h"
 #include "OrvendelAPI.h"
+#include "StartedJob.h"
 
 #include <QDir>
 
@@ -46,12 +47,12 @@ DownloadWindows::startDownloadWindow(const QString &url, const QString &fileName
     NotificationHost *folderHost = host;
     queue->enqueue(window, [folderHost, url, fileName, automatic](FileTransferController *shown) {
         OrvendelAPI *api = folderHost ? folderHost->pushAPI() : nullptr;
-        return FileDownloader::initWithURLString(
+        return ::started(new FileDownloader(
             api ? api->network() : nullptr, url, fileName, shown->resultCallback(),
             shown->progressHandler(), [folderHost, automatic] {
                 const QString chosen = folderHost ? folderHost->downloadsFolder() : QString();
                 return automatic ? automaticFolder(chosen) : chosen;
-            });
+            }));
     });
     emit started(window, url, fileName);
     return window;

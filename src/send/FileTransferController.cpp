@@ -206,8 +206,8 @@ QList<double> FileTransferController::remove_min(const QList<double> &values)
 void FileTransferController::progressBack(qint64 transferred, qint64 total, const QString &type)
 {
     if (firstData) {
-        rate_list.clear();
-        rate_list.reserve(10);
+        rates.clear();
+        rates.reserve(10);
         firstData = false;
         if (showOnFirst)
             showWindow();
@@ -236,25 +236,25 @@ void FileTransferController::takeSpeedSample(qint64 transferred)
     const double t = now();
     if (!timeStamp) {
         timeStamp = t;
-        iTransfered = transferred;
+        lastTransferred = transferred;
         return;
     }
     const double dt = t - *timeStamp;
     if (dt <= kSampleInterval)
         return;
-    rate_list.append(double(transferred - iTransfered) / dt);
-    const qsizetype n = rate_list.size();
+    rates.append(double(transferred - lastTransferred) / dt);
+    const qsizetype n = rates.size();
     if (n < 5) {
-        currentRate = sum(rate_list) / double(n);
+        currentRate = sum(rates) / double(n);
     } else {
         // Two largest and two smallest samples left out against bursts and stalls.
-        const QList<double> trimmed = remove_min(remove_min(remove_max(remove_max(rate_list))));
+        const QList<double> trimmed = remove_min(remove_min(remove_max(remove_max(rates))));
         currentRate = sum(trimmed) / double(trimmed.size());
     }
     if (n == kMaxSamples)
-        rate_list.removeFirst();
+        rates.removeFirst();
     timeStamp = t;
-    iTransfered = transferred;
+    lastTransferred = transferred;
 }
 
 void FileTransferController::setIconFromMimeType(const QString &type)

@@ -60,7 +60,7 @@ public:
     void setRevealer(Revealer revealer) { reveal = std::move(revealer); }
 
     double rate() const { return currentRate; }
-    const QList<double> &rateList() const { return rate_list; }
+    const QList<double> &rateList() const { return rates; }
     double progressValue() const { return progress; }
     const QString &label() const { return labelText; }
     const QString &fullPath() const { return savedPath; }
@@ -95,10 +95,10 @@ private:
     bool showOnFirst = false;
     bool waiting = false;
     std::optional<double> timeStamp;
-    qint64 iTransfered = 0;
+    qint64 lastTransferred = 0;
     qint64 totalTransfered = 0;
     double currentRate = -1.0;
-    QList<double> rate_list;
+    QList<double> rates;
     QString savedPath;
     double progress = 0.0;
     QString labelText;

@@ -106,14 +106,14 @@ void PushComposer::setSelectedTab(int index)
     emit selectedTabChanged(tab);
 }
 
-void PushComposer::pushIt()
+void PushComposer::send()
 {
     // The send button is disabled without targets; a stray press does nothing.
     if (!canSend() || !api)
         return;
     const ResultCallback rc(
-        this, [this](const QJsonValue &reply) { callback(reply); },
-        [this](const ServiceError &error) { errback(error); });
+        this, [this](const QJsonValue &reply) { pushSucceeded(reply); },
+        [this](const ServiceError &error) { pushFailed(error); });
     switch (tab) {
     case File:
         sendFile();
@@ -216,7 +216,7 @@ void PushComposer::afterUploadStarted()
         view->closeAfterSending();
 }
 
-void PushComposer::callback(const QJsonValue &reply)
+void PushComposer::pushSucceeded(const QJsonValue &reply)
 {
     worker = nullptr;
     if (Alert::isErrorEnvelope(reply)) {
@@ -228,7 +228,7 @@ void PushComposer::callback(const QJsonValue &reply)
     view->closeAfterSending();
 }
 
-void PushComposer::errback(const ServiceError &error)
+void PushComposer::pushFailed(const ServiceError &error)
 {
     worker = nullptr;
     alert(ErrorText::alertFor(error));

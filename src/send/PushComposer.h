@@ -83,10 +83,10 @@ public:
     void setSelectedTab(int index);
 
     // The send button.
-    void pushIt();
+    void send();
     bool canSend() const { return selected >= 0 && selected < targets.size(); }
-    void callback(const QJsonValue &reply);
-    void errback(const ServiceError &error);
+    void pushSucceeded(const QJsonValue &reply);
+    void pushFailed(const ServiceError &error);
     OrvendelWorker *pushWorker() const { return worker; }
 
     // File state.

@@ -4,7 +4,6 @@
 #include "ComposerPages.h"
 #include "DragZoneView.h"
 #include "ListItemsEditor.h"
-#include "PanelHost.h"
 #include "TabBarView.h"
 
 #include <QAbstractItemView>
@@ -48,7 +47,7 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     send->setObjectName(QStringLiteral("sendButton"));
     send->setAccessibleName(QStringLiteral("Send"));
     send->setAutoDefault(false);
-    connect(send, &QPushButton::clicked, logic, &PushComposer::pushIt);
+    connect(send, &QPushButton::clicked, logic, &PushComposer::send);
     connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);
     connect(logic, &PushComposer::targetsChanged, this, &QuickSendForm::showTargets);
 
@@ -163,20 +162,17 @@ bool QuickSendForm::hideWhileCapturing() const
 
 void QuickSendForm::closeAfterSending()
 {
-    if (panel && panel->hasActivePanel())
-        panel->togglePanel();
+    emit closeRequested();
 }
 
 void QuickSendForm::getOutOfTheWay()
 {
-    if (panel && panel->hasActivePanel())
-        panel->togglePanel();
+    emit closeRequested();
 }
 
 void QuickSendForm::comeBack()
 {
-    if (panel && !panel->hasActivePanel())
-        panel->togglePanel();
+    emit reopenRequested();
 }
 
 void QuickSendForm::afterChoosingFile()

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class ComposerPages;
-class PanelHost;
 class QComboBox;
 class QPushButton;
 class TabBarView;
@@ -26,9 +25,6 @@ public:
     TabBarView *tabBar() const { return tabs; }
     QComboBox *targetChooser() const { return targets; }
     QPushButton *sendButton() const { return send; }
-
-    // The panel window; without one the form stands alone and nothing opens or closes.
-    void setPanelHost(PanelHost *host) { panel = host; }
 
     void setFileURL(const QUrl &url) { logic->setFileURL(url); }
     void setFileData(const QByteArray &bytes, const QString &type, const QString &name)
@@ -55,6 +51,12 @@ public:
     void afterChoosingFile() override;
     QWidget *alertParent() override { return this; }
 
+signals:
+    // The form is done with the panel for now (a push went, a capture starts): close it if open.
+    void closeRequested();
+    // The form needs the panel back (a capture or a file chooser ended): open it if closed.
+    void reopenRequested();
+
 protected:
     void changeEvent(QEvent *event) override;
 
@@ -69,5 +71,4 @@ private:
     QComboBox *targets;
     QPushButton *send;
     PushComposer *logic;
-    PanelHost *panel = nullptr;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-class PanelController;
+class QuickSendPanel;
 
 // The application as shared content sees it: the sign-in state and the panel.
 class ShareHost
@@ -8,6 +8,6 @@ class ShareHost
 public:
     virtual ~ShareHost() = default;
     virtual bool signedOut() const = 0;
-    virtual PanelController *panelController() = 0;
+    virtual QuickSendPanel *quickSendPanel() = 0;
     virtual void togglePanel() = 0;
 };

@@ -91,12 +91,12 @@ QString limitText(qint64 bytes)
 
 } // namespace
 
-FileDownloader::FileDownloader(QNetworkAccessManager *network, const QString &filename,
-                               ResultCallback rc, ProgressHandler progress, FolderSource folder,
-                               qint64 limit)
+FileDownloader::FileDownloader(QNetworkAccessManager *network, const QString &url,
+                               const QString &filename, ResultCallback rc, ProgressHandler progress,
+                               FolderSource folder, qint64 limit)
     : ServiceTransfer(network, QStringLiteral("file download"), std::move(rc)),
-      progressback(std::move(progress)), file_name(filename), downloadsFolder(std::move(folder)),
-      sizeLimit(limit), stallCheck(new QTimer(this))
+      onProgress(std::move(progress)), address(url), file_name(filename),
+      downloadsFolder(std::move(folder)), sizeLimit(limit), stallCheck(new QTimer(this))
 {
     connect(stallCheck, &QTimer::timeout, this, &FileDownloader::checkMoving);
     stallCheck->start(DefaultStallWindowMs);
@@ -119,17 +119,6 @@ void FileDownloader::checkMoving()
 }
 
 FileDownloader::~FileDownloader() = default;
-
-QPointer<FileDownloader> FileDownloader::initWithURLString(
-    QNetworkAccessManager *network, const QString &url, const QString &filename, ResultCallback rc,
-    ProgressHandler progress, FolderSource downloadsFolder, qint64 sizeLimit)
-{
-    // Self-owned: deleted once its outcome has been reported or after cancel().
-    auto *downloader = new FileDownloader(network, filename, std::move(rc), std::move(progress),
-                                          std::move(downloadsFolder), sizeLimit);
-    downloader->startConnection(url);
-    return downloader;
-}
 
 QString FileDownloader::lastComponent(const QString &name)
 {
@@ -178,9 +167,9 @@ QString FileDownloader::freeName(const QString &folder, const QString &name)
     }
 }
 
-void FileDownloader::startConnection(const QString &urlText)
+void FileDownloader::start()
 {
-    const QUrl url(urlText);
+    const QUrl url(address);
     if (!canStart(url)) {
         failToStart();
         return;
@@ -233,8 +222,8 @@ void FileDownloader::dataReceived()
     // Before a usable head the bytes belong to a redirect or a failure.
     if (!connection() || !headSeen || !takeAvailable())
         return;
-    if (progressback && result.sender)
-        progressback(received, totalSize, mimetype);
+    if (onProgress && result.context)
+        onProgress(received, totalSize, mimetype);
 }
 
 void FileDownloader::connectionDidFinishLoading()

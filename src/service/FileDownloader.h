@@ -33,11 +33,11 @@ public:
     static constexpr qint64 StallMinimum = 1024;
     static constexpr int DefaultStallWindowMs = 30 * 1000;
 
-    static QPointer<FileDownloader> initWithURLString(QNetworkAccessManager *network,
-                                                      const QString &url, const QString &filename,
-                                                      ResultCallback rc, ProgressHandler progress,
-                                                      FolderSource downloadsFolder,
-                                                      qint64 sizeLimit = DefaultSizeLimit);
+    FileDownloader(QNetworkAccessManager *network, const QString &url, const QString &filename,
+                   ResultCallback rc, ProgressHandler progress, FolderSource downloadsFolder,
+                   qint64 sizeLimit = DefaultSizeLimit);
+    // Self-owned from here: deleted once its outcome has been reported or after cancel().
+    void start();
     ~FileDownloader() override;
     void setStallWindow(int milliseconds);
 
@@ -57,9 +57,6 @@ public:
     static void removeLeftovers(const QString &folder);
 
 private:
-    FileDownloader(QNetworkAccessManager *network, const QString &filename, ResultCallback rc,
-                   ProgressHandler progress, FolderSource downloadsFolder, qint64 sizeLimit);
-    void startConnection(const QString &url);
     void responseHead();
     void dataReceived();
     void connectionDidFinishLoading();
@@ -77,7 +74,8 @@ private:
     // The temporary file goes.
     void cancelled() override;
 
-    ProgressHandler progressback;
+    ProgressHandler onProgress;
+    const QString address;
     QString file_name;
     qint64 received = 0;
     qint64 totalSize = 0;

@@ -2,7 +2,7 @@
 
 #include "NetworkAccess.h"
 #include "OrvendelAPI.h"
-#include "Utility.h"
+#include "StartedJob.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -43,48 +43,8 @@ FileUploader::FileUploader(QNetworkAccessManager *network, const QString &key,
                            ProgressHandler progress)
     : ServiceTransfer(network, QStringLiteral("file upload"), std::move(rc)), key(key),
       apiBase(apiBase), device_iden(pushto), device_type(devicetype), file_name(filename),
-      file_type(filetype), progressback(std::move(progress))
+      file_type(filetype), onProgress(std::move(progress))
 {}
-
-QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
-                                                 const QString &apiBase, const QString &pushto,
-                                                 int devicetype, const QString &filename,
-                                                 const QString &filetype, const QUrl &fileurl,
-                                                 bool deleteWhenDone, ResultCallback rc,
-                                                 ProgressHandler progress)
-{
-    // Self-owned: deleted once its outcome has been reported or after cancel().
-    auto *uploader = new FileUploader(network, key, apiBase, pushto, devicetype, filename, filetype,
-                                      std::move(rc), std::move(progress));
-    uploader->file_url = fileurl;
-    uploader->shouldDelete = deleteWhenDone;
-    uploader->start();
-    return uploader;
-}
-
-QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
-                                                 const QString &apiBase, const QString &pushto,
-                                                 int devicetype, const QString &filename,
-                                                 const QString &filetype, const QUrl &fileurl,
-                                                 ResultCallback rc, ProgressHandler progress)
-{
-    return initWithKey(network, key, apiBase, pushto, devicetype, filename, filetype, fileurl,
-                       false, std::move(rc), std::move(progress));
-}
-
-QPointer<FileUploader> FileUploader::initWithKey(QNetworkAccessManager *network, const QString &key,
-                                                 const QString &apiBase, const QString &pushto,
-                                                 int devicetype, const QString &filename,
-                                                 const QString &filetype,
-                                                 const QByteArray &filedata, ResultCallback rc,
-                                                 ProgressHandler progress)
-{
-    auto *uploader = new FileUploader(network, key, apiBase, pushto, devicetype, filename, filetype,
-                                      std::move(rc), std::move(progress));
-    uploader->file_data = filedata;
-    uploader->start();
-    return uploader;
-}
 
 QByteArray FileUploader::headerSafeName(const QString &name)
 {
@@ -116,12 +76,13 @@ QByteArray FileUploader::fieldText(const QJsonValue &value)
 void FileUploader::start()
 {
     const QJsonObject request{{s("file_name"), file_name}, {s("file_type"), file_type}};
-    pushWorker = OrvendelWorker::initWithURLString(
-        network(), apiBase + s("/upload-request"), "POST", key,
-        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)),
-        ResultCallback(
-            this, [this](const QJsonValue &reply) { requestDone(reply); },
-            [this](const ServiceError &error) { requestError(error); }));
+    auto *worker =
+        new OrvendelWorker(network(), apiBase + s("/upload-request"), "POST", key,
+                           ResultCallback(
+                               this, [this](const QJsonValue &reply) { requestDone(reply); },
+                               [this](const ServiceError &error) { requestError(error); }));
+    worker->setBody(QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+    pushWorker = started(worker);
 }
 
 void FileUploader::requestDone(const QJsonValue &reply)
@@ -161,8 +122,8 @@ void FileUploader::requestDone(const QJsonValue &reply)
     setConnection(storage);
     connect(storage, &QNetworkReply::metaDataChanged, this, &FileUploader::storageMetaData);
     connect(storage, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
-        if (total > 0 && progressback && result.sender)
-            progressback(sent, bodySize, QString());
+        if (total > 0 && onProgress && result.context)
+            onProgress(sent, bodySize, QString());
     });
     connect(storage, &QNetworkReply::finished, this, &FileUploader::storageFinished);
 }
@@ -262,9 +223,9 @@ void FileUploader::pushFile()
     removeFileIfAsked();
     // The push's reply goes straight to the caller; the uploader lives on only so that it
     // can still be cancelled.
-    pushWorker = OrvendelWorker::initWithURLString(
-        network(), apiBase + s("/pushes"), "POST", key,
-        QString::fromUtf8(QJsonDocument(push).toJson(QJsonDocument::Compact)), result);
+    auto *worker = new OrvendelWorker(network(), apiBase + s("/pushes"), "POST", key, result);
+    worker->setBody(QString::fromUtf8(QJsonDocument(push).toJson(QJsonDocument::Compact)));
+    pushWorker = started(worker);
     if (pushWorker)
         connect(pushWorker, &QObject::destroyed, this, &FileUploader::end);
     else

@@ -21,25 +21,21 @@ class FileUploader : public ServiceTransfer
 public:
     static constexpr const char *Boundary = "thisisorvendelformboundary";
 
+    FileUploader(QNetworkAccessManager *network, const QString &key, const QString &apiBase,
+                 const QString &pushto, int devicetype, const QString &filename,
+                 const QString &filetype, ResultCallback rc, ProgressHandler progress);
+
     // The content is read from `fileurl` once the slot has been granted; with deleteWhenDone
     // the file is removed when the upload ends, whatever the outcome.
-    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
-                                              const QString &apiBase, const QString &pushto,
-                                              int devicetype, const QString &filename,
-                                              const QString &filetype, const QUrl &fileurl,
-                                              bool deleteWhenDone, ResultCallback rc,
-                                              ProgressHandler progress);
-    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
-                                              const QString &apiBase, const QString &pushto,
-                                              int devicetype, const QString &filename,
-                                              const QString &filetype, const QUrl &fileurl,
-                                              ResultCallback rc, ProgressHandler progress);
+    void setFile(const QUrl &fileurl, bool deleteWhenDone = false)
+    {
+        file_url = fileurl;
+        shouldDelete = deleteWhenDone;
+    }
     // The content given in memory.
-    static QPointer<FileUploader> initWithKey(QNetworkAccessManager *network, const QString &key,
-                                              const QString &apiBase, const QString &pushto,
-                                              int devicetype, const QString &filename,
-                                              const QString &filetype, const QByteArray &filedata,
-                                              ResultCallback rc, ProgressHandler progress);
+    void setData(const QByteArray &filedata) { file_data = filedata; }
+    // Self-owned from here: deleted once its outcome has been reported or after cancel().
+    void start();
 
     // The file name as it may stand inside a quoted multipart header parameter.
     static QByteArray headerSafeName(const QString &name);
@@ -47,10 +43,6 @@ public:
     static QByteArray fieldText(const QJsonValue &value);
 
 private:
-    FileUploader(QNetworkAccessManager *network, const QString &key, const QString &apiBase,
-                 const QString &pushto, int devicetype, const QString &filename,
-                 const QString &filetype, ResultCallback rc, ProgressHandler progress);
-    void start();
     void requestDone(const QJsonValue &reply);
     void requestError(const ServiceError &error);
     // The multipart body with the content read into it; null when there is no content.
@@ -73,7 +65,7 @@ private:
     QByteArray file_data;
     QJsonObject requestResult;
     QPointer<OrvendelWorker> pushWorker;
-    ProgressHandler progressback;
+    ProgressHandler onProgress;
     bool shouldDelete = false;
     qint64 bodySize = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "ListingPage.h"
 #include "ServiceLog.h"
-#include "Utility.h"
+#include "StartedJob.h"
 
 #include <QNetworkAccessManager>
 
@@ -21,11 +21,11 @@ void ListingIterator::start()
 void ListingIterator::requestPage(const QString &cursor)
 {
     const QString url = ListingPage::address(base, member, limit, cursor, modified);
-    pushWorker = OrvendelWorker::initWithURLString(
-        network, url, "GET", key,
-        ResultCallback(
-            this, [this](const QJsonValue &reply) { internalCallback(reply); },
-            [this](const ServiceError &error) { internalErrback(error); }));
+    pushWorker = started(
+        new OrvendelWorker(network, url, "GET", key,
+                           ResultCallback(
+                               this, [this](const QJsonValue &reply) { internalCallback(reply); },
+                               [this](const ServiceError &error) { internalErrback(error); })));
 }
 
 void ListingIterator::internalCallback(const QJsonValue &value)
@@ -35,7 +35,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     if (reply.contains(QLatin1String("error"))) {
         save();
         end();
-        Utility::callIfAlive(result.callback, result.sender, value);
+        callIfAlive(result.onSuccess, result.context, value);
         return;
     }
 
@@ -60,7 +60,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
         return;
     }
     end();
-    Utility::callIfAlive(result.callback, result.sender, report);
+    callIfAlive(result.onSuccess, result.context, report);
 }
 
 void ListingIterator::fail(const QString &message)
@@ -68,7 +68,7 @@ void ListingIterator::fail(const QString &message)
     end();
     const QJsonObject failure{
         {QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), message}}}};
-    Utility::callIfAlive(result.callback, result.sender, QJsonValue(failure));
+    callIfAlive(result.onSuccess, result.context, QJsonValue(failure));
 }
 
 bool ListingIterator::isEndless(const QString &cursor)
@@ -92,7 +92,7 @@ void ListingIterator::internalErrback(const ServiceError &error)
     pushWorker = nullptr;
     save();
     end();
-    Utility::callIfAlive(result.errback, result.sender, error);
+    callIfAlive(result.onError, result.context, error);
 }
 
 void ListingIterator::cancel()

@@ -19,6 +19,8 @@ class ListingIterator : public QObject
 {
     Q_OBJECT
 public:
+    // Self-owned from here until the listing has ended.
+    void start();
     void cancel();
     bool isRunning() const { return !finished; }
 
@@ -36,7 +38,6 @@ protected:
     ListingIterator(QNetworkAccessManager *network, const QString &member, const QString &key,
                     const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
                     ResultCallback rc);
-    void start();
 
     const std::shared_ptr<ListingSink> sink;
 

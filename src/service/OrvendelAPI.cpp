@@ -2,6 +2,7 @@
 
 #include "FileUploader.h"
 #include "NetworkAccess.h"
+#include "StartedJob.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -62,13 +63,14 @@ QString OrvendelAPI::encoded(const QString &identifier)
 
 OrvendelAPI::Worker OrvendelAPI::get(const QString &path, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(manager, base + path, "GET", key, std::move(rc));
+    return started(new OrvendelWorker(manager, base + path, "GET", key, std::move(rc)));
 }
 
 OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QString &body, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(manager, base + path, "POST", key, body,
-                                             std::move(rc));
+    auto *worker = new OrvendelWorker(manager, base + path, "POST", key, std::move(rc));
+    worker->setBody(body);
+    return started(worker);
 }
 
 OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QJsonObject &body,
@@ -80,7 +82,7 @@ OrvendelAPI::Worker OrvendelAPI::post(const QString &path, const QJsonObject &bo
 
 OrvendelAPI::Worker OrvendelAPI::remove(const QString &path, ResultCallback rc)
 {
-    return OrvendelWorker::initWithURLString(manager, base + path, "DELETE", key, std::move(rc));
+    return started(new OrvendelWorker(manager, base + path, "DELETE", key, std::move(rc)));
 }
 
 void OrvendelAPI::userInfoCallBack(const QJsonValue &reply)
@@ -91,8 +93,8 @@ void OrvendelAPI::userInfoCallBack(const QJsonValue &reply)
 OrvendelAPI::Worker OrvendelAPI::getUserInfo(ResultCallback rc)
 {
     ResultCallback keep(this, [this](const QJsonValue &reply) { userInfoCallBack(reply); });
-    return OrvendelWorker::initWithURLString(manager, base + QStringLiteral("/users/me"), "GET",
-                                             key, std::move(rc), std::move(keep));
+    return started(new OrvendelWorker(manager, base + QStringLiteral("/users/me"), "GET", key,
+                                      std::move(rc), std::move(keep)));
 }
 
 OrvendelAPI::Worker OrvendelAPI::createDevice(const QString &nickname, const QString &fingerprint,
@@ -217,8 +219,10 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QUrl &url, ResultCallback rc,
                                              ProgressHandler progress)
 {
-    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, url,
-                                     std::move(rc), std::move(progress));
+    auto *uploader = new FileUploader(manager, key, base, device, deviceType, name, type,
+                                      std::move(rc), std::move(progress));
+    uploader->setFile(url);
+    return started(uploader);
 }
 
 QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
@@ -226,8 +230,10 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QByteArray &data, ResultCallback rc,
                                              ProgressHandler progress)
 {
-    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, data,
-                                     std::move(rc), std::move(progress));
+    auto *uploader = new FileUploader(manager, key, base, device, deviceType, name, type,
+                                      std::move(rc), std::move(progress));
+    uploader->setData(data);
+    return started(uploader);
 }
 
 QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceType,
@@ -235,8 +241,10 @@ QPointer<FileUploader> OrvendelAPI::pushFile(const QString &device, int deviceTy
                                              const QUrl &url, bool deleteWhenDone,
                                              ResultCallback rc, ProgressHandler progress)
 {
-    return FileUploader::initWithKey(manager, key, base, device, deviceType, name, type, url,
-                                     deleteWhenDone, std::move(rc), std::move(progress));
+    auto *uploader = new FileUploader(manager, key, base, device, deviceType, name, type,
+                                      std::move(rc), std::move(progress));
+    uploader->setFile(url, deleteWhenDone);
+    return started(uploader);
 }
 
 OrvendelAPI::Worker OrvendelAPI::dismissPush(const QString &iden, ResultCallback rc)
@@ -337,7 +345,7 @@ OrvendelAPI::Worker OrvendelAPI::getPhonebookFor(const QString &deviceIden, Resu
 OrvendelAPI::Listing OrvendelAPI::getRecordsModifiedAfter(RecordKind kind, double time,
                                                           ResultCallback rc)
 {
-    return RecordIterator::initWithKind(manager, kind, key, base, time, sink, std::move(rc));
+    return started(new RecordIterator(manager, kind, key, base, time, sink, std::move(rc)));
 }
 
 OrvendelAPI::Listing OrvendelAPI::getDevicesListing(ResultCallback rc)
@@ -393,6 +401,6 @@ OrvendelAPI::Listing OrvendelAPI::getChannelsModifiedAfter(double time, ResultCa
 QPointer<PushesIterator> OrvendelAPI::getPushes(const QString &target, bool undismissed,
                                                 double time, ResultCallback rc)
 {
-    return PushesIterator::initWithKey(manager, key, base, undismissed, time, target, sink,
-                                       std::move(rc));
+    return started(
+        new PushesIterator(manager, key, base, undismissed, time, target, sink, std::move(rc)));
 }

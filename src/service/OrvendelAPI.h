@@ -26,7 +26,7 @@ class OrvendelAPI : public QObject
 public:
     using Worker = QPointer<OrvendelWorker>;
 
-    // initWithKey; baseUrl is the API address (…/v2). Every request, upload and listing of
+    // baseUrl is the API address (…/v2). Every request, upload and listing of
     // this client goes through `network`, which must outlive the client.
     OrvendelAPI(QNetworkAccessManager *network, const QString &key, const QString &baseUrl,
                 QObject *parent = nullptr);

@@ -3,7 +3,6 @@
 #include "Base64.h"
 #include "NetworkAccess.h"
 #include "ServiceLog.h"
-#include "Utility.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,49 +44,26 @@ QString operationOf(const QByteArray &method, const QString &url)
 }
 } // namespace
 
-OrvendelWorker::OrvendelWorker(QNetworkAccessManager *network, const QString &operation,
-                               ResultCallback rc, ResultCallback internalRc)
-    : ServiceTransfer(network, operation, std::move(rc)), internal(std::move(internalRc))
+OrvendelWorker::OrvendelWorker(QNetworkAccessManager *network, const QString &address,
+                               const QByteArray &verb, const QString &token, ResultCallback rc,
+                               ResultCallback internalRc)
+    : ServiceTransfer(network, operationOf(verb, address), std::move(rc)), url(address),
+      method(verb), key(token), internal(std::move(internalRc))
 {}
-
-QPointer<OrvendelWorker>
-OrvendelWorker::initWithURLString(QNetworkAccessManager *network, const QString &url,
-                                  const QByteArray &method, const QString &key,
-                                  const QString &postdata, ResultCallback rc)
-{
-    // Self-owned: deleted once its outcome has been reported or after cancel().
-    auto *worker = new OrvendelWorker(network, operationOf(method, url), std::move(rc), {});
-    worker->startConnection(url, method, key, postdata);
-    return worker;
-}
-
-QPointer<OrvendelWorker> OrvendelWorker::initWithURLString(QNetworkAccessManager *network,
-                                                           const QString &url,
-                                                           const QByteArray &method,
-                                                           const QString &key, ResultCallback rc,
-                                                           ResultCallback internal)
-{
-    auto *worker =
-        new OrvendelWorker(network, operationOf(method, url), std::move(rc), std::move(internal));
-    worker->startConnection(url, method, key, QString());
-    return worker;
-}
 
 QByteArray OrvendelWorker::authorizationHeader(const QString &key)
 {
     return "Basic " + Base64::encode(key.toUtf8()).toLatin1();
 }
 
-void OrvendelWorker::startConnection(const QString &urlText, const QByteArray &method,
-                                     const QString &key, const QString &postdata)
+void OrvendelWorker::start()
 {
-    const QUrl url(urlText);
-    if (!canStart(url)) {
+    if (!canStart(QUrl(url))) {
         failToStart();
         return;
     }
 
-    QNetworkRequest request = NetworkAccess::authorizedRequest(url, authorizationHeader(key));
+    QNetworkRequest request = NetworkAccess::authorizedRequest(QUrl(url), authorizationHeader(key));
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Type", "application/json");
 
@@ -152,7 +128,7 @@ void OrvendelWorker::deliverReply(const QJsonValue &reply)
 {
     // The worker may be cancelled from inside the internal handler.
     const QPointer<OrvendelWorker> alive(this);
-    Utility::callIfAlive(internal.callback, internal.sender, reply);
+    callIfAlive(internal.onSuccess, internal.context, reply);
     if (alive)
         finishWithReply(reply);
 }

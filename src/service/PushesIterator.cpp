@@ -13,16 +13,6 @@ PushesIterator::PushesIterator(QNetworkAccessManager *network, const QString &ke
       target(targetIden), undismissed(onlyUndismissed)
 {}
 
-QPointer<PushesIterator> PushesIterator::initWithKey(
-    QNetworkAccessManager *network, const QString &key, const QString &baseUrl, bool undismissed,
-    double modified, const QString &target, std::shared_ptr<ListingSink> sink, ResultCallback rc)
-{
-    auto *iterator = new PushesIterator(network, key, baseUrl, undismissed, modified, target,
-                                        std::move(sink), std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
 void PushesIterator::takePage(const QJsonObject &reply)
 {
     const QJsonValue pushes = reply.value(QLatin1String("pushes"));

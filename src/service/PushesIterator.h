@@ -15,19 +15,14 @@ class PushesIterator : public ListingIterator
 public:
     // target: when not null only pushes with that "target_device_iden" are listed;
     // undismissed: dismissed pushes are stored but not listed.
-    static QPointer<PushesIterator> initWithKey(QNetworkAccessManager *network, const QString &key,
-                                                const QString &baseUrl, bool undismissed,
-                                                double modified, const QString &target,
-                                                std::shared_ptr<ListingSink> sink,
-                                                ResultCallback rc);
+    PushesIterator(QNetworkAccessManager *network, const QString &key, const QString &baseUrl,
+                   bool undismissed, double modified, const QString &target,
+                   std::shared_ptr<ListingSink> sink, ResultCallback rc);
 
     const QString target;
     const bool undismissed;
 
 private:
-    PushesIterator(QNetworkAccessManager *network, const QString &key, const QString &baseUrl,
-                   bool undismissed, double modified, const QString &target,
-                   std::shared_ptr<ListingSink> sink, ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
     bool save() override;

@@ -42,19 +42,6 @@ RecordIterator::RecordIterator(QNetworkAccessManager *network, RecordKind k, con
       kind(k), member(collectionOf(k)), required(requiredMembers(k))
 {}
 
-// The iterator owns itself until its listing ends (see ListingIterator).
-QPointer<RecordIterator> RecordIterator::initWithKind(QNetworkAccessManager *network,
-                                                      RecordKind kind, const QString &key,
-                                                      const QString &baseUrl, double modified,
-                                                      std::shared_ptr<ListingSink> sink,
-                                                      ResultCallback rc)
-{
-    auto *iterator =
-        new RecordIterator(network, kind, key, baseUrl, modified, std::move(sink), std::move(rc));
-    iterator->start();
-    return iterator;
-}
-
 void RecordIterator::takePage(const QJsonObject &reply)
 {
     // A member that is not an array carries nothing, like an absent one.

@@ -13,19 +13,15 @@ class RecordIterator : public ListingIterator
 {
     Q_OBJECT
 public:
-    static QPointer<RecordIterator> initWithKind(QNetworkAccessManager *network, RecordKind kind,
-                                                 const QString &key, const QString &baseUrl,
-                                                 double modified, std::shared_ptr<ListingSink> sink,
-                                                 ResultCallback rc);
+    RecordIterator(QNetworkAccessManager *network, RecordKind kind, const QString &key,
+                   const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
+                   ResultCallback rc);
     // "devices", "contacts", ...: the listing's path and its reply member.
     static QString collectionOf(RecordKind kind);
 
     const RecordKind kind;
 
 private:
-    RecordIterator(QNetworkAccessManager *network, RecordKind kind, const QString &key,
-                   const QString &baseUrl, double modified, std::shared_ptr<ListingSink> sink,
-                   ResultCallback rc);
     void takePage(const QJsonObject &reply) override;
     QJsonValue takeReport() override;
     bool save() override;

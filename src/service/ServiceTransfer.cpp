@@ -2,7 +2,6 @@
 
 #include "NetworkAccess.h"
 #include "ServiceLog.h"
-#include "Utility.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -61,7 +60,7 @@ void ServiceTransfer::finishWithReply(const QJsonValue &value)
         return;
     dropConnection();
     end();
-    Utility::callIfAlive(result.callback, result.sender, value);
+    callIfAlive(result.onSuccess, result.context, value);
 }
 
 void ServiceTransfer::finishWithError(const ServiceError &error)
@@ -76,7 +75,7 @@ void ServiceTransfer::finishWithError(const ServiceError &error)
             << operation << "failed:" << serviceErrorKindName(error.kind);
     dropConnection();
     end();
-    Utility::callIfAlive(result.errback, result.sender, error);
+    callIfAlive(result.onError, result.context, error);
 }
 
 void ServiceTransfer::end()

@@ -43,7 +43,7 @@ int readUserVersion(sqlite3 *db, int *version)
     return rc;
 }
 
-// Settings, then the schema; a file of another schema version is rebuilt empty.
+// Settings, then the schema; a file of an unknown schema version is rebuilt empty.
 int prepareSchema(sqlite3 *db, QString *message)
 {
     sqlite3_busy_timeout(db, 2000);
@@ -68,7 +68,9 @@ int prepareSchema(sqlite3 *db, QString *message)
     rc = execSql(db, "BEGIN IMMEDIATE", message);
     if (rc != SQLITE_OK)
         return rc;
-    if (version != 0)
+    // Version 1 lacks only the downloads table, which the creation adds: its pushes and records
+    // stay, since the listings' cursors in the preferences would not bring them back.
+    if (version != 0 && version != 1)
         rc = execSql(db, StoreSchema::DropSql, message);
     if (rc == SQLITE_OK)
         rc = execSql(db, StoreSchema::CreateSql, message);

@@ -26,6 +26,8 @@ public:
     // Whether a change waits for its check.
     bool isCheckPending() const { return pending.isActive(); }
     static constexpr int CheckDelay = 3000; // ms
+    // The wait before a check; tests shorten it so that they do not wait in real time.
+    void setCheckDelay(int milliseconds) { pending.setInterval(milliseconds); }
 
 private:
     void clipboardChanged();

@@ -4,7 +4,7 @@ class EventHub;
 class LocalStore;
 class OrvendelAPI;
 
-// What the event handler needs of the application delegate.
+// What the event handler needs of the application object.
 class EventHandlerHost
 {
 public:

@@ -15,33 +15,19 @@ constexpr int TimeoutMs = 30000;
 
 } // namespace
 
-ImageDownloader::ImageDownloader(const QString &identifier, QObject *target)
-    : ident(identifier), sender(target)
+ImageDownloader::ImageDownloader(QNetworkAccessManager *manager, const QString &url,
+                                 QObject *target, ImageHandler handler)
+    : network(manager), address(url), context(target), imageCallback(std::move(handler))
 {}
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
-                                                             const QString &address,
-                                                             QObject *target, ImageHandler callback)
-{
-    auto *downloader = new ImageDownloader(QString(), target);
-    downloader->imageCallback = std::move(callback);
-    downloader->startRequest(network, address);
-    return downloader;
-}
+ImageDownloader::ImageDownloader(QNetworkAccessManager *manager, const QString &url,
+                                 QObject *target, IdentifiedHandler handler,
+                                 const QString &identifier)
+    : network(manager), address(url), ident(identifier), context(target),
+      identifiedCallback(std::move(handler))
+{}
 
-QPointer<ImageDownloader> ImageDownloader::initWithURLString(QNetworkAccessManager *network,
-                                                             const QString &address,
-                                                             QObject *target,
-                                                             IdentifiedHandler callback,
-                                                             const QString &identifier)
-{
-    auto *downloader = new ImageDownloader(identifier, target);
-    downloader->identifiedCallback = std::move(callback);
-    downloader->startRequest(network, address);
-    return downloader;
-}
-
-void ImageDownloader::startRequest(QNetworkAccessManager *network, const QString &address)
+void ImageDownloader::start()
 {
     // Addresses come from the service and from friends: only web pictures are fetched, never
     // local files or other schemes the network access would open.
@@ -102,7 +88,7 @@ void ImageDownloader::finished()
     if (decoded.isNull())
         return;
     img = decoded;
-    if (!sender)
+    if (!context)
         return;
     if (identifiedCallback)
         identifiedCallback(this);

@@ -21,14 +21,13 @@ public:
     using IdentifiedHandler = std::function<void(ImageDownloader *)>;
 
     // The picture is fetched through `network`; with none, nothing is called.
-    static QPointer<ImageDownloader> initWithURLString(QNetworkAccessManager *network,
-                                                       const QString &address, QObject *target,
-                                                       ImageHandler callback);
+    ImageDownloader(QNetworkAccessManager *network, const QString &address, QObject *target,
+                    ImageHandler handler);
     // The form with an identifier hands over the downloader itself (identifier() and image()).
-    static QPointer<ImageDownloader> initWithURLString(QNetworkAccessManager *network,
-                                                       const QString &address, QObject *target,
-                                                       IdentifiedHandler callback,
-                                                       const QString &identifier);
+    ImageDownloader(QNetworkAccessManager *network, const QString &address, QObject *target,
+                    IdentifiedHandler handler, const QString &identifier);
+    // Self-owned from here: deleted once the picture has arrived or failed, or after cancel().
+    void start();
 
     // Pictures come from friends and channels: a larger body is not loaded (PictureLoader
     // bounds the decoded picture).
@@ -40,16 +39,16 @@ public:
     void cancel();
 
 private:
-    ImageDownloader(const QString &identifier, QObject *target);
-    void startRequest(QNetworkAccessManager *network, const QString &address);
     void finished();
     void receive();
 
     QByteArray receivedData;
     QPointer<QNetworkReply> connection;
+    const QPointer<QNetworkAccessManager> network;
+    const QString address;
     QString ident;
     QImage img;
-    QPointer<QObject> sender;
+    QPointer<QObject> context;
     ImageHandler imageCallback;
     IdentifiedHandler identifiedCallback;
 };

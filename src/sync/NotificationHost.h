@@ -11,7 +11,7 @@ class OrvendelAPI;
 class QUrl;
 struct Alert;
 
-// What the notification duties need of the application delegate.
+// What the notification duties need of the application object.
 class NotificationHost
 {
 public:

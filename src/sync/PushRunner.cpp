@@ -1,6 +1,5 @@
 #include "PushRunner.h"
 
-#include "PushRunnerListener.h"
 #include "ServiceConfig.h"
 #include "StreamMessage.h"
 #include "SyncLog.h"
@@ -111,10 +110,9 @@ void PushRunner::disconnect()
         return;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket *)> old = std::move(webSocket);
     webSocket = decltype(webSocket)(nullptr, &deleteSocketLater);
-    // Detach first, so nothing from the old connection reaches the listener afterwards.
+    // Detach first, so nothing from the old connection is reported afterwards.
     QObject::disconnect(old.get(), nullptr, this, nullptr);
-    if (delegate)
-        delegate->handleDisconnectedMessage();
+    emit disconnected();
     if (old->state() == QAbstractSocket::ConnectedState)
         old->close();
     else
@@ -164,20 +162,18 @@ void PushRunner::attach(QWebSocket *socket)
 void PushRunner::opened()
 {
     qCInfo(lcSync) << "stream connected";
-    if (delegate)
-        delegate->handleConnectedMessage();
+    emit connected();
 }
 
 void PushRunner::wentDown()
 {
-    // Qt reports a dropped connection as an error and as a close; the listener hears it once.
+    // Qt reports a dropped connection as an error and as a close; it is reported once.
     // The connection stays held until the next connect() or disconnect().
     if (downReported)
         return;
     downReported = true;
     qCInfo(lcSync) << "stream down; next attempt when the watchdog fires";
-    if (delegate)
-        delegate->handleDisconnectedMessage();
+    emit disconnected();
 }
 
 void PushRunner::textReceived(const QString &text)
@@ -188,5 +184,5 @@ void PushRunner::textReceived(const QString &text)
         qCWarning(lcSync) << "dropped a stream message of" << utf8.size() << "bytes (over 1 MiB)";
         return;
     }
-    StreamMessage::dispatch(utf8, delegate);
+    StreamMessage::dispatch(utf8, *this);
 }

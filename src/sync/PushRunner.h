@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class PushRunnerListener;
 class QTimer;
 class QWebSocket;
 
 // Keeps one connection to the service's event stream open while a token is set, rebuilds it
-// when it has been silent for one watchdog period, and turns each message into a call on the
-// listener. Main thread only.
+// when it has been silent for one watchdog period, and turns each message into a signal. Main
+// thread only.
 class PushRunner : public QObject
 {
     Q_OBJECT
@@ -22,10 +22,6 @@ public:
     explicit PushRunner(const QString &streamUrl, int watchdogMs = DefaultWatchdogMs,
                         QObject *parent = nullptr);
     ~PushRunner() override;
-
-    // Not owned; must outlive the runner or be replaced by nullptr.
-    void setDelegate(PushRunnerListener *listener) { delegate = listener; }
-    PushRunnerListener *listener() const { return delegate; }
 
     void start();
     void stop();
@@ -51,6 +47,20 @@ public:
     void setReconnectJitter(int maxMs, RandomSource randomBelow = {});
     int reconnectJitter() const { return jitterMaxMs; }
 
+signals:
+    void connected();
+    // The held connection failed or closed; reported once per connection.
+    void disconnected();
+    // A "tickle": the collection changed on the service.
+    void devicesUpdated();
+    void pushesUpdated();
+    void contactsUpdated();
+    void grantsUpdated();
+    void subscriptionsUpdated();
+    void channelsUpdated();
+    // An ephemeral of the account: the "push" member of a message of type "push".
+    void pushReceived(const QJsonValue &push);
+
 private:
     void armNewTimer();
     void watchdogFired();
@@ -68,5 +78,4 @@ private:
     QString key;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket *)> webSocket;
     bool downReported = false; // the held connection already reported its failure or close
-    PushRunnerListener *delegate = nullptr;
 };

@@ -1,16 +1,16 @@
 #include "StreamMessage.h"
 
-#include "PushRunnerListener.h"
+#include "PushRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace StreamMessage {
 
-void dispatch(const QByteArray &utf8, PushRunnerListener *listener)
+void dispatch(const QByteArray &utf8, PushRunner &runner)
 {
     const QJsonDocument document = QJsonDocument::fromJson(utf8);
-    if (!document.isObject() || !listener)
+    if (!document.isObject())
         return;
     const QJsonObject message = document.object();
     const QString type = message.value(QLatin1String("type")).toString();
@@ -18,22 +18,22 @@ void dispatch(const QByteArray &utf8, PushRunnerListener *listener)
 
     if (type == QLatin1String("tickle")) {
         if (subtype == QLatin1String("device"))
-            listener->handleDeviceUpdatedMessage();
+            emit runner.devicesUpdated();
         else if (subtype == QLatin1String("push"))
-            listener->handlePushUpdatedMessage();
+            emit runner.pushesUpdated();
         else if (subtype == QLatin1String("contact"))
-            listener->handleContactUpdatedMessage();
+            emit runner.contactsUpdated();
         else if (subtype == QLatin1String("grant"))
-            listener->handleGrantUpdatedMessage();
+            emit runner.grantsUpdated();
         else if (subtype == QLatin1String("subscription"))
-            listener->handleSubscriptionUpdatedMessage();
+            emit runner.subscriptionsUpdated();
         else if (subtype == QLatin1String("channel"))
-            listener->handleChannelUpdatedMessage();
+            emit runner.channelsUpdated();
     }
     // An ephemeral is an object; a message without one carries nothing to hand over.
     const QJsonValue push = message.value(QLatin1String("push"));
     if (type == QLatin1String("push") && push.isObject())
-        listener->handlePushReceivedMessage(push);
+        emit runner.pushReceived(push);
 }
 
 } // namespace StreamMessage

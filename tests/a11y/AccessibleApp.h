@@ -3,7 +3,7 @@
 #include "AppFixture.h"
 #include "EventHub.h"
 #include "OrvendelSim.h"
-#include "PanelController.h"
+#include "QuickSendPanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,20 +24,20 @@ public:
         f.config.webUrl = sim.webUrl();
         f.config.streamUrl = sim.streamUrl();
         f.config.clientId = sim.clientId();
-        AppDelegate &d = f.make();
-        QSignalSpy finished(&d, &AppDelegate::launchFinished);
-        d.applicationDidFinishLaunching();
+        LumrikApplication &d = f.make();
+        QSignalSpy finished(&d, &LumrikApplication::launchFinished);
+        d.start();
         QTRY_COMPARE(finished.size(), 1);
     }
 
-    AppDelegate &app() { return *f.delegate; }
+    LumrikApplication &app() { return *f.delegate; }
 
     void signIn()
     {
-        AppDelegate &d = app();
+        LumrikApplication &d = app();
         d.setPushAPI(d.newPushAPI(sim.accessToken()));
         emit d.eventHub()->NotificationUserSignin();
-        d.panelController()->setSigned(true);
+        d.quickSendPanel()->setSigned(true);
         LocalStore &store = *d.localStore();
         for (int kind = 0; kind <= 4; ++kind) {
             for (const QJsonValue &v :

@@ -3,15 +3,16 @@
 #include "AccessibleApp.h"
 #include "AccessibleWalker.h"
 
-#include "ContactsViewController.h"
-#include "DeleteDeviceWindowController.h"
+#include "ContactsView.h"
+#include "DeleteDeviceDialog.h"
 #include "DesktopNotification.h"
+#include "MainWindow.h"
 #include "NotificationReplyDialog.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "RecordKind.h"
 #include "RecordsListView.h"
-#include "SharePushWindowController.h"
-#include "SignedWindowController.h"
+#include "SendPushDialog.h"
+#include "SharePushDialog.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -24,10 +25,10 @@ Q_DECLARE_METATYPE(DialogOpener)
 
 namespace {
 
-DialogOpener sheetOf(std::function<void(SignedWindowController &)> open)
+DialogOpener sheetOf(std::function<void(MainWindow &)> open)
 {
     return [open](AccessibleApp &a) -> QDialog * {
-        SignedWindowController &window = *a.app().signedWindowController();
+        MainWindow &window = *a.app().mainWindow();
         open(window);
         return AccessibleApp::openedSheet(&window);
     };
@@ -73,7 +74,7 @@ private slots:
         a = std::make_unique<AccessibleApp>();
         a->start();
         a->signIn();
-        SignedWindowController &window = *a->app().signedWindowController();
+        MainWindow &window = *a->app().mainWindow();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
@@ -94,10 +95,10 @@ void KeyboardTest::dialogs_data()
     QTest::addColumn<QStringList>("tabs");
     QTest::addColumn<QString>("main");
 
-    QTest::newRow("delete pushes") << sheetOf([](SignedWindowController &w) {
-        w.pushesController()->tableView()->setCurrentIndex(
-            w.pushesController()->tableView()->model()->index(0, 0));
-        w.pushesController()->deleteSelectedPushes();
+    QTest::newRow("delete pushes") << sheetOf([](MainWindow &w) {
+        w.pushesView()->tableView()->setCurrentIndex(
+            w.pushesView()->tableView()->model()->index(0, 0));
+        w.pushesView()->deleteSelectedPushes();
     }) << QStringList{"Delete", "Cancel"}
                                    << "Delete";
     QTest::newRow("delete device") << DialogOpener([](AccessibleApp &a) -> QDialog * {
@@ -105,24 +106,22 @@ void KeyboardTest::dialogs_data()
         for (const DeviceModel &record : a.app().localStore()->allDeviceRecords())
             if (record.lumrikDType == RecordKindDevice)
                 device = record;
-        auto *sheet = new DeleteDeviceWindowController(
-            device, a.app().pushAPI(), a.app().alertPresenter(), a.app().signedWindowController());
+        auto *sheet = new DeleteDeviceDialog(device, a.app().pushAPI(), a.app().alertPresenter(),
+                                             a.app().mainWindow());
         a.own(sheet);
         sheet->open();
         return sheet;
     }) << QStringList{"Delete", "Cancel"}
                                    << "Delete";
-    QTest::newRow("add friend") << sheetOf([](SignedWindowController &w) {
-        w.contactsController()->addFriend();
-    }) << QStringList{"Name", "Email", "Cancel", "Add"}
-                                << "Add";
+    QTest::newRow("add friend") << sheetOf([](MainWindow &w) { w.contactsView()->addFriend(); })
+                                << QStringList{"Name", "Email", "Cancel", "Add"} << "Add";
     QTest::newRow("add subscription")
-        << sheetOf([](SignedWindowController &w) { w.contactsController()->addSubscription(); })
+        << sheetOf([](MainWindow &w) { w.contactsView()->addSubscription(); })
         << QStringList{"Channel tag", "Cancel", "Subscribe"} << "Subscribe";
-    QTest::newRow("text message") << sheetOf([](SignedWindowController &w) { w.sendSms(); })
+    QTest::newRow("text message") << sheetOf([](MainWindow &w) { w.sendSms(); })
                                   << QStringList{"Phone", "To", "Message", "Cancel", "Send"}
                                   << "Send";
-    QTest::newRow("send window") << sheetOf([](SignedWindowController &w) { w.sendPush(); })
+    QTest::newRow("send window") << sheetOf([](MainWindow &w) { w.sendPush(); })
                                  // Of the kinds, Tab visits the chosen one; arrows move
                                  // between them.
                                  << QStringList{"Note",    "Title",  "Note",
@@ -130,9 +129,9 @@ void KeyboardTest::dialogs_data()
                                  << "Send";
     QTest::newRow("share push") << DialogOpener([](AccessibleApp &a) -> QDialog * {
         LocalStore &store = *a.app().localStore();
-        auto *sheet = new SharePushWindowController(
-            store.filteredPushes(QString(), std::nullopt).at(0), &store, a.app().eventHub(),
-            a.app().pushAPI(), a.app().alertPresenter(), a.app().signedWindowController());
+        auto *sheet = new SharePushDialog(store.filteredPushes(QString(), std::nullopt).at(0),
+                                          &store, a.app().eventHub(), a.app().pushAPI(),
+                                          a.app().alertPresenter(), a.app().mainWindow());
         a.own(sheet);
         sheet->open();
         return sheet;
@@ -170,23 +169,30 @@ void KeyboardTest::dialogs()
     if (escaped)
         QCOMPARE(escaped->result(), int(QDialog::Rejected));
 
-    // Return presses the main button.
+    // Return presses the main button; in the send window, where Return belongs to the fields,
+    // Ctrl+Return does.
     dialog = open(*a);
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QPushButton *button = defaultButton(dialog);
+    const bool sendWindow = qobject_cast<SendPushDialog *>(dialog);
+    if (sendWindow) {
+        QVERIFY(!button);
+        button = dialog->findChild<QPushButton *>(QStringLiteral("sendButton"));
+    }
     QVERIFY(button);
     QCOMPARE(AccessibleWalker::interfaceOf(button)->text(QAccessible::Name), main);
     if (!button->isEnabled())
         return;
     QSignalSpy pressed(button, &QPushButton::clicked);
-    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return,
+                    sendWindow ? Qt::ControlModifier : Qt::NoModifier);
     QCOMPARE(pressed.size(), 1);
 }
 
 void KeyboardTest::mainWindowShortcuts()
 {
-    SignedWindowController &window = *a->app().signedWindowController();
+    MainWindow &window = *a->app().mainWindow();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     const std::pair<QAction *, QKeySequence::StandardKey> actions[] = {
@@ -205,7 +211,7 @@ void KeyboardTest::mainWindowShortcuts()
         QKeySequence(QKeySequence::Refresh).toString(QKeySequence::NativeText)));
 
     // Find puts the focus in the search field; New opens the send window.
-    window.pushesController()->tableView()->setFocus();
+    window.pushesView()->tableView()->setFocus();
     QTest::keySequence(&window, QKeySequence(QKeySequence::Find));
     QCOMPARE(window.focusWidget(), window.searchField());
     QTest::keySequence(&window, QKeySequence(QKeySequence::New));
@@ -214,7 +220,7 @@ void KeyboardTest::mainWindowShortcuts()
     sent->reject();
 
     // Delete, shown beside its item in the pushes list's menu, opens the delete sheet.
-    QListView *pushes = window.pushesController()->tableView();
+    QListView *pushes = window.pushesView()->tableView();
     QAction *deleteItem = pushes->actions().value(0);
     QVERIFY(deleteItem);
     QCOMPARE(deleteItem->shortcut(), QKeySequence(QKeySequence::Delete));
@@ -226,8 +232,8 @@ void KeyboardTest::mainWindowShortcuts()
 
 void KeyboardTest::mainWindowTabOrder()
 {
-    SignedWindowController &window = *a->app().signedWindowController();
-    QWidget *records = window.contactsController()->tableView();
+    MainWindow &window = *a->app().mainWindow();
+    QWidget *records = window.contactsView()->tableView();
     records->setFocus();
     QStringList visited;
     for (int i = 0; i < 5; ++i) {

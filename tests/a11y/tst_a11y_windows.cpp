@@ -7,26 +7,26 @@
 #include "AboutWindow.h"
 #include "CapturePreviewWindow.h"
 #include "ContactsListModel.h"
-#include "ContactsViewController.h"
-#include "DeleteDeviceWindowController.h"
+#include "ContactsView.h"
+#include "DeleteDeviceDialog.h"
 #include "DesktopNotification.h"
 #include "FileTransferWindow.h"
+#include "MainWindow.h"
 #include "NotificationReplyDialog.h"
-#include "Panel.h"
+#include "PanelWindow.h"
 #include "PreferenceCheckBox.h"
 #include "Preferences.h"
 #include "PushComposer.h"
 #include "PushesListModel.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "QuickSendForm.h"
 #include "RecordKind.h"
 #include "RecordsListView.h"
 #include "RefreshChain.h"
 #include "RequestSheet.h"
-#include "SendPushWindowController.h"
-#include "SettingsWindowController.h"
-#include "SharePushWindowController.h"
-#include "SignedWindowController.h"
+#include "SendPushDialog.h"
+#include "SettingsWindow.h"
+#include "SharePushDialog.h"
 #include "TabBarView.h"
 
 #include <QAbstractButton>
@@ -48,14 +48,14 @@ namespace {
 
 QWidget *mainWindow(AccessibleApp &a)
 {
-    return a.app().signedWindowController();
+    return a.app().mainWindow();
 }
 
 // The sheet a main window's opener puts on screen.
-WindowOpener sheetOf(std::function<void(SignedWindowController &)> open)
+WindowOpener sheetOf(std::function<void(MainWindow &)> open)
 {
     return [open](AccessibleApp &a) -> QWidget * {
-        SignedWindowController &window = *a.app().signedWindowController();
+        MainWindow &window = *a.app().mainWindow();
         open(window);
         return AccessibleApp::openedSheet(&window);
     };
@@ -101,52 +101,49 @@ void AccessibleWindowsTest::everyControlNamed_data()
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<WindowOpener>("open");
 
-    QTest::newRow("sign-in") << false
-                             << WindowOpener([](AccessibleApp &a) { return a.app().mainWindow(); });
+    QTest::newRow("sign-in") << false << WindowOpener([](AccessibleApp &a) {
+        return a.app().signInFrame();
+    });
     QTest::newRow("main window") << true << WindowOpener(mainWindow);
     QTest::newRow("main window with a push shown") << true << WindowOpener([](AccessibleApp &a) {
-        SignedWindowController *window = a.app().signedWindowController();
-        QListView *pushes = window->pushesController()->tableView();
+        MainWindow *window = a.app().mainWindow();
+        QListView *pushes = window->pushesView()->tableView();
         pushes->setCurrentIndex(pushes->model()->index(0, 0));
         return window;
     });
     QTest::newRow("settings") << true << WindowOpener([](AccessibleApp &a) -> QWidget * {
         a.app().showPreferencesWindow();
-        return a.app().preferencesController();
+        return a.app().settingsWindow();
     });
     QTest::newRow("about") << true << WindowOpener([](AccessibleApp &a) {
         a.app().openAboutWindow();
         return a.app().aboutWindow();
     });
     QTest::newRow("panel") << true << WindowOpener([](AccessibleApp &a) -> QWidget * {
-        a.app().panelController()->setHasActivePanel(true);
-        return a.app().panelController()->window();
+        a.app().quickSendPanel()->setHasActivePanel(true);
+        return a.app().quickSendPanel()->window();
     });
-    QTest::newRow("send window") << true
-                                 << sheetOf([](SignedWindowController &w) { w.sendPush(); });
-    QTest::newRow("text message") << true
-                                  << sheetOf([](SignedWindowController &w) { w.sendSms(); });
-    QTest::newRow("add friend") << true << sheetOf([](SignedWindowController &w) {
-        w.contactsController()->addFriend();
-    });
+    QTest::newRow("send window") << true << sheetOf([](MainWindow &w) { w.sendPush(); });
+    QTest::newRow("text message") << true << sheetOf([](MainWindow &w) { w.sendSms(); });
+    QTest::newRow("add friend") << true
+                                << sheetOf([](MainWindow &w) { w.contactsView()->addFriend(); });
     QTest::newRow("add subscription")
-        << true
-        << sheetOf([](SignedWindowController &w) { w.contactsController()->addSubscription(); });
-    QTest::newRow("delete pushes") << true << sheetOf([](SignedWindowController &w) {
-        w.pushesController()->tableView()->setCurrentIndex(
-            w.pushesController()->tableView()->model()->index(0, 0));
-        w.pushesController()->deleteSelectedPushes();
+        << true << sheetOf([](MainWindow &w) { w.contactsView()->addSubscription(); });
+    QTest::newRow("delete pushes") << true << sheetOf([](MainWindow &w) {
+        w.pushesView()->tableView()->setCurrentIndex(
+            w.pushesView()->tableView()->model()->index(0, 0));
+        w.pushesView()->deleteSelectedPushes();
     });
     QTest::newRow("delete device") << true << WindowOpener([](AccessibleApp &a) {
-        return a.own(new DeleteDeviceWindowController(
-            firstOfKind(*a.app().localStore(), RecordKindDevice), a.app().pushAPI(),
-            a.app().alertPresenter(), mainWindow(a)));
+        return a.own(new DeleteDeviceDialog(firstOfKind(*a.app().localStore(), RecordKindDevice),
+                                            a.app().pushAPI(), a.app().alertPresenter(),
+                                            mainWindow(a)));
     });
     QTest::newRow("share push") << true << WindowOpener([](AccessibleApp &a) {
         LocalStore &store = *a.app().localStore();
-        return a.own(new SharePushWindowController(
-            store.filteredPushes(QString(), std::nullopt).at(0), &store, a.app().eventHub(),
-            a.app().pushAPI(), a.app().alertPresenter(), mainWindow(a)));
+        return a.own(new SharePushDialog(store.filteredPushes(QString(), std::nullopt).at(0),
+                                         &store, a.app().eventHub(), a.app().pushAPI(),
+                                         a.app().alertPresenter(), mainWindow(a)));
     });
     QTest::newRow("file transfer")
         << true << WindowOpener([](AccessibleApp &a) { return a.own(new FileTransferWindow); });
@@ -190,8 +187,8 @@ void AccessibleWindowsTest::everyControlNamed()
 void AccessibleWindowsTest::listRowsReadTheirText()
 {
     a->signIn();
-    SignedWindowController &window = *a->app().signedWindowController();
-    QListView *pushes = window.pushesController()->tableView();
+    MainWindow &window = *a->app().mainWindow();
+    QListView *pushes = window.pushesView()->tableView();
     QVERIFY(pushes->model()->rowCount() > 0);
     QAccessibleInterface *list = AccessibleWalker::interfaceOf(pushes);
     QVERIFY(list);
@@ -206,7 +203,7 @@ void AccessibleWindowsTest::listRowsReadTheirText()
         QVERIFY(!read.isEmpty());
     }
 
-    RecordsListView *records = window.contactsController()->tableView();
+    RecordsListView *records = window.contactsView()->tableView();
     list = AccessibleWalker::interfaceOf(records);
     QVERIFY(records->model()->rowCount() > 1);
     for (int row = 0; row < records->model()->rowCount(); ++row) {
@@ -220,7 +217,7 @@ void AccessibleWindowsTest::listRowsReadTheirText()
 void AccessibleWindowsTest::settingsPaneFollowsItsToggle()
 {
     a->app().showPreferencesWindow();
-    SettingsWindowController *settings = a->app().preferencesController();
+    SettingsWindow *settings = a->app().settingsWindow();
     QCOMPARE(settings->currentPane()->objectName(), QStringLiteral("GeneralPane"));
     for (const auto &[identifier, pane] : {std::pair{"AccountIdentifier", "AccountPane"},
                                            std::pair{"GeneralIdentifier", "GeneralPane"}}) {
@@ -237,7 +234,7 @@ void AccessibleWindowsTest::settingsPaneFollowsItsToggle()
 void AccessibleWindowsTest::checkBoxToggleStoresTheOption()
 {
     a->app().showPreferencesWindow();
-    PreferenceCheckBox *box = a->app().preferencesController()->checkBox(Preferences::AutoDownload);
+    PreferenceCheckBox *box = a->app().settingsWindow()->checkBox(Preferences::AutoDownload);
     const bool before = Preferences().boolValue(Preferences::AutoDownload);
     QCOMPARE(box->isChecked(), before);
     QVERIFY(AccessibleWalker::doDefaultAction(box));
@@ -248,7 +245,7 @@ void AccessibleWindowsTest::checkBoxToggleStoresTheOption()
 void AccessibleWindowsTest::panelTabsAndSendByAction()
 {
     a->signIn();
-    PanelController &panel = *a->app().panelController();
+    QuickSendPanel &panel = *a->app().quickSendPanel();
     panel.setHasActivePanel(true);
     QuickSendForm *form = panel.form();
     auto *tabs = form->findChild<TabBarView *>(QStringLiteral("tabBar"));
@@ -279,9 +276,9 @@ void AccessibleWindowsTest::panelTabsAndSendByAction()
 void AccessibleWindowsTest::sendWindowKindsByAction()
 {
     a->signIn();
-    SignedWindowController &window = *a->app().signedWindowController();
+    MainWindow &window = *a->app().mainWindow();
     window.sendPush();
-    auto *sheet = qobject_cast<SendPushWindowController *>(AccessibleApp::openedSheet(&window));
+    auto *sheet = qobject_cast<SendPushDialog *>(AccessibleApp::openedSheet(&window));
     QVERIFY(sheet);
     for (int tab : {2, 4, 0}) {
         QToolButton *kind = nullptr;
@@ -298,7 +295,7 @@ void AccessibleWindowsTest::sendWindowKindsByAction()
 void AccessibleWindowsTest::busyIsAnnounced()
 {
     a->signIn();
-    SignedWindowController &window = *a->app().signedWindowController();
+    MainWindow &window = *a->app().mainWindow();
     const auto description = [](QWidget *widget) {
         return AccessibleWalker::interfaceOf(widget)->text(QAccessible::Description);
     };
@@ -314,7 +311,7 @@ void AccessibleWindowsTest::busyIsAnnounced()
     QVERIFY(description(refresh) != QStringLiteral("Refreshing"));
 
     // A sheet while its request runs.
-    window.contactsController()->addSubscription();
+    window.contactsView()->addSubscription();
     auto *sheet = qobject_cast<RequestSheet *>(AccessibleApp::openedSheet(&window));
     QVERIFY(sheet);
     QTest::keyClicks(sheet->findChild<QLineEdit *>(), QStringLiteral("no-such-channel"));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AppDelegate.h"
 #include "ComputerIdentity.h"
 #include "FakeCredentialStore.h"
 #include "IdleStreamRunner.h"
 #include "LocalStore.h"
+#include "LumrikApplication.h"
 #include "Preferences.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-// An application delegate over fakes, with preferences and the local store in a fresh
+// The application object over fakes, with preferences and the local store in a fresh
 // temporary folder.
 struct AppFixture {
     TestSandbox dir{TestSandbox::NoDefaults, QStringLiteral("config/lumrik/lumrik.ini")};
@@ -23,15 +23,15 @@ struct AppFixture {
     ComputerIdentity identity{QStringLiteral("Workbench"), QStringLiteral("02:fc:00:00:00:01"),
                               QStringLiteral("QEMU"), QStringLiteral("Standard PC")};
     ServiceConfig config = ServiceConfig::defaults();
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<LumrikApplication> delegate;
 
     QString storeFolder() const { return dir.storeFolder(); }
 
     ~AppFixture() { delegate.reset(); }
 
-    AppDelegate &make()
+    LumrikApplication &make()
     {
-        AppDelegate::Parts parts;
+        LumrikApplication::Parts parts;
         auto store = std::make_unique<FakeCredentialStore>();
         credentials = store.get();
         parts.credentials = std::move(store);
@@ -41,7 +41,7 @@ struct AppFixture {
         auto urls = std::make_unique<RecordingUrlOpener>();
         opener = urls.get();
         parts.opener = std::move(urls);
-        parts.runnerFactory = [this](AppDelegate &) {
+        parts.runnerFactory = [this](LumrikApplication &) {
             auto r = std::make_unique<IdleStreamRunner>();
             runner = r.get();
             return r;
@@ -51,7 +51,7 @@ struct AppFixture {
         };
         parts.config = config;
         parts.storeFolder = storeFolder();
-        delegate = std::make_unique<AppDelegate>(std::move(parts));
+        delegate = std::make_unique<LumrikApplication>(std::move(parts));
         return *delegate;
     }
 };

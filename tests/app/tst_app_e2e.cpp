@@ -1,10 +1,10 @@
 // End to end: orvendel-sim and lumrik as real processes (offscreen), a real keyring and a
 // stand-in notification server on a private session bus. The browser's redirect reaches the
 // running lumrik through a second lumrik process, as it does on a desktop.
-#include "../platform/TestNotificationServer.h"
 #include "Base64.h"
 #include "ComputerIdentity.h"
 #include "HardwareAddress.h"
+#include "TestNotificationServer.h"
 
 #include "E2eProfile.h"
 

@@ -2,10 +2,10 @@
 // device listing, this computer's device found or registered, and every failure alert.
 #include "AppFixture.h"
 #include "AuthorizationCallback.h"
-#include "MainViewController.h"
 #include "OrvendelSim.h"
 #include "ServiceConfig.h"
 #include "SignInController.h"
+#include "SignInWindow.h"
 #include "SimFault.h"
 
 #include <QJsonArray>
@@ -39,8 +39,8 @@ private slots:
     void pendingSignInExpires();
 
 private:
-    AppDelegate &launchSignedOut(AppFixture &f);
-    static void callBack(AppDelegate &d, const QString &fragment);
+    LumrikApplication &launchSignedOut(AppFixture &f);
+    static void callBack(LumrikApplication &d, const QString &fragment);
     void loadAccount(const QJsonArray &devices);
     QJsonArray activeDevices() const;
     static QJsonObject device(const QString &iden, const QString &nickname,
@@ -104,12 +104,12 @@ QJsonArray TestAppSignin::activeDevices() const
     return active;
 }
 
-AppDelegate &TestAppSignin::launchSignedOut(AppFixture &f)
+LumrikApplication &TestAppSignin::launchSignedOut(AppFixture &f)
 {
     f.config = config;
-    AppDelegate &d = f.make();
-    QSignalSpy finished(&d, &AppDelegate::launchFinished);
-    d.applicationDidFinishLaunching();
+    LumrikApplication &d = f.make();
+    QSignalSpy finished(&d, &LumrikApplication::launchFinished);
+    d.start();
     [&] {
         QTRY_COMPARE(finished.size(), 1);
     }();
@@ -117,9 +117,9 @@ AppDelegate &TestAppSignin::launchSignedOut(AppFixture &f)
 }
 
 // The service's redirect for a sign-in started here, with that sign-in's state.
-void TestAppSignin::callBack(AppDelegate &d, const QString &fragment)
+void TestAppSignin::callBack(LumrikApplication &d, const QString &fragment)
 {
-    const QUrl page = d.mainViewController()->beginAuthorization();
+    const QUrl page = d.signInWindow()->beginAuthorization();
     d.handleURLEvent(QStringLiteral("lumrik://oauth#") + fragment + QStringLiteral("&state=") +
                      QUrlQuery(page).queryItemValue(QStringLiteral("state")));
 }
@@ -127,11 +127,11 @@ void TestAppSignin::callBack(AppDelegate &d, const QString &fragment)
 void TestAppSignin::signInThroughAuthorizationPage()
 {
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
+    LumrikApplication &d = launchSignedOut(f);
     QVERIFY(d.signedOut());
-    QVERIFY(d.mainWindow()->isVisible());
+    QVERIFY(d.signInFrame()->isVisible());
 
-    d.mainViewController()->signButton()->click();
+    d.signInWindow()->signButton()->click();
     QCOMPARE(f.opener->opened.size(), 1);
     const QUrl page = f.opener->opened.first();
 
@@ -164,7 +164,7 @@ void TestAppSignin::signInThroughAuthorizationPage()
     QVERIFY(sim.account()->isValidToken(newToken));
     QCOMPARE(f.credentials->token, newToken);
     QCOMPARE(f.runner->apiKey, newToken);
-    QVERIFY(!d.mainWindow()->isVisible());
+    QVERIFY(!d.signInFrame()->isVisible());
     QVERIFY(d.signedWindow()->isVisible());
     QVERIFY(f.alerts->alerts.isEmpty());
 }
@@ -220,9 +220,9 @@ void TestAppSignin::deviceFoundOrRegistered()
     AppFixture f;
     f.identity.macAddress = mac;
     f.identity.hostName = host;
-    AppDelegate &d = launchSignedOut(f);
+    LumrikApplication &d = launchSignedOut(f);
     callBack(d, QStringLiteral("access_token=") + token + QStringLiteral("&token_type=Bearer"));
-    QVERIFY(d.mainViewController()->signing());
+    QVERIFY(d.signInWindow()->signing());
     QTRY_VERIFY(!d.signedOut());
     QVERIFY(f.alerts->alerts.isEmpty());
 
@@ -261,7 +261,7 @@ void TestAppSignin::deviceFoundOrRegistered()
     }
     QCOMPARE(f.credentials->token, token);
     QCOMPARE(f.runner->apiKey, token);
-    QVERIFY(!d.mainWindow()->isVisible());
+    QVERIFY(!d.signInFrame()->isVisible());
     QVERIFY(d.signedWindow()->isVisible());
     // The sign-in wipes what the device listing wrote.
     QVERIFY(d.localStore()->allDeviceRecords().isEmpty());
@@ -310,8 +310,8 @@ void TestAppSignin::failures()
         sim.injectFault(fault);
 
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
-    QSignalSpy ended(d.mainViewController(), &MainViewController::flowEnded);
+    LumrikApplication &d = launchSignedOut(f);
+    QSignalSpy ended(d.signInWindow(), &SignInWindow::flowEnded);
     callBack(d, QStringLiteral("access_token=") +
                     (wrongToken ? QStringLiteral("o.notatoken") : token));
     QTRY_COMPARE(ended.size(), 1);
@@ -332,10 +332,10 @@ void TestAppSignin::failures()
     }
     // Back in the sign-in window with nothing stored.
     QVERIFY(d.signedOut());
-    QVERIFY(d.mainWindow()->isVisible());
-    QVERIFY(!d.mainViewController()->signing());
-    QVERIFY(!d.mainViewController()->signButton()->isHidden());
-    QVERIFY(d.mainViewController()->cancelButton()->isHidden());
+    QVERIFY(d.signInFrame()->isVisible());
+    QVERIFY(!d.signInWindow()->signing());
+    QVERIFY(!d.signInWindow()->signButton()->isHidden());
+    QVERIFY(d.signInWindow()->cancelButton()->isHidden());
     Preferences prefs;
     for (const QString &key : {Preferences::ThisDevice, Preferences::UserName,
                                Preferences::UserIden, Preferences::UserEmail})
@@ -348,16 +348,16 @@ void TestAppSignin::failures()
 void TestAppSignin::denied()
 {
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
-    d.mainViewController()->signButton()->click();
-    QVERIFY(d.mainViewController()->authorizing());
+    LumrikApplication &d = launchSignedOut(f);
+    d.signInWindow()->signButton()->click();
+    QVERIFY(d.signInWindow()->authorizing());
     d.handleURLEvent(QStringLiteral("lumrik://oauth?error=access_denied&state=") +
                      QUrlQuery(f.opener->opened.value(0)).queryItemValue(QStringLiteral("state")));
     QCOMPARE(f.alerts->alerts.size(), 1);
     QCOMPARE(f.alerts->alerts.first().messageText, QStringLiteral("Could not sign in"));
     QCOMPARE(f.alerts->alerts.first().informativeText,
              QStringLiteral("Access was denied to your account. Please, try again."));
-    QVERIFY(!d.mainViewController()->authorizing());
+    QVERIFY(!d.signInWindow()->authorizing());
     QVERIFY(d.signedOut());
     QVERIFY(sim.requests().isEmpty());
 }
@@ -388,8 +388,8 @@ void TestAppSignin::callbackOnlyForPendingSignIn()
     QFETCH(bool, denial);
     QFETCH(bool, accepted);
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
-    MainViewController *view = d.mainViewController();
+    LumrikApplication &d = launchSignedOut(f);
+    SignInWindow *view = d.signInWindow();
     if (pending)
         view->signButton()->click();
     QCOMPARE(view->authorizing(), pending);
@@ -421,16 +421,16 @@ void TestAppSignin::cancelDuringListing()
 {
     sim.injectFault(SimFault::delay("GET", QStringLiteral("/v2/devices"), 1500));
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
+    LumrikApplication &d = launchSignedOut(f);
     QSignalSpy requests(&sim, &OrvendelSim::requestReceived);
     QSignalSpy held(&sim, &OrvendelSim::heldReplyEnded);
     callBack(d, QStringLiteral("access_token=") + token);
     QTRY_COMPARE(requests.size(), 2); // user info, then the device listing
-    QVERIFY(d.mainViewController()->signing());
+    QVERIFY(d.signInWindow()->signing());
 
-    d.mainViewController()->cancelButton()->click();
-    QVERIFY(!d.mainViewController()->signing());
-    QVERIFY(!d.mainViewController()->signButton()->isHidden());
+    d.signInWindow()->cancelButton()->click();
+    QVERIFY(!d.signInWindow()->signing());
+    QVERIFY(!d.signInWindow()->signButton()->isHidden());
     // Once the delayed listing has had its answer, nothing may follow the cancel.
     QTRY_COMPARE(held.size(), 1);
     QCOMPARE(requests.size(), 2);
@@ -442,8 +442,8 @@ void TestAppSignin::cancelDuringListing()
 void TestAppSignin::pendingSignInExpires()
 {
     AppFixture f;
-    AppDelegate &d = launchSignedOut(f);
-    MainViewController *view = d.mainViewController();
+    LumrikApplication &d = launchSignedOut(f);
+    SignInWindow *view = d.signInWindow();
     view->signButton()->click();
     QVERIFY(view->authorizing());
     const QString state =

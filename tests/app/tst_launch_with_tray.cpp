@@ -1,16 +1,16 @@
-#include "AppDelegate.h"
 #include "EventStream.h"
 #include "FakeCredentialStore.h"
 #include "FakeXEmbedTray.h"
 #include "LocalStore.h"
+#include "LumrikApplication.h"
+#include "MainWindow.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushesListModel.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordingUrlOpener.h"
 #include "ServiceConfig.h"
-#include "SignedWindowController.h"
 #include "StatusIcon.h"
 #include "TestSandbox.h"
 
@@ -73,7 +73,7 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
         }
         seed.savePushes();
     }
-    AppDelegate::Parts parts;
+    LumrikApplication::Parts parts;
     auto credentials = std::make_unique<FakeCredentialStore>();
     credentials->token = sim.accessToken();
     parts.credentials = std::move(credentials);
@@ -84,7 +84,7 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
     parts.config.apiUrl = sim.apiUrl();
     parts.config.streamUrl = sim.streamUrl();
     parts.storeFolder = dir.storeFolder();
-    AppDelegate delegate(std::move(parts));
+    LumrikApplication delegate(std::move(parts));
     LocalStore *store = delegate.localStore();
     QStringList beforeConnection;
     QStringList listed;
@@ -97,7 +97,7 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
         if (!delegate.isConnected())
             beforeConnection.append(QString::fromUtf8(sql));
     });
-    delegate.applicationDidFinishLaunching();
+    delegate.start();
     QTRY_VERIFY(delegate.isConnected());
     QVERIFY(delegate.statusIcon()->isShown());
     QVERIFY(!delegate.signedWindow()->isVisible());
@@ -108,9 +108,9 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
     store->setStatementTrace([&](const char *sql) { listed.append(QString::fromUtf8(sql)); });
     delegate.openMainWindow();
     QVERIFY(!listed.filter(pushTables).isEmpty());
-    SignedWindowController *window = delegate.signedWindowController();
+    MainWindow *window = delegate.mainWindow();
     window->searchField()->setText(s("zanzibar"));
-    PushesViewController *pushes = window->pushesController();
+    PushesView *pushes = window->pushesView();
     QStringList found;
     for (int row = 0; row < pushes->getNumberOfItems(); ++row)
         found.append(pushes->model()->pushAt(row).iden);

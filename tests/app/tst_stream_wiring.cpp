@@ -1,11 +1,9 @@
-#include "AppDelegate.h"
 #include "ClipboardSync.h"
 #include "EventHub.h"
 #include "EventStream.h"
 #include "FakeCredentialStore.h"
 #include "LocalStore.h"
-#include "MenubarController.h"
-#include "NotificationController.h"
+#include "LumrikApplication.h"
 #include "NotificationDuties.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -16,7 +14,9 @@
 #include "ShareRouter.h"
 #include "SimStreamServer.h"
 #include "StatusIcon.h"
+#include "SyncCoordinator.h"
 #include "TestSandbox.h"
+#include "TrayIcon.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -34,7 +34,7 @@ QString s(const char *text)
 
 } // namespace
 
-// The application delegate with the real stream runner and event handler against the local
+// The application object with the real stream runner and event handler against the local
 // service: the tray icon follows the stream, sign-out closes it, sign-in opens it again.
 class TestStreamWiring : public QObject
 {
@@ -49,7 +49,7 @@ private slots:
 private:
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
-    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<LumrikApplication> delegate;
     EventStream *events = nullptr;
     FakeCredentialStore *credentials = nullptr;
 };
@@ -64,21 +64,21 @@ void TestStreamWiring::init()
     config.apiUrl = sim->apiUrl();
     config.streamUrl = sim->streamUrl();
 
-    AppDelegate::Parts parts;
+    LumrikApplication::Parts parts;
     auto store = std::make_unique<FakeCredentialStore>();
     credentials = store.get();
     credentials->token = sim->accessToken();
     parts.credentials = std::move(store);
     parts.alerts = std::make_unique<RecordingAlertPresenter>();
     parts.opener = std::make_unique<RecordingUrlOpener>();
-    parts.runnerFactory = [this](AppDelegate &app) {
+    parts.runnerFactory = [this](LumrikApplication &app) {
         auto stream = std::make_unique<EventStream>(app, 500, nullptr);
         events = stream.get();
         return stream;
     };
     parts.config = config;
     parts.storeFolder = dir->storeFolder();
-    delegate = std::make_unique<AppDelegate>(std::move(parts));
+    delegate = std::make_unique<LumrikApplication>(std::move(parts));
     // A profile already signed in by this build.
     Preferences prefs;
     prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
@@ -96,8 +96,8 @@ void TestStreamWiring::cleanup()
 
 void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
 {
-    QSignalSpy launched(delegate.get(), &AppDelegate::launchFinished);
-    delegate->applicationDidFinishLaunching();
+    QSignalSpy launched(delegate.get(), &LumrikApplication::launchFinished);
+    delegate->start();
     QTRY_COMPARE(launched.count(), 1);
     QVERIFY(events);
     QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
@@ -143,8 +143,8 @@ void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
 // it with the event dispatcher.
 void TestStreamWiring::signedInIdleRunsNoShortTimers()
 {
-    QSignalSpy launched(delegate.get(), &AppDelegate::launchFinished);
-    delegate->applicationDidFinishLaunching();
+    QSignalSpy launched(delegate.get(), &LumrikApplication::launchFinished);
+    delegate->start();
     QTRY_COMPARE(launched.count(), 1);
     QTRY_VERIFY(delegate->isConnected());
     QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
@@ -154,12 +154,12 @@ void TestStreamWiring::signedInIdleRunsNoShortTimers()
         QList<QObject *> roots{qApp,
                                delegate.get(),
                                delegate->statusIcon(),
-                               delegate->menubarController(),
+                               delegate->trayIcon(),
                                delegate->shareRouter(),
                                delegate->localStore(),
                                delegate->eventHub(),
                                events->pushRunner(),
-                               events->notificationController(),
+                               events->syncCoordinator(),
                                events->notificationDuties(),
                                events->notificationDuties()->clipboardSync()};
         for (QWidget *window : QApplication::topLevelWidgets())

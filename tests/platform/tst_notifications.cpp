@@ -1,7 +1,6 @@
 #include "FreedesktopNotifications.h"
 #include "NotificationImageData.h"
 #include "NotificationReplyDialog.h"
-#include "RecordingListener.h"
 #include "TestNotificationServer.h"
 
 #include <QDBusArgument>
@@ -99,14 +98,29 @@ private:
 
     std::unique_ptr<TestNotificationServer> m_server;
     std::unique_ptr<FreedesktopNotifications> m_center;
-    RecordingListener m_listener;
+    // The center's activations, from the moment listen() was called.
+    void listen()
+    {
+        m_activations =
+            std::make_unique<QSignalSpy>(m_center.get(), &DesktopNotifications::activated);
+    }
+    QList<DesktopNotification> activations() const
+    {
+        QList<DesktopNotification> list;
+        if (m_activations) {
+            for (const QList<QVariant> &arguments : *m_activations)
+                list.append(arguments.constFirst().value<DesktopNotification>());
+        }
+        return list;
+    }
+    std::unique_ptr<QSignalSpy> m_activations;
 };
 
 void TestNotifications::cleanup()
 {
     m_center.reset();
     m_server.reset();
-    m_listener.activations.clear();
+    m_activations.reset();
 }
 
 void TestNotifications::startServer(const QStringList &capabilities)
@@ -118,7 +132,7 @@ void TestNotifications::startServer(const QStringList &capabilities)
 void TestNotifications::createCenter()
 {
     m_center = std::make_unique<FreedesktopNotifications>();
-    m_center->setListener(&m_listener);
+    listen();
     QSignalSpy probed(m_center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
 }
@@ -303,8 +317,8 @@ void TestNotifications::activation()
         emit m_server->ActionInvoked(id, actionKey);
     }
 
-    QTRY_COMPARE(m_listener.activations.size(), 1);
-    const DesktopNotification activated = m_listener.activations.constFirst();
+    QTRY_COMPARE(activations().size(), 1);
+    const DesktopNotification activated = activations().constFirst();
     QCOMPARE(int(activated.activationType), activationType);
     QCOMPARE(activated.alternateActionIndex, alternateIndex);
     QCOMPARE(activated.response, response);
@@ -336,12 +350,12 @@ void TestNotifications::replyWindowWhenServerCannotReplyInline()
     // Enter on an empty line sends nothing and keeps the window.
     QTest::keyClick(dialog->lineEdit(), Qt::Key_Return);
     QVERIFY(dialog && dialog->isVisible());
-    QVERIFY(m_listener.activations.isEmpty());
+    QVERIFY(activations().isEmpty());
 
     QTest::keyClicks(dialog->lineEdit(), QStringLiteral("on my way"));
     QTest::keyClick(dialog->lineEdit(), Qt::Key_Return);
-    QCOMPARE(m_listener.activations.size(), 1);
-    const DesktopNotification activated = m_listener.activations.constFirst();
+    QCOMPARE(activations().size(), 1);
+    const DesktopNotification activated = activations().constFirst();
     QCOMPARE(int(activated.activationType), int(DesktopNotification::Replied));
     QCOMPARE(activated.response, QStringLiteral("on my way"));
     QCOMPARE(activated.userInfo, notification.userInfo);
@@ -371,8 +385,8 @@ void TestNotifications::registryForgetsClosedNotifications()
     // A closed notification's late action is not delivered.
     emit m_server->ActionInvoked(firstId, QStringLiteral("default"));
     emit m_server->ActionInvoked(m_server->notifyCalls().constLast().id, QStringLiteral("default"));
-    QTRY_COMPARE(m_listener.activations.size(), 1);
-    QCOMPARE(m_listener.activations.constFirst().identifier, QStringLiteral("second"));
+    QTRY_COMPARE(activations().size(), 1);
+    QCOMPARE(activations().constFirst().identifier, QStringLiteral("second"));
 }
 
 void TestNotifications::removeDeliveredNotification_data()
@@ -475,14 +489,14 @@ void TestNotifications::serverAbsentThenAppearsThenVanishes()
     startServer(FullCapabilities);
     QTRY_VERIFY(m_center->isServerAvailable());
     QTRY_COMPARE(m_center->capabilities(), FullCapabilities);
-    m_center->setListener(&m_listener);
+    listen();
     const uint id = deliverAndWait(mirrorNotification());
     QVERIFY(id != 0);
     QCOMPARE(m_center->deliveredNotifications().size(), 1);
     // Signals of a server that started after the center still reach it.
     emit m_server->ActionInvoked(id, QStringLiteral("alt-1"));
-    QTRY_COMPARE(m_listener.activations.size(), 1);
-    QCOMPARE(m_listener.activations.constFirst().alternateActionIndex, 1);
+    QTRY_COMPARE(activations().size(), 1);
+    QCOMPARE(activations().constFirst().alternateActionIndex, 1);
 
     // The notifications of a server that quits go with it; a new run of failures is logged.
     QTest::ignoreMessage(QtWarningMsg,

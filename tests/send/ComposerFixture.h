@@ -2,33 +2,19 @@
 
 #include "ComposerPages.h"
 #include "EventHub.h"
+#include "FakePanel.h"
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
-#include "PanelHost.h"
 #include "PushComposer.h"
 #include "QuickSendForm.h"
 #include "RecordingAlertPresenter.h"
-#include "SendPushWindowController.h"
+#include "SendPushDialog.h"
 #include "UploadWindows.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <memory>
-
-// A panel that only records whether it is open.
-class FakePanel : public PanelHost
-{
-public:
-    bool hasActivePanel() const override { return open; }
-    void togglePanel() override
-    {
-        open = !open;
-        ++toggles;
-    }
-    bool open = true;
-    int toggles = 0;
-};
 
 // One front end of the composer under test: the panel's form or the send window.
 struct Front {
@@ -36,7 +22,7 @@ struct Front {
     PushComposer *composer = nullptr;
     ComposerPages *pages = nullptr;
     QuickSendForm *form = nullptr;
-    SendPushWindowController *window = nullptr;
+    SendPushDialog *window = nullptr;
 };
 
 // The local service, a real store filled with the service's own devices, contacts and
@@ -94,13 +80,13 @@ public:
         Front f;
         if (panelForm) {
             auto *form = new QuickSendForm(services());
-            form->setPanelHost(&panel);
+            panel.follow(form);
             f.widget.reset(form);
             f.form = form;
             f.composer = form->composer();
             f.pages = form->pages();
         } else {
-            auto *window = new SendPushWindowController(services());
+            auto *window = new SendPushDialog(services());
             window->show();
             f.widget.reset(window);
             f.window = window;

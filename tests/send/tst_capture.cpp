@@ -1,7 +1,7 @@
 #include "CaptureCommand.h"
 #include "CapturePreviewWindow.h"
 #include "ComposerPages.h"
-#include "PanelHost.h"
+#include "FakePanel.h"
 #include "PrivateFolder.h"
 #include "QuickSendForm.h"
 #include "ScreenCapture.h"
@@ -31,19 +31,6 @@ public:
     QList<int> ends;
     QStringList reasons;
     int total() const { return int(ends.size() + reasons.size()); }
-};
-
-class FakePanel : public PanelHost
-{
-public:
-    bool hasActivePanel() const override { return open; }
-    void togglePanel() override
-    {
-        open = !open;
-        ++toggles;
-    }
-    bool open = true;
-    int toggles = 0;
 };
 
 } // namespace
@@ -378,7 +365,7 @@ void CaptureTest::formHidesWhileCapturing()
     };
     FakePanel panel;
     QuickSendForm form(services);
-    form.setPanelHost(&panel);
+    panel.follow(&form);
     form.pages()->hideWhileCapturing->setChecked(true);
 
     form.pages()->captureScreenButton->click();
@@ -404,7 +391,7 @@ void CaptureTest::formHidesWhileCapturing()
     form.pages()->hideWhileCapturing->setChecked(false);
     form.pages()->captureScreenButton->click();
     QCOMPARE(panel.open, true);
-    panel.togglePanel();
+    panel.toggle();
     QTRY_VERIFY(form.composer()->hasCapture());
     QCOMPARE(panel.open, true);
 }

@@ -169,7 +169,7 @@ void ComposerTest::sendsEachKind()
     front.composer->setSelectedIndex(index);
     front.composer->setSelectedTab(tab);
     fill(*front.pages);
-    front.composer->pushIt();
+    front.composer->send();
 
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
     QJsonObject expected = json(body);
@@ -271,7 +271,7 @@ void ComposerTest::errorReplyKeepsTheForm()
     f.sim.injectFault(SimFault::error("POST", s("/v2/pushes"), 400, s("push quota reached")));
     Front front = f.makeFront(panel);
     front.pages->noteTitle->setText(s("Kept"));
-    front.composer->pushIt();
+    front.composer->send();
 
     QTRY_COMPARE(f.alerts.alerts.size(), 1);
     const Alert alert = f.alerts.alerts.first();
@@ -292,7 +292,7 @@ void ComposerTest::transportErrorAlerts()
     f.sim.injectFault(drop);
     Front front = f.makeFront(true);
     front.pages->noteTitle->setText(s("Kept"));
-    front.composer->pushIt();
+    front.composer->send();
     QTRY_COMPARE(f.alerts.alerts.size(), 1);
     QVERIFY(f.alerts.alerts.first().messageText != s("Communication failure"));
     QCOMPARE(front.pages->noteTitle->text(), s("Kept"));
@@ -361,7 +361,7 @@ void ComposerTest::nothingChosenSendsNothing()
     QFETCH(int, tab);
     Front front = f.makeFront(panel);
     front.composer->setSelectedTab(tab);
-    front.composer->pushIt();
+    front.composer->send();
     fence();
     QCOMPARE(f.sim.requests().size(), 1); // the fence alone
     QVERIFY(f.alerts.alerts.isEmpty());
@@ -395,7 +395,7 @@ void ComposerTest::fileUploadShowsTransferWindow()
         front.window->didDropFile(QUrl::fromLocalFile(path));
         front.pages->fileTitle->setText(s("renamed.txt")); // the window sends the typed name
     }
-    front.composer->pushIt();
+    front.composer->send();
 
     QCOMPARE(f.uploads->windows().size(), 1);
     FileTransferController *window = f.uploads->windows().first();
@@ -433,7 +433,7 @@ void ComposerTest::inMemoryContentSentOnce()
     front.form->setFileData(png, s("image/png"), s("shot.png"));
     QCOMPARE(front.pages->fileTitle->text(), s("shot.png"));
     front.composer->setSelectedTab(PushComposer::File);
-    front.composer->pushIt();
+    front.composer->send();
 
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
     QCOMPARE(json(posts("/v2/upload-request").first().body).value(s("file_name")).toString(),
@@ -444,7 +444,7 @@ void ComposerTest::inMemoryContentSentOnce()
 
     // The cleared form has nothing left to send.
     f.sim.clearRequests();
-    front.composer->pushIt();
+    front.composer->send();
     fence();
     QCOMPARE(f.sim.requests().size(), 1);
     QVERIFY(f.alerts.alerts.isEmpty());
@@ -468,7 +468,7 @@ void ComposerTest::fileGoneBeforeSending()
         front.composer->didDropFile(QUrl::fromLocalFile(path));
     QVERIFY(QFile::remove(path));
     front.composer->setSelectedTab(PushComposer::File);
-    front.composer->pushIt();
+    front.composer->send();
     QCOMPARE(f.alerts.alerts.size(), 1);
     QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
     QCOMPARE(f.alerts.alerts.first().informativeText, s("Could not open the selected file."));
@@ -569,7 +569,7 @@ void ComposerTest::noTargetsDisablesSend()
     QCOMPARE(front.composer->selectedIndex(), -1);
     QVERIFY(!front.form->sendButton()->isEnabled());
     front.pages->noteTitle->setText(s("nowhere"));
-    front.composer->pushIt();
+    front.composer->send();
     fence();
     QCOMPARE(f.sim.requests().size(), 1);
 
@@ -591,7 +591,7 @@ void ComposerTest::screenTabSendsCaptureAndDeletesIt()
     QVERIFY(front.pages->noCaptureView->isHidden());
 
     front.composer->setSelectedTab(PushComposer::Screen);
-    front.composer->pushIt();
+    front.composer->send();
     QCOMPARE(f.uploads->windows().size(), 1);
     QVERIFY(!front.window->isVisible());
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
@@ -620,7 +620,7 @@ void ComposerTest::discardedCaptureGivesReadError()
     QVERIFY(!front.composer->hasCapture());
     QCOMPARE(front.composer->capture()->output(), output);
     front.composer->setSelectedTab(PushComposer::Screen);
-    front.composer->pushIt();
+    front.composer->send();
     QCOMPARE(f.alerts.alerts.size(), 1);
     QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
     QVERIFY(f.uploads->windows().isEmpty());
@@ -653,7 +653,7 @@ void ComposerTest::cancelStopsPushInFlight()
     f.sim.injectFault(SimFault::delay("POST", s("/v2/pushes"), 2000));
     Front front = f.makeFront(false);
     front.pages->noteTitle->setText(s("slow"));
-    front.composer->pushIt();
+    front.composer->send();
     QVERIFY(front.composer->pushWorker());
     QTest::mouseClick(front.window->cancelButton(), Qt::LeftButton);
     QVERIFY(!front.window->isVisible());

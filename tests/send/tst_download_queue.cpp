@@ -3,6 +3,7 @@
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
 #include "OrvendelSim.h"
+#include "StartedJob.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +76,8 @@ DownloadQueue::Start DownloadQueueTest::startOf(const QString &url, const QStrin
 {
     const QString dir = folder->path();
     return [this, url, name, dir](FileTransferController *window) {
-        return FileDownloader::initWithURLString(&network, url, name, window->resultCallback(),
-                                                 window->progressHandler(), [dir] { return dir; });
+        return started(new FileDownloader(&network, url, name, window->resultCallback(),
+                                          window->progressHandler(), [dir] { return dir; }));
     };
 }
 

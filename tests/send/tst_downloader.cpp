@@ -1,5 +1,6 @@
 #include "FileDownloader.h"
 #include "OrvendelSim.h"
+#include "StartedJob.h"
 #include "TransferOutcome.h"
 
 #include <QDir>
@@ -107,9 +108,9 @@ QPointer<FileDownloader> DownloaderTest::download(const QString &url, const QStr
                                                   TransferOutcome *outcome, qint64 sizeLimit)
 {
     const QString path = folder->path();
-    return FileDownloader::initWithURLString(
+    return started(new FileDownloader(
         &network, url, name, outcome->rc(), outcome->progressHandler(), [path] { return path; },
-        sizeLimit);
+        sizeLimit));
 }
 
 void DownloaderTest::modeFollowsUmask_data()

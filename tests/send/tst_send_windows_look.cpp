@@ -4,7 +4,7 @@
 #include "ListItemsEditor.h"
 #include "LocalStore.h"
 #include "QuickSendForm.h"
-#include "SendPushWindowController.h"
+#include "SendPushDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,7 +84,7 @@ void SendWindowsLookTest::everyControlHasAName()
     if (panel)
         widget = std::make_unique<QuickSendForm>(services());
     else
-        widget = std::make_unique<SendPushWindowController>(services());
+        widget = std::make_unique<SendPushDialog>(services());
     QStringList unnamed;
     for (QWidget *child : widget->findChildren<QWidget *>()) {
         const bool control = qobject_cast<QAbstractButton *>(child) ||
@@ -105,7 +105,7 @@ void SendWindowsLookTest::grabAll(const QString &look)
     QuickSendForm form(services());
     form.resize(276, 295);
     form.show();
-    SendPushWindowController window(services());
+    SendPushDialog window(services());
     window.show();
     for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
         form.setSelectedTab(tab);

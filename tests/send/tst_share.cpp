@@ -1,4 +1,4 @@
-#include "SharePushWindowController.h"
+#include "SharePushDialog.h"
 #include "SheetFixture.h"
 
 #include <QComboBox>
@@ -22,24 +22,24 @@ private slots:
     void keyboardAndNames();
 
 private:
-    std::unique_ptr<SharePushWindowController> openSheet(const QJsonObject &stored);
-    int firstTargetOfKind(const SharePushWindowController &sheet, int kind) const;
+    std::unique_ptr<SharePushDialog> openSheet(const QJsonObject &stored);
+    int firstTargetOfKind(const SharePushDialog &sheet, int kind) const;
 
     SheetFixture f;
 };
 
-std::unique_ptr<SharePushWindowController> ShareTest::openSheet(const QJsonObject &stored)
+std::unique_ptr<SharePushDialog> ShareTest::openSheet(const QJsonObject &stored)
 {
     const std::optional<PushModel> push = f.store->pushWithIden(stored.value("iden").toString());
     if (!push)
         return nullptr;
-    auto sheet = std::make_unique<SharePushWindowController>(
-        *push, f.store.get(), &f.hub, f.api.get(), &f.alerts, f.window.get());
+    auto sheet = std::make_unique<SharePushDialog>(*push, f.store.get(), &f.hub, f.api.get(),
+                                                   &f.alerts, f.window.get());
     sheet->open();
     return sheet;
 }
 
-int ShareTest::firstTargetOfKind(const SharePushWindowController &sheet, int kind) const
+int ShareTest::firstTargetOfKind(const SharePushDialog &sheet, int kind) const
 {
     for (int i = 0; i < sheet.allDevices().size(); ++i) {
         if (sheet.allDevices()[i].type == kind)
@@ -120,7 +120,7 @@ void ShareTest::forwardsStoredContent()
     QFETCH(int, targetKind);
     QFETCH(QJsonObject, sent);
     const QJsonObject push = f.addPush(stored);
-    const std::unique_ptr<SharePushWindowController> sheet = openSheet(push);
+    const std::unique_ptr<SharePushDialog> sheet = openSheet(push);
     QVERIFY(sheet);
     const int index = firstTargetOfKind(*sheet, targetKind);
     QVERIFY(index >= 0);
@@ -156,7 +156,7 @@ void ShareTest::forwardsStoredContent()
 void ShareTest::envelopeKeepsSheetOpen()
 {
     f.sim->injectFault(SimFault::error("POST", "/v2/pushes", 400, "target is unreachable"));
-    const std::unique_ptr<SharePushWindowController> sheet =
+    const std::unique_ptr<SharePushDialog> sheet =
         openSheet(f.addPush({{"type", "note"}, {"body", "x"}}));
     sheet->actionButton()->click();
     QVERIFY(sheet->isBusy());
@@ -176,7 +176,7 @@ void ShareTest::envelopeKeepsSheetOpen()
 void ShareTest::removedPushSendsNothing()
 {
     const QJsonObject push = f.addPush({{"type", "note"}, {"body", "soon gone"}});
-    const std::unique_ptr<SharePushWindowController> sheet = openSheet(push);
+    const std::unique_ptr<SharePushDialog> sheet = openSheet(push);
     QVERIFY(sheet->actionButton()->isEnabled());
 
     f.store->updateInsertOrDeletePush({{"iden", push.value("iden")}, {"active", false}});
@@ -192,7 +192,7 @@ void ShareTest::removedPushSendsNothing()
 
 void ShareTest::keyboardAndNames()
 {
-    const std::unique_ptr<SharePushWindowController> sheet =
+    const std::unique_ptr<SharePushDialog> sheet =
         openSheet(f.addPush({{"type", "note"}, {"title", "<b>not bold</b>"}}));
     QVERIFY(sheet->actionButton()->isDefault());
     QCOMPARE(sheet->focusWidget(), sheet->targetChooser());

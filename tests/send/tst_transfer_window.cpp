@@ -2,6 +2,7 @@
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
 #include "OrvendelSim.h"
+#include "StartedJob.h"
 
 #include <QApplication>
 #include <QFile>
@@ -273,9 +274,9 @@ void TransferWindowTest::doneViewAfterDownload()
     window->setName(QStringLiteral("a.txt"));
     window->setShowOnFirst(true);
     const QString dir = folder.path();
-    window->setWorker(FileDownloader::initWithURLString(
-        &network, url, QStringLiteral("a.txt"), window->resultCallback(), window->progressHandler(),
-        [dir] { return dir; }));
+    window->setWorker(
+        started(new FileDownloader(&network, url, QStringLiteral("a.txt"), window->resultCallback(),
+                                   window->progressHandler(), [dir] { return dir; })));
 
     FileTransferWindow *view = window->window();
     QTRY_VERIFY(view->revealInFileManager->isVisible());
@@ -366,9 +367,9 @@ void TransferWindowTest::writeErrorAlert()
     auto window = makeWindow();
     window->setShowOnFirst(true);
     QSignalSpy closed(window.get(), &FileTransferController::closed);
-    window->setWorker(FileDownloader::initWithURLString(
+    window->setWorker(started(new FileDownloader(
         &network, url, QStringLiteral("w.txt"), window->resultCallback(), window->progressHandler(),
-        [] { return QStringLiteral("/nonexistent/lumrik-downloads"); }));
+        [] { return QStringLiteral("/nonexistent/lumrik-downloads"); })));
     QTRY_COMPARE(closed.size(), 1);
     QCOMPARE(alerts.size(), 1);
     QCOMPARE(alerts.first().messageText, QStringLiteral("Write error"));
@@ -401,9 +402,9 @@ void TransferWindowTest::cancelStopsTransfer()
     const QString dir = folder.path();
     auto window = makeWindow();
     window->showWindow();
-    QPointer<FileDownloader> downloader = FileDownloader::initWithURLString(
-        &network, url, QStringLiteral("c.txt"), window->resultCallback(), window->progressHandler(),
-        [dir] { return dir; });
+    QPointer<FileDownloader> downloader =
+        started(new FileDownloader(&network, url, QStringLiteral("c.txt"), window->resultCallback(),
+                                   window->progressHandler(), [dir] { return dir; }));
     window->setWorker(downloader);
     QTRY_COMPARE(sim.requestLog().matching("GET", QStringLiteral("/files/")).size(), 1);
 

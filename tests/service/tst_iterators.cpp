@@ -5,6 +5,7 @@
 #include "Outcome.h"
 #include "ServiceConfig.h"
 #include "SimAccountGenerator.h"
+#include "StartedJob.h"
 #include "StoreListingSink.h"
 
 #include <QJsonArray>
@@ -234,8 +235,8 @@ void IteratorTest::cancelDuringSecondPage()
 
     // A later, equally delayed request outlives the cancelled page: still nothing reported.
     Outcome later;
-    OrvendelWorker::initWithURLString(client->network(), sim.apiUrl() + "/devices?limit=1&cursor=x",
-                                      "GET", sim.accessToken(), later.rc());
+    started(new OrvendelWorker(client->network(), sim.apiUrl() + "/devices?limit=1&cursor=x", "GET",
+                               sim.accessToken(), later.rc()));
     QTRY_COMPARE(later.total(), 1);
     QCOMPARE(outcome.total(), 0);
     QCOMPARE(saved.size(), 1);

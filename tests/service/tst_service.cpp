@@ -2,6 +2,7 @@
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Outcome.h"
+#include "StartedJob.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -357,8 +358,8 @@ void ServiceTest::cancelBeforeReplyCallsNothing()
     worker.clear();
     // A request answered after the cancelled one's delay shows the cancelled reply was dropped.
     api.setDeviceNick("x", "y", later.rc());
-    OrvendelWorker::initWithURLString(api.network(), sim.apiUrl() + "/devices?limit=1", "GET",
-                                      sim.accessToken(), later.rc());
+    started(new OrvendelWorker(api.network(), sim.apiUrl() + "/devices?limit=1", "GET",
+                               sim.accessToken(), later.rc()));
     QTRY_COMPARE(later.total(), 2);
     QCOMPARE(cancelled.total(), 0);
     // Cancel after the end does nothing.

@@ -1065,6 +1065,8 @@ void TestSim::faultKinds()
     case SimFault::Kind::Endless:
         QCOMPARE(reply.body, QByteArray(3 * 1024 * 1024, 'e'));
         break;
+    case SimFault::Kind::Trickle: // never ends by itself: the downloader's stall tests use it
+        break;
     }
 
     m_sim->clearFaults();

@@ -123,6 +123,8 @@ private slots:
     void folderBlockedByFile();
     void storeFileCannotBeOpened();
     void damagedFileIsMovedAside();
+    void olderSchemaVersions_data();
+    void olderSchemaVersions();
     void userPicture();
 
 private:
@@ -874,6 +876,40 @@ void TestStore::damagedFileIsMovedAside()
     QFile kept(QDir(store().applicationFilesDirectory()).filePath(aside.first()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), garbage);
+}
+
+void TestStore::olderSchemaVersions_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("pushKept");
+    // Version 1 had no downloads table: it gains one and keeps what it holds.
+    QTest::newRow("version 1") << 1 << true;
+    QTest::newRow("unknown version") << 7 << false;
+}
+
+void TestStore::olderSchemaVersions()
+{
+    QFETCH(int, version);
+    QFETCH(bool, pushKept);
+    store().updateInsertOrDeletePush(push(QStringLiteral("p1"), 1));
+    QVERIFY(store().savePushes());
+    const QString path = store().storeFilePath();
+    m_store.reset();
+
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    const QByteArray older =
+        "DROP TABLE downloads; PRAGMA user_version=" + QByteArray::number(version);
+    QCOMPARE(sqlite3_exec(db, older.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    useFolder(m_dir->filePath(QStringLiteral("a/lumrik")));
+    QCOMPARE(idens(store().pushesModifiedAfter(0)),
+             pushKept ? QStringList({QStringLiteral("p1")}) : QStringList());
+    const QString url = QStringLiteral("https://files.example/f/a.txt");
+    store().setDownloadedFile(url, QStringLiteral("/tmp/a.txt"));
+    QCOMPARE(store().downloadedFile(url), QStringLiteral("/tmp/a.txt"));
+    QVERIFY(m_presenter.errors.isEmpty());
 }
 
 void TestStore::userPicture()

@@ -86,7 +86,7 @@ void TestPushRunner::pointClientAt(const QString &url)
 void TestPushRunner::openRunner(int watchdogMs)
 {
     runner = std::make_unique<PushRunner>(streamUrl, watchdogMs);
-    runner->setDelegate(listener.get());
+    listener->listenTo(*runner);
     runner->start();
     runner->setAPIKey(sim->accessToken());
     QTRY_COMPARE(listener->calls, QStringList{s("connected")});
@@ -323,7 +323,7 @@ void TestPushRunner::watchdogWaitsARandomExtra()
         bounds.append(bound);
         return extra;
     });
-    runner->setDelegate(listener.get());
+    listener->listenTo(*runner);
     runner->start();
     runner->setAPIKey(sim->accessToken());
     QTRY_COMPARE(listener->calls, QStringList{s("connected")});
@@ -345,7 +345,7 @@ void TestPushRunner::watchdogWaitsARandomExtra()
         bounds.append(bound);
         return 50;
     });
-    runner->setDelegate(listener.get());
+    listener->listenTo(*runner);
     runner->start();
     sim->stream()->setStalled(true);
     runner->setAPIKey(sim->accessToken());
@@ -365,7 +365,7 @@ void TestPushRunner::refusedConnectionRetriedEveryPeriod()
     pointClientAt(QStringLiteral("ws://127.0.0.1:%1").arg(port));
 
     runner = std::make_unique<PushRunner>(streamUrl, 300);
-    runner->setDelegate(listener.get());
+    listener->listenTo(*runner);
     runner->start();
     runner->setAPIKey(sim->accessToken());
     // Each attempt fails; the next firing drops it (reported again) and tries anew.
@@ -384,7 +384,7 @@ void TestPushRunner::refusedConnectionRetriedEveryPeriod()
 void TestPushRunner::noTokenConnectsNothing()
 {
     runner = std::make_unique<PushRunner>(streamUrl, 100);
-    runner->setDelegate(listener.get());
+    listener->listenTo(*runner);
     runner->start();
     QVERIFY(runner->isWatchdogArmed());
     auto *watchdog = runner->findChild<QTimer *>();

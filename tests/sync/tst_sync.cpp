@@ -3,7 +3,6 @@
 #include "EventHub.h"
 #include "ImageDownloader.h"
 #include "LocalStore.h"
-#include "NotificationController.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
@@ -11,7 +10,9 @@
 #include "PushesIterator.h"
 #include "RecordKind.h"
 #include "SimStreamServer.h"
+#include "StartedJob.h"
 #include "StoreListingSink.h"
+#include "SyncCoordinator.h"
 #include "TestSandbox.h"
 
 #include <QBuffer>
@@ -133,7 +134,7 @@ private:
     FakeHost host;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
-    std::unique_ptr<NotificationController> controller;
+    std::unique_ptr<SyncCoordinator> controller;
 };
 
 void TestSync::init()
@@ -150,7 +151,7 @@ void TestSync::init()
     host.api = api.get();
     host.localStore = store.get();
     host.eventHub = &hub;
-    controller = std::make_unique<NotificationController>(&host, nullptr);
+    controller = std::make_unique<SyncCoordinator>(&host, nullptr);
 }
 
 void TestSync::cleanup()
@@ -260,7 +261,7 @@ void TestSync::ticklesFetchTheirCollection()
     prefs.setValue(cursorKey, 1234.5);
     prefs.sync();
 
-    PushRunnerListener *listener = controller.get();
+    SyncCoordinator *listener = controller.get();
     switch (subtype) {
     case 0:
         listener->handleDeviceUpdatedMessage();
@@ -407,7 +408,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
     QCOMPARE(store->pushesModifiedAfter(before).size(), 100);
     QVERIFY(Preferences().doubleValue(Preferences::LastModified) > before);
     if (restart)
-        controller = std::make_unique<NotificationController>(&host, nullptr);
+        controller = std::make_unique<SyncCoordinator>(&host, nullptr);
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);
@@ -420,7 +421,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
 void TestSync::pushAnnouncedDuringAStallIsFetched()
 {
     PushRunner runner(sim->streamUrl(), 60000);
-    runner.setDelegate(controller.get());
+    controller->listenTo(runner);
     runner.start();
     QSignalSpy saved(&hub, &EventHub::NotificationPushesUpdated);
     runner.setAPIKey(sim->accessToken());
@@ -657,8 +658,8 @@ void TestSync::imageDownloaderFetchesOnlyWebAddresses()
 {
     QFETCH(QString, address);
     bool called = false;
-    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
-        api->network(), address, controller.get(), [&called](const QImage &) { called = true; });
+    QPointer<ImageDownloader> downloader = started(new ImageDownloader(
+        api->network(), address, controller.get(), [&called](const QImage &) { called = true; }));
     QTRY_VERIFY(downloader.isNull());
     QVERIFY(!called);
 }
@@ -696,13 +697,13 @@ void TestSync::imageDownloaderCallsOnlyForImages()
                             });
     QString seenIdentifier;
     QSize seenSize;
-    QPointer<ImageDownloader> downloader = ImageDownloader::initWithURLString(
+    QPointer<ImageDownloader> downloader = started(new ImageDownloader(
         api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();
         },
-        s("map-1"));
+        s("map-1")));
     QVERIFY(downloader);
     QCOMPARE(downloader->identifier(), s("map-1"));
     // It ends by itself, whatever the outcome.

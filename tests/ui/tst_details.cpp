@@ -1,4 +1,4 @@
-#include "DetailsViewController.h"
+#include "DetailsPane.h"
 #include "EventHub.h"
 #include "FileTransferController.h"
 #include "FileTransferWindow.h"
@@ -12,6 +12,7 @@
 #include "RecordingUrlOpener.h"
 #include "SimFault.h"
 #include "SimStorage.h"
+#include "StartedJob.h"
 #include "StoreListingSink.h"
 
 #include <QBuffer>
@@ -60,7 +61,7 @@ struct DetailsFixture {
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     RecordingUrlOpener opener;
-    std::unique_ptr<DetailsViewController> pane;
+    std::unique_ptr<DetailsPane> pane;
     QList<Alert> questions;
     std::function<void(bool)> answer;
 
@@ -73,8 +74,7 @@ struct DetailsFixture {
             api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        pane = std::make_unique<DetailsViewController>(*store, &hub, &alerts,
-                                                       [this] { return api.get(); });
+        pane = std::make_unique<DetailsPane>(*store, &hub, &alerts, [this] { return api.get(); });
         ServiceConfig config = ServiceConfig::defaults();
         config.webUrl = sim.webUrl();
         config.mapSearchUrl = sim.mapSearchUrl();
@@ -177,7 +177,7 @@ void DetailsTest::spacings_data()
         << 0 << 0;
     QTest::newRow("list of three") << QByteArray(R"({"iden":"l1","type":"list","title":"Shop",
            "items":[{"text":"a"},{"text":"b","checked":true},{"text":"c","checked":false}]})")
-                                   << 2 << 1 << 20 << 3 * DetailsViewController::ListRowHeight;
+                                   << 2 << 1 << 20 << 3 * DetailsPane::ListRowHeight;
 }
 
 void DetailsTest::spacings()
@@ -195,7 +195,7 @@ void DetailsTest::spacings()
     QCOMPARE(f.pane->listTableHeight(), listHeight);
     QCOMPARE(f.pane->spacingToPushImage(), 0);
     const QList<QCheckBox *> boxes = f.pane->checkBoxes();
-    QCOMPARE(boxes.size(), listHeight / DetailsViewController::ListRowHeight);
+    QCOMPARE(boxes.size(), listHeight / DetailsPane::ListRowHeight);
     if (boxes.size() == 3) {
         QCOMPARE(boxes.at(0)->isChecked(), false); // no "checked": unticked
         QCOMPARE(boxes.at(1)->isChecked(), true);
@@ -219,7 +219,7 @@ void DetailsTest::pictureHeightRule()
     QFETCH(QSize, natural);
     QFETCH(int, width);
     QFETCH(int, height);
-    QCOMPARE(DetailsViewController::pictureHeight(natural, width), height);
+    QCOMPARE(DetailsPane::pictureHeight(natural, width), height);
 }
 
 void DetailsTest::emptyPaneAndPlainText()
@@ -284,7 +284,7 @@ void DetailsTest::pictureFromDownloadsFolderWithoutRequest()
     QTRY_COMPARE(f.pane->picture().size(), QSize(1400, 700));
     const int width = f.pane->pushImage()->width();
     QVERIFY(width < 1400);
-    QCOMPARE(f.pane->pushImageHeight(), DetailsViewController::pictureHeight({1400, 700}, width));
+    QCOMPARE(f.pane->pushImageHeight(), DetailsPane::pictureHeight({1400, 700}, width));
 }
 
 void DetailsTest::staticMapQuery()
@@ -305,7 +305,7 @@ void DetailsTest::staticMapQuery()
                                 address + "&sensor=false&scale=2";
     QCOMPARE(f.targets("GET"), QList<QByteArray>{expected});
     // A friend's address cannot add parameters, cut the query short or add markers.
-    QVERIFY(DetailsViewController::staticMapAddress(s("https://maps.test"), s("A&key=x#y|z"))
+    QVERIFY(DetailsPane::staticMapAddress(s("https://maps.test"), s("A&key=x#y|z"))
                 .startsWith(s("https://maps.test/maps/api/staticmap?center=A%26key%3Dx%23y%7Cz&")));
 }
 
@@ -314,14 +314,14 @@ void DetailsTest::latePictureForAnotherPushIsDropped()
     DetailsFixture f;
     f.show(json(R"({"iden":"b","type":"note","title":"B"})"));
     bool arrived = false;
-    ImageDownloader::initWithURLString(
-        f.api->network(),
-        DetailsViewController::staticMapAddress(f.sim.staticMapUrl(), s("Elsewhere")), f.pane.get(),
+    started(new ImageDownloader(
+        f.api->network(), DetailsPane::staticMapAddress(f.sim.staticMapUrl(), s("Elsewhere")),
+        f.pane.get(),
         [&](ImageDownloader *d) {
             f.pane->updatePicture(d);
             arrived = !d->image().isNull();
         },
-        s("a"));
+        s("a")));
     QTRY_VERIFY(arrived);
     QVERIFY(f.pane->picture().isNull());
     QCOMPARE(f.pane->pushImageHeight(), 0);
@@ -385,7 +385,7 @@ void DetailsTest::fileClick()
     f.show(json(R"({"iden":"f","type":"file","file_name":"docs/report.pdf",
                     "file_type":"application/pdf","file_url":"http://127.0.0.1:1/x"})"));
     QList<FileTransferController *> started;
-    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
+    QObject::connect(f.pane.get(), &DetailsPane::downloadStarted, f.pane.get(),
                      [&](FileTransferController *w) { started.append(w); });
     const auto askedToDownload = [&f] {
         return f.questions.size() == 1 &&
@@ -442,7 +442,7 @@ void DetailsTest::fileDownloadYes()
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.close();
     QList<FileTransferController *> started;
-    QObject::connect(f.pane.get(), &DetailsViewController::downloadStarted, f.pane.get(),
+    QObject::connect(f.pane.get(), &DetailsPane::downloadStarted, f.pane.get(),
                      [&](FileTransferController *w) { started.append(w); });
     f.pane->clickedOnLink();
     QCOMPARE(f.questions.size(), 1);

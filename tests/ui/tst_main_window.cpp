@@ -1,19 +1,19 @@
 #include "ContactsListModel.h"
-#include "ContactsViewController.h"
-#include "DetailsViewController.h"
+#include "ContactsView.h"
+#include "DetailsPane.h"
 #include "EventHub.h"
 #include "LocalStore.h"
+#include "MainWindow.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "PanelFixture.h"
 #include "Preferences.h"
 #include "PushesListModel.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "QuickSendForm.h"
 #include "RecordingAlertPresenter.h"
 #include "RecordsListView.h"
 #include "RefreshChain.h"
-#include "SignedWindowController.h"
 #include "StoreListingSink.h"
 #include "TabBarView.h"
 #include "UploadWindows.h"
@@ -42,7 +42,7 @@ struct WindowFixture {
     OrvendelSim sim;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
-    std::unique_ptr<SignedWindowController> window;
+    std::unique_ptr<MainWindow> window;
 
     WindowFixture()
     {
@@ -52,8 +52,7 @@ struct WindowFixture {
             api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        window = std::make_unique<SignedWindowController>(*store, &hub, &alerts,
-                                                          [this] { return api.get(); });
+        window = std::make_unique<MainWindow>(*store, &hub, &alerts, [this] { return api.get(); });
     }
     ~WindowFixture()
     {
@@ -150,8 +149,8 @@ void TestMainWindow::refreshListsFiveCollectionsInOrder()
                                         QStringLiteral("pushes")}));
     QVERIFY(f.alerts.alerts.isEmpty());
     // The lists follow the store.
-    QVERIFY(f.window->pushesController()->getNumberOfItems() > 0);
-    QVERIFY(f.window->contactsController()->getNumberOfItems() > 1);
+    QVERIFY(f.window->pushesView()->getNumberOfItems() > 0);
+    QVERIFY(f.window->contactsView()->getNumberOfItems() > 1);
     QCOMPARE(states.constLast().constFirst().toBool(), false);
 }
 
@@ -243,7 +242,7 @@ void TestMainWindow::selectionFlowsBetweenPanes()
     WindowFixture f;
     QVERIFY(f.api);
     f.refreshAndWait();
-    PushesViewController *pushes = f.window->pushesController();
+    PushesView *pushes = f.window->pushesView();
     const int all = pushes->getNumberOfItems();
     QVERIFY(all >= 2);
 
@@ -255,7 +254,7 @@ void TestMainWindow::selectionFlowsBetweenPanes()
     QVERIFY(!f.window->shownPush());
 
     // A record narrows the list; "Everything" lifts the filter.
-    ContactsViewController *records = f.window->contactsController();
+    ContactsView *records = f.window->contactsView();
     auto *recordSelection = records->tableView()->selectionModel();
     const int device = 1;
     recordSelection->setCurrentIndex(records->model()->index(device),
@@ -290,7 +289,7 @@ void TestMainWindow::viewPushLoadsThePictureOnce()
     QVERIFY(f.api);
     ServiceConfig config = ServiceConfig::defaults();
     config.staticMapUrl = f.sim.staticMapUrl();
-    f.window->detailsController()->setServiceConfig(config);
+    f.window->detailsPane()->setServiceConfig(config);
     f.store->updateInsertOrDeletePush(
         QJsonObject{{QStringLiteral("iden"), QStringLiteral("addr")},
                     {QStringLiteral("active"), true},
@@ -301,12 +300,12 @@ void TestMainWindow::viewPushLoadsThePictureOnce()
     const std::optional<PushModel> push = f.store->pushWithIden(QStringLiteral("addr"));
     QVERIFY(push);
     // The list as the window shows it, its newest push announced already.
-    f.window->pushesController()->start();
+    f.window->pushesView()->start();
     QVERIFY(f.fence(300));
 
     f.sim.clearRequests();
     f.window->viewPush(*push);
-    QCOMPARE(f.window->pushesController()->selectedIdens(), QStringList{push->iden});
+    QCOMPARE(f.window->pushesView()->selectedIdens(), QStringList{push->iden});
     QCOMPARE(f.window->shownPush()->iden, push->iden);
     QVERIFY(f.fence(300));
     int maps = 0;
@@ -376,7 +375,7 @@ void TestMainWindow::dropsGoToThePanel()
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 
     QWidget *over = onToolbar ? static_cast<QWidget *>(f.window->findChild<QToolBar *>())
-                              : f.window->pushesController();
+                              : f.window->pushesView();
     QVERIFY(over);
     const QPoint at = over->mapTo(f.window.get(), over->rect().center());
     std::unique_ptr<QMimeData> data(drop(f.dir.path()));

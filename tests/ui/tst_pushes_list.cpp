@@ -4,7 +4,7 @@
 #include "Preferences.h"
 #include "PushesCellDelegate.h"
 #include "PushesListModel.h"
-#include "PushesViewController.h"
+#include "PushesView.h"
 #include "RecordKind.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@ struct PushesFixture {
     QTemporaryDir dir;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
-    std::unique_ptr<PushesViewController> pane;
+    std::unique_ptr<PushesView> pane;
     QList<std::optional<PushModel>> reported;
     QStringList deleted;
 
@@ -44,9 +44,9 @@ struct PushesFixture {
         prefs.setValue(Preferences::UserIden, QStringLiteral("ume"));
         prefs.sync();
         store = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("data")), &hub);
-        pane = std::make_unique<PushesViewController>(*store, &hub);
+        pane = std::make_unique<PushesView>(*store, &hub);
         pane->setClock([] { return Now; });
-        QObject::connect(pane.get(), &PushesViewController::userSelectedPush, pane.get(),
+        QObject::connect(pane.get(), &PushesView::userSelectedPush, pane.get(),
                          [this](const std::optional<PushModel> &p) { reported.append(p); });
         pane->resize(400, 600);
     }
@@ -126,7 +126,7 @@ void TestPushesList::itemsLabelCounts()
     QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("1 items"));
     f.add("p2", 20);
     QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("2 items"));
-    QCOMPARE(PushesViewController::itemsText(100000), QStringLiteral("100000 items"));
+    QCOMPARE(PushesView::itemsText(100000), QStringLiteral("100000 items"));
 }
 
 void TestPushesList::startAnnouncesNewestPush()

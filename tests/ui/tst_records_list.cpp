@@ -1,6 +1,6 @@
 #include "ContactsCellDelegate.h"
 #include "ContactsListModel.h"
-#include "ContactsViewController.h"
+#include "ContactsView.h"
 #include "DarkPalette.h"
 #include "EventHub.h"
 #include "LocalStore.h"
@@ -37,16 +37,15 @@ struct RecordsFixture {
     OrvendelSim sim;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
-    std::unique_ptr<ContactsViewController> pane;
+    std::unique_ptr<ContactsView> pane;
     QList<std::optional<DeviceModel>> chosen;
 
     RecordsFixture()
     {
         Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
         store = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("data")), &hub);
-        pane = std::make_unique<ContactsViewController>(*store, &hub, &alerts,
-                                                        [this] { return api.get(); });
-        QObject::connect(pane.get(), &ContactsViewController::userSelectedDevice, pane.get(),
+        pane = std::make_unique<ContactsView>(*store, &hub, &alerts, [this] { return api.get(); });
+        QObject::connect(pane.get(), &ContactsView::userSelectedDevice, pane.get(),
                          [this](const std::optional<DeviceModel> &r) { chosen.append(r); });
         pane->resize(260, 500);
     }
@@ -223,7 +222,7 @@ void TestRecordsList::renameSendsOnlyChanges()
     const int contact = f.rowOfKind(RecordKindContact);
     QVERIFY(device > 0 && contact > 0);
     const DeviceModel friendRecord = *f.pane->model()->recordAt(contact);
-    QSignalSpy pending(f.pane.get(), &ContactsViewController::pendingRenamesChanged);
+    QSignalSpy pending(f.pane.get(), &ContactsView::pendingRenamesChanged);
 
     // The same nickname, and the same friend name, send nothing.
     f.pane->model()->setData(f.pane->model()->index(device), f.name(device), Qt::EditRole);

@@ -1,8 +1,8 @@
-#include "AddContactWindowController.h"
-#include "AddSubscriptionWindowController.h"
-#include "ComposeSMSWindowController.h"
-#include "DeleteDeviceWindowController.h"
-#include "DeletePushesWindowController.h"
+#include "AddContactDialog.h"
+#include "AddSubscriptionDialog.h"
+#include "ComposeSmsDialog.h"
+#include "DeleteDeviceDialog.h"
+#include "DeletePushesDialog.h"
 #include "SheetFixture.h"
 
 #include <QLabel>
@@ -55,11 +55,11 @@ QStringList SheetsTest::addPushes(int count)
 
 void SheetsTest::deletePushesOneAfterTheOther()
 {
-    DeletePushesWindowController single(addPushes(1), f.api.get(), &f.alerts, f.window.get());
+    DeletePushesDialog single(addPushes(1), f.api.get(), &f.alerts, f.window.get());
     QCOMPARE(single.titleLabel()->text(), "Are you sure you want to delete this item?");
 
     const QStringList idens = addPushes(3);
-    DeletePushesWindowController sheet(idens, f.api.get(), &f.alerts, f.window.get());
+    DeletePushesDialog sheet(idens, f.api.get(), &f.alerts, f.window.get());
     QCOMPARE(sheet.titleLabel()->text(), "Are you sure you want to delete these items?");
     QCOMPARE(sheet.windowModality(), Qt::WindowModal);
     sheet.open();
@@ -97,7 +97,7 @@ void SheetsTest::deletePushesFailureClosesFirst()
     fault.message = "push is locked by its owner";
     f.sim->injectFault(fault);
 
-    DeletePushesWindowController sheet(idens, f.api.get(), &f.alerts, f.window.get());
+    DeletePushesDialog sheet(idens, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.actionButton()->click();
     QTRY_COMPARE(f.alerts.shown.size(), 1);
@@ -126,7 +126,7 @@ void SheetsTest::cancelDuringSecondDeletion()
     SimFault slow = SimFault::delay("", idens[1], 300);
     slow.count = -1;
     f.sim->injectFault(slow);
-    DeletePushesWindowController sheet(idens, f.api.get(), &f.alerts, f.window.get());
+    DeletePushesDialog sheet(idens, f.api.get(), &f.alerts, f.window.get());
     QSignalSpy finished(&sheet, &QDialog::finished);
     sheet.open();
     sheet.actionButton()->click();
@@ -173,7 +173,7 @@ void SheetsTest::deleteRecordTextsAndRequest()
     const DeviceModel record = f.firstOfKind(kind);
     QVERIFY(!record.displayName().isEmpty());
 
-    DeleteDeviceWindowController sheet(record, f.api.get(), &f.alerts, f.window.get());
+    DeleteDeviceDialog sheet(record, f.api.get(), &f.alerts, f.window.get());
     QCOMPARE(sheet.titleLabel()->text(), title.arg(record.displayName()));
     QCOMPARE(sheet.descriptionLabel()->text(), description);
     sheet.open();
@@ -190,7 +190,7 @@ void SheetsTest::deleteRecordFailureKeepsSheetOpen()
 {
     const DeviceModel record = f.firstOfKind(RecordKindContact);
     f.sim->injectFault(SimFault::error("DELETE", "/contacts/", 400, "friend is busy"));
-    DeleteDeviceWindowController sheet(record, f.api.get(), &f.alerts, f.window.get());
+    DeleteDeviceDialog sheet(record, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.actionButton()->click();
     QTRY_COMPARE(f.alerts.shown.size(), 1);
@@ -207,7 +207,7 @@ void SheetsTest::deleteRecordFailureKeepsSheetOpen()
 
 void SheetsTest::addFriendSendsFieldsAsTyped()
 {
-    AddContactWindowController sheet(f.api.get(), &f.alerts, f.window.get());
+    AddContactDialog sheet(f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QCOMPARE(sheet.focusWidget(), sheet.userNameField());
     QTest::keyClicks(sheet.userNameField(), " Zoe  Martin ");
@@ -225,7 +225,7 @@ void SheetsTest::addFriendSendsFieldsAsTyped()
 
 void SheetsTest::addFriendFailureKeepsFields()
 {
-    AddContactWindowController sheet(f.api.get(), &f.alerts, f.window.get());
+    AddContactDialog sheet(f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.userNameField()->setText("Ann");
     sheet.userEmailField()->setText("not an address");
@@ -243,7 +243,7 @@ void SheetsTest::addFriendFailureKeepsFields()
 
 void SheetsTest::subscribeChecksChannelFirst()
 {
-    AddSubscriptionWindowController sheet(f.api.get(), &f.alerts, f.window.get());
+    AddSubscriptionDialog sheet(f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.channelTagField()->setText("rail-status");
     sheet.actionButton()->click();
@@ -259,7 +259,7 @@ void SheetsTest::subscribeChecksChannelFirst()
 
 void SheetsTest::unknownChannelStopsAfterInfo()
 {
-    AddSubscriptionWindowController sheet(f.api.get(), &f.alerts, f.window.get());
+    AddSubscriptionDialog sheet(f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.channelTagField()->setText("no such&channel");
     sheet.actionButton()->click();
@@ -280,21 +280,20 @@ void SheetsTest::keyboardAndNames_data()
 {
     QTest::addColumn<SheetFactory>("make");
     QTest::newRow("delete pushes") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new DeletePushesWindowController({"p"}, f.api.get(), &f.alerts, f.window.get());
+        return new DeletePushesDialog({"p"}, f.api.get(), &f.alerts, f.window.get());
     });
     QTest::newRow("delete device") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new DeleteDeviceWindowController(f.firstOfKind(RecordKindDevice), f.api.get(),
-                                                &f.alerts, f.window.get());
+        return new DeleteDeviceDialog(f.firstOfKind(RecordKindDevice), f.api.get(), &f.alerts,
+                                      f.window.get());
     });
     QTest::newRow("add friend") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new AddContactWindowController(f.api.get(), &f.alerts, f.window.get());
+        return new AddContactDialog(f.api.get(), &f.alerts, f.window.get());
     });
     QTest::newRow("add subscription") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new AddSubscriptionWindowController(f.api.get(), &f.alerts, f.window.get());
+        return new AddSubscriptionDialog(f.api.get(), &f.alerts, f.window.get());
     });
     QTest::newRow("text message") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new ComposeSMSWindowController(f.store.get(), f.api.get(), &f.alerts,
-                                              f.window.get());
+        return new ComposeSmsDialog(f.store.get(), f.api.get(), &f.alerts, f.window.get());
     });
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "ComposerView.h"
+#include "PushComposer.h"
+
+#include <QDialog>
+
+class ComposerPages;
+class QButtonGroup;
+class QComboBox;
+class QPushButton;
+
+// The send window: a dialog, window-modal on the window that opens it (or on its own without
+// one), with the six kinds side by side, their pages, the target chooser, Cancel and Send. It
+// closes after a push has gone or an upload has started, and on Cancel.
+class SendPushDialog : public QDialog, public ComposerView
+{
+    Q_OBJECT
+public:
+    explicit SendPushDialog(PushComposer::Services services, QWidget *parent = nullptr);
+    ~SendPushDialog() override;
+
+    PushComposer *composer() const { return logic; }
+    ComposerPages *pages() const { return stack; }
+    QComboBox *targetChooser() const { return targets; }
+    QPushButton *sendButton() const { return send; }
+    QPushButton *cancelButton() const { return cancelBtn; }
+    QButtonGroup *kindButtons() const { return kinds; }
+
+    // How the main window fills it.
+    void setFile_name(const QString &name);
+    void setLink_title(const QString &text);
+    void setLink_url(const QString &text);
+    void setNote_body(const QString &text);
+    void setSelectedTab(int tab) { logic->setSelectedTab(tab); }
+    bool didDropFile(const QUrl &url) { return logic->didDropFile(url); }
+
+    // Stops a push in flight, then closes.
+    void cancel();
+    void reject() override;
+
+    // ComposerView
+    ComposerFields fields() const override;
+    void setFileName(const QString &name) override;
+    void clearFields() override;
+    void showFileIcon(const QIcon &icon) override;
+    void showCapture(bool hasCapture) override;
+    bool hideWhileCapturing() const override;
+    void closeAfterSending() override;
+    void getOutOfTheWay() override;
+    void comeBack() override;
+    QWidget *alertParent() override { return this; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showTargets();
+    void updateKindIcons();
+    QWidget *windowToHide();
+
+    ComposerPages *stack;
+    QButtonGroup *kinds;
+    QComboBox *targets;
+    QPushButton *send;
+    QPushButton *cancelBtn;
+    PushComposer *logic;
+};

@@ -1,6 +1,0 @@
-#include "RecordingListener.h"
-
-void RecordingListener::didActivateNotification(const DesktopNotification &notification)
-{
-    activations.append(notification);
-}

@@ -1,0 +1,195 @@
+#include "EventHandlerHost.h"
+#include "FileTransferController.h"
+#include "NotificationDuties.h"
+#include "NotifyFixture.h"
+#include "OrvendelSim.h"
+#include "Preferences.h"
+#include "PushRunner.h"
+#include "SimAccountGenerator.h"
+#include "SimStorage.h"
+#include "SimStreamServer.h"
+#include "StreamHost.h"
+#include "SyncCoordinator.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+using S = NotifyFixture;
+
+namespace {
+
+const QString FriendEmail = QStringLiteral("amelie@example.org");
+
+} // namespace
+
+// The first push synchronisation after a sign-in, through the stream, the event handler and
+// its notification duties, against the local service and a real store.
+class TestFirstSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void historyIsStoredWithoutNotifications_data();
+    void historyIsStoredWithoutNotifications();
+    void pushMadeDuringSignInIsAnnounced();
+
+private:
+    void signIn();
+    void connectStream();
+    double cursor() const { return Preferences().doubleValue(Preferences::LastModified); }
+
+    std::unique_ptr<NotifyFixture> f;
+    StreamHost streamHost;
+    std::unique_ptr<SyncCoordinator> controller;
+    std::unique_ptr<NotificationDuties> duties;
+    std::unique_ptr<PushRunner> runner;
+    double newestHistory = 0;
+};
+
+void TestFirstSync::init()
+{
+    f = std::make_unique<NotifyFixture>();
+    QVERIFY(f->start());
+
+    // An account with a friend, 50 undismissed untargeted notes and 5 file pushes, all from
+    // the day before.
+    QJsonObject account = SimAccountGenerator::minimalAccount();
+    account.insert(S::s("access_token"), f->sim->accessToken());
+    const QString userIden = account.value(S::s("user")).toObject().value(S::s("iden")).toString();
+    const double dayBefore = QDateTime::currentSecsSinceEpoch() - 86400.0;
+    account.insert(S::s("contacts"), QJsonArray{QJsonObject{{S::s("iden"), S::s("ujfriend0001")},
+                                                            {S::s("name"), S::s("Amelie")},
+                                                            {S::s("email"), FriendEmail},
+                                                            {S::s("email_normalized"), FriendEmail},
+                                                            {S::s("status"), S::s("user")},
+                                                            {S::s("active"), true},
+                                                            {S::s("created"), dayBefore},
+                                                            {S::s("modified"), dayBefore}}});
+    QJsonArray pushes;
+    for (int i = 0; i < 55; ++i) {
+        const double time = dayBefore + 10.0 * (i + 1);
+        QJsonObject push{{S::s("iden"), S::s("history%1").arg(i)},
+                         {S::s("active"), true},
+                         {S::s("dismissed"), false},
+                         {S::s("created"), time},
+                         {S::s("modified"), time},
+                         {S::s("sender_iden"), userIden},
+                         {S::s("receiver_iden"), userIden}};
+        if (i % 11 == 10) {
+            const QString name = S::s("old%1.txt").arg(i);
+            push.insert(S::s("type"), S::s("file"));
+            push.insert(S::s("file_name"), name);
+            push.insert(S::s("file_url"),
+                        f->sim->storage()->putFile(name, "old file", "text/plain"));
+        } else {
+            push.insert(S::s("type"), S::s("note"));
+            push.insert(S::s("title"), S::s("Old note %1").arg(i));
+        }
+        pushes.append(push);
+        newestHistory = time;
+    }
+    account.insert(S::s("pushes"), pushes);
+    QString error;
+    QVERIFY2(f->sim->loadAccount(account, &error), qPrintable(error));
+
+    Preferences prefs;
+    prefs.setValue(Preferences::UserIden, userIden);
+    prefs.setValue(Preferences::ShowPushes, true);
+    prefs.setValue(Preferences::AutoDownload, true);
+    prefs.sync();
+
+    streamHost.api = f->api.get();
+    streamHost.localStore = f->store.get();
+    streamHost.eventHub = &f->hub;
+    controller = std::make_unique<SyncCoordinator>(&streamHost, &f->center);
+    duties =
+        std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
+    controller->setNotificationDuties(duties.get());
+    runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
+    controller->listenTo(*runner);
+    runner->start();
+}
+
+void TestFirstSync::cleanup()
+{
+    runner.reset();
+    controller.reset();
+    duties.reset();
+    f.reset();
+}
+
+// What the application object does at sign-in: the cursors go to 0, then it is announced.
+void TestFirstSync::signIn()
+{
+    Preferences prefs;
+    prefs.setValue(Preferences::LastModified, 0.0);
+    prefs.sync();
+    emit f->hub.NotificationUserSignin();
+}
+
+void TestFirstSync::connectStream()
+{
+    runner->setAPIKey(f->sim->accessToken());
+    QTRY_COMPARE(f->sim->stream()->connectionCount(), 1);
+}
+
+void TestFirstSync::historyIsStoredWithoutNotifications_data()
+{
+    QTest::addColumn<bool>("carriedOverToken");
+    QTest::newRow("signed in") << false;
+    // A profile whose token predates the sign-in time: never signed in through this build.
+    QTest::newRow("token carried over") << true;
+}
+
+void TestFirstSync::historyIsStoredWithoutNotifications()
+{
+    QFETCH(bool, carriedOverToken);
+    QSignalSpy downloads(f->downloads.get(), &DownloadWindows::started);
+    if (carriedOverToken) {
+        Preferences prefs;
+        prefs.setValue(Preferences::LastModified, 0.0);
+        prefs.remove(Preferences::SignInTime);
+        prefs.sync();
+    } else {
+        signIn();
+    }
+    connectStream();
+
+    QTRY_COMPARE(cursor(), newestHistory);
+    QCOMPARE(f->store->pushesModifiedAfter(0.0).size(), 55);
+    QVERIFY(f->center.delivered.isEmpty());
+    QCOMPARE(downloads.size(), 0);
+    QVERIFY(f->downloads->windows().isEmpty());
+    QVERIFY(f->dismissedPushes().isEmpty());
+
+    // From now on every new push is announced.
+    const QJsonObject push = f->sim->createPushAs(
+        FriendEmail, QJsonObject{{S::s("type"), S::s("note")}, {S::s("title"), S::s("Hello")}});
+    QVERIFY2(!push.contains(S::s("error")), QJsonDocument(push).toJson().constData());
+    QTRY_COMPARE(cursor(), push.value(S::s("modified")).toDouble());
+    QCOMPARE(f->center.delivered.size(), 1);
+    QCOMPARE(f->center.delivered.first().title, S::s("Hello"));
+}
+
+void TestFirstSync::pushMadeDuringSignInIsAnnounced()
+{
+    signIn();
+    // Sent after the sign-in, before the first listing: part of the first sync, yet new.
+    const QJsonObject push = f->sim->createPushAs(
+        FriendEmail, QJsonObject{{S::s("type"), S::s("note")}, {S::s("title"), S::s("Just now")}});
+    QVERIFY2(!push.contains(S::s("error")), QJsonDocument(push).toJson().constData());
+    connectStream();
+
+    QTRY_COMPARE(cursor(), push.value(S::s("modified")).toDouble());
+    QCOMPARE(f->center.delivered.size(), 1);
+    QCOMPARE(f->center.delivered.first().title, S::s("Just now"));
+}
+
+QTEST_MAIN(TestFirstSync)
+#include "tst_first_sync.moc"
