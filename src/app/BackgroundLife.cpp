@@ -2,9 +2,13 @@
 
 #include "AppLog.h"
 #include "BackgroundPortal.h"
+#include "DesktopNotification.h"
+#include "DesktopNotifications.h"
+#include "Preferences.h"
 
-BackgroundLife::BackgroundLife(const QDBusConnection &bus, QObject *parent)
-    : QObject(parent), portal(new BackgroundPortal(bus, this))
+BackgroundLife::BackgroundLife(const QDBusConnection &bus, DesktopNotifications *center,
+                               QObject *parent)
+    : QObject(parent), portal(new BackgroundPortal(bus, this)), notices(center)
 {
     connect(portal, &BackgroundPortal::answered, this, [](bool allowed) {
         qCInfo(lcApp) << "background portal:" << (allowed ? "allowed" : "refused");
@@ -20,7 +24,7 @@ QString BackgroundLife::notice()
                           "applications menu");
 }
 
-void BackgroundLife::lastWindowClosed(bool told)
+void BackgroundLife::lastWindowClosed()
 {
     qCInfo(lcApp) << "running on without a window";
     if (!asked) {
@@ -28,8 +32,13 @@ void BackgroundLife::lastWindowClosed(bool told)
         // Lumrik runs on whatever the answer: a refusal only means the desktop may end it.
         portal->request(QStringLiteral("Lumrik shows your pushes while its window is closed."));
     }
-    if (!told && !toldInThisRun) {
-        toldInThisRun = true;
-        emit tell(notice());
-    }
+    Preferences prefs;
+    if (prefs.boolValue(Preferences::ToldRunningInBackground) || !notices)
+        return;
+    prefs.setValue(Preferences::ToldRunningInBackground, true);
+    prefs.sync();
+    DesktopNotification told;
+    told.title = QStringLiteral("Lumrik");
+    told.informativeText = notice();
+    notices->deliverNotification(told);
 }

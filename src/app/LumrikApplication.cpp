@@ -6,10 +6,13 @@
 #include "AlertStoreErrorPresenter.h"
 #include "AppLog.h"
 #include "AuthorizationCallback.h"
+#include "BackgroundLife.h"
 #include "CredentialStore.h"
+#include "DesktopClipboard.h"
 #include "DetailsPane.h"
 #include "DownloadQueue.h"
 #include "EventHub.h"
+#include "FreedesktopNotifications.h"
 #include "IdleStreamRunner.h"
 #include "LocalStore.h"
 #include "MainWindow.h"
@@ -150,6 +153,8 @@ void LumrikApplication::start()
     layout->addWidget(signInView);
     signInFrameWidget->installEventFilter(this);
     mainWindowController->installEventFilter(this);
+    connect(mainWindowController.get(), &MainWindow::quitRequested, this,
+            &LumrikApplication::quitApp);
     isSignedOut = true;
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
@@ -348,14 +353,15 @@ void LumrikApplication::buildTrayMenu()
 
 bool LumrikApplication::eventFilter(QObject *watched, QEvent *event)
 {
-    // The user closing our last window while no tray icon is shown would leave Lumrik running
-    // out of reach, so that ends the program. Closes made by the program itself do not.
-    if (event->type() == QEvent::Close && event->spontaneous())
-        QTimer::singleShot(0, this, &LumrikApplication::quitIfUnreachable);
+    // Our last window closing while no tray icon is shown leaves Lumrik running in the
+    // background. Checked once the close is over: the program's own closes (sign-in, sign-out)
+    // open the next window in the same turn.
+    if (event->type() == QEvent::Close)
+        QTimer::singleShot(0, this, &LumrikApplication::stayIfUnreachable);
     return QObject::eventFilter(watched, event);
 }
 
-void LumrikApplication::quitIfUnreachable()
+void LumrikApplication::stayIfUnreachable()
 {
     if (statusIcon() && statusIcon()->isShown())
         return;
@@ -365,8 +371,11 @@ void LumrikApplication::quitIfUnreachable()
         if (w && w->isVisible())
             return;
     }
-    qCInfo(lcApp) << "last window closed without a tray icon: quitting";
-    QCoreApplication::quit();
+    if (!background) {
+        notices = std::make_unique<FreedesktopNotifications>();
+        background = std::make_unique<BackgroundLife>(QDBusConnection::sessionBus(), notices.get());
+    }
+    background->lastWindowClosed();
 }
 
 void LumrikApplication::showWindow(QWidget *window)
@@ -442,6 +451,7 @@ void LumrikApplication::showPreferencesWindow()
         settings = new SettingsWindow([this] { return getDownloadsFolder(); }, parts.alerts.get(),
                                       hub.get(), mainWindowController.get());
         settings->installEventFilter(this);
+        settings->setClipboardNote(DesktopClipboard::limitationNote());
     }
     settings->showWindow();
 }

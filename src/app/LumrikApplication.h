@@ -38,6 +38,8 @@ class QWidget;
 
 // The application's delegate: runs the launch, owns the sign-in state and the long-lived
 // objects, reacts to sign-in and sign-out, and receives the authorization callback.
+class BackgroundLife;
+class FreedesktopNotifications;
 class LumrikApplication : public QObject, public QuickSendPanelDelegate, public ShareHost
 {
     Q_OBJECT
@@ -126,7 +128,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void quitIfUnreachable();
+    void stayIfUnreachable();
     void buildTrayMenu();
     void continueLaunch(const QString &storedToken);
     void upgradeReset();
@@ -154,4 +156,7 @@ private:
     QPointer<SettingsWindow> settings;
     std::unique_ptr<AboutWindow> about;
     std::unique_ptr<QMenu> trayMenu;
+    // Life without a tray, from the first time the last window closes.
+    std::unique_ptr<FreedesktopNotifications> notices;
+    std::unique_ptr<BackgroundLife> background;
 };

@@ -24,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -115,6 +116,13 @@ QWidget *SettingsWindow::makeGeneralPane()
         auto *box = new PreferenceCheckBox(key, text, pane);
         boxes.append(box);
         layout->addWidget(box);
+        if (key == Preferences::UniversalCopyPaste) {
+            clipboardNote = new QLabel(pane);
+            clipboardNote->setWordWrap(true);
+            clipboardNote->setIndent(box->style()->pixelMetric(QStyle::PM_IndicatorWidth));
+            clipboardNote->hide();
+            layout->addWidget(clipboardNote);
+        }
     }
     connect(checkBox(Preferences::ShowInDock), &PreferenceCheckBox::userToggled, this,
             &SettingsWindow::toggleTaskbarPresence);
@@ -218,6 +226,13 @@ PreferenceCheckBox *SettingsWindow::checkBox(const QString &key) const
 QWidget *SettingsWindow::currentPane() const
 {
     return panes->currentWidget();
+}
+
+void SettingsWindow::setClipboardNote(const QString &note)
+{
+    clipboardNote->setText(note);
+    clipboardNote->setVisible(!note.isEmpty());
+    checkBox(Preferences::UniversalCopyPaste)->setAccessibleDescription(note);
 }
 
 void SettingsWindow::setFolderChooser(FolderChooser folderChooser)

@@ -48,6 +48,9 @@ public:
     // setup(), then brings the window to the front.
     void showWindow();
 
+    // A line under "Universal copy and paste" on what the desktop allows; empty: none.
+    void setClipboardNote(const QString &note);
+    QLabel *clipboardNoteLabel() const { return clipboardNote; }
     void setFolderChooser(FolderChooser chooser);
     void setAutostart(std::unique_ptr<Autostart> autostart);
 
@@ -93,6 +96,7 @@ private:
     QLineEdit *captureCommand = nullptr;
     QLabel *homeNote = nullptr;
     QList<PreferenceCheckBox *> boxes;
+    QLabel *clipboardNote = nullptr;
     QLabel *picture = nullptr;
     QLabel *name = nullptr;
     QLabel *email = nullptr;

@@ -54,6 +54,8 @@ public:
     // Optional: the program that captures the screen, with "%f" for the file it writes;
     // empty: the desktop's screenshot portal, then a common tool.
     static inline const QString CaptureCommand = QStringLiteral("captureCommand");
+    // True once the user was told that Lumrik runs on with no window and no tray.
+    static inline const QString ToldRunningInBackground = QStringLiteral("toldRunningInBackground");
     // Optional: the network interface whose hardware address identifies this computer.
     static inline const QString FingerprintInterface = QStringLiteral("fingerprintInterface");
 

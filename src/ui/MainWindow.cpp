@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -80,6 +81,20 @@ MainWindow::MainWindow(LocalStore &localStore, EventHub *hub, AlertPresenter *al
         tools->addAction(QIcon::fromTheme(QStringLiteral("preferences-system")),
                          QStringLiteral("Settings"), this, &MainWindow::showPreferencesWindow);
     settingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    // Closing the window leaves Lumrik running; this quits it, also where no tray offers Quit.
+    auto *menuButton = new QToolButton(tools);
+    menuButton->setObjectName(QStringLiteral("mainMenuButton"));
+    menuButton->setIcon(QIcon::fromTheme(QStringLiteral("open-menu"),
+                                         QIcon::fromTheme(QStringLiteral("application-menu"))));
+    menuButton->setText(QStringLiteral("Menu"));
+    menuButton->setAccessibleName(QStringLiteral("Menu"));
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(menuButton);
+    quitItem = menu->addAction(QStringLiteral("Quit Lumrik"), this, &MainWindow::quitRequested);
+    quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addAction(quitItem); // the shortcut works while the menu is closed
+    menuButton->setMenu(menu);
+    tools->addWidget(menuButton);
     sendPushItem->setShortcut(QKeySequence::New);
     for (QAction *item : {sendPushItem, sendSmsItem, settingsItem})
         showShortcutInToolTip(item);

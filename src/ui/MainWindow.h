@@ -83,6 +83,7 @@ public:
     RefreshChain *refreshChain() const { return chain; }
     QLineEdit *searchField() const { return search; }
     QToolButton *refreshButton() const { return refreshTool; }
+    QAction *quitAction() const { return quitItem; }
     QSplitter *splitView() const { return splitter; }
     DragZoneView *dropZone() const { return drops; }
     QAction *sendPushAction() const { return sendPushItem; }
@@ -90,6 +91,10 @@ public:
     QAction *settingsAction() const { return settingsItem; }
     QAction *findAction() const { return findItem; }
     QAction *refreshAction() const { return refreshItem; }
+
+signals:
+    // "Quit Lumrik" in the window's menu, or Ctrl+Q.
+    void quitRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -114,6 +119,7 @@ private:
     DragZoneView *drops = nullptr;
     QLineEdit *search = nullptr;
     QToolButton *refreshTool = nullptr;
+    QAction *quitItem = nullptr;
     DetailsPane *details = nullptr;
     QAction *sendPushItem = nullptr;
     QAction *sendSmsItem = nullptr;

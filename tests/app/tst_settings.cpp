@@ -90,6 +90,7 @@ private slots:
     void folderPopup();
     void homeFolderNote_data();
     void homeFolderNote();
+    void clipboardNote();
     void setupRebuildsEachTime();
     void captureCommandField();
     void chooseOther_data();
@@ -314,6 +315,23 @@ void TestSettings::homeFolderNote()
     // Told again when the window is set up from the stored choice.
     f.settings->setup();
     QCOMPARE(f.settings->automaticFolderNote()->isVisible(), noted);
+}
+
+// Where the desktop shows Lumrik the clipboard only while its window is active, the setting
+// says so, to sight and to assistive technologies.
+void TestSettings::clipboardNote()
+{
+    SettingsFixture f;
+    f.settings->showWindow();
+    QVERIFY(f.settings->clipboardNoteLabel()->isHidden());
+    const QString note = QStringLiteral(
+        "This desktop lets Lumrik see the clipboard only while its window is active");
+    f.settings->setClipboardNote(note);
+    QVERIFY(f.settings->clipboardNoteLabel()->isVisible());
+    QCOMPARE(f.settings->clipboardNoteLabel()->text(), note);
+    QCOMPARE(f.settings->checkBox(Preferences::UniversalCopyPaste)->accessibleDescription(), note);
+    f.settings->setClipboardNote(QString());
+    QVERIFY(f.settings->clipboardNoteLabel()->isHidden());
 }
 
 void TestSettings::setupRebuildsEachTime()

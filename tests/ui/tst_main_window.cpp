@@ -24,6 +24,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -111,6 +112,7 @@ private slots:
     void selectionFlowsBetweenPanes();
     void viewPushLoadsThePictureOnce();
     void openersOpenTheirWindows();
+    void quitFromTheMenuAndCtrlQ();
     void dropsGoToThePanel_data();
     void dropsGoToThePanel();
 };
@@ -312,6 +314,23 @@ void TestMainWindow::viewPushLoadsThePictureOnce()
     for (const SimHttpRequest &r : f.sim.requests())
         maps += r.path().contains(QLatin1String("staticmap")) ? 1 : 0;
     QCOMPARE(maps, 1);
+}
+
+void TestMainWindow::quitFromTheMenuAndCtrlQ()
+{
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QSignalSpy quit(f.window.get(), &MainWindow::quitRequested);
+    auto *menu = f.window->findChild<QToolButton *>(QStringLiteral("mainMenuButton"));
+    QVERIFY(menu && menu->menu());
+    QCOMPARE(menu->accessibleName(), QStringLiteral("Menu"));
+    QVERIFY(menu->menu()->actions().contains(f.window->quitAction()));
+    QCOMPARE(f.window->quitAction()->text(), QStringLiteral("Quit Lumrik"));
+    QTest::keyClick(f.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(quit.count(), 1);
+    f.window->quitAction()->trigger();
+    QCOMPARE(quit.count(), 2);
 }
 
 void TestMainWindow::openersOpenTheirWindows()

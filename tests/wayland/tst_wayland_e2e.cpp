@@ -1,4 +1,6 @@
 #include "E2eProfile.h"
+#include "FakeBackgroundPortal.h"
+#include "TestNotificationServer.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -172,9 +174,16 @@ void TestWaylandEndToEnd::closingTheLastWindowWithoutTrayKeepsRunning()
                     {s("--config-file=" SESSION_BUS_CONF), s("--nofork"), s("--print-address=1")});
     QVERIFY(lonelyBus.waitForStarted());
     QTRY_VERIFY(lonelyBus.canReadLine());
-    // Signed out, on a bus of its own where no tray host answers: the sign-in window opens.
+    const QString busAddress = QString::fromUtf8(lonelyBus.readLine()).trimmed();
+    // The desktop's notification server and background portal, but no tray host.
+    TestNotificationServer notifications({s("body")});
+    QVERIFY(notifications.start(busAddress));
+    FakeBackgroundPortal portal;
+    QVERIFY(portal.start(busAddress));
+
+    // Signed out: the sign-in window opens.
     QProcessEnvironment env = profile(s("lonely"));
-    env.insert(s("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(lonelyBus.readLine()).trimmed());
+    env.insert(s("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     lonely.setProcessEnvironment(env);
     lonely.setStandardOutputFile(dir.filePath(s("lonely.log")));
     lonely.setProcessChannelMode(QProcess::MergedChannels);
@@ -185,11 +194,23 @@ void TestWaylandEndToEnd::closingTheLastWindowWithoutTrayKeepsRunning()
         return run(s("swaymsg"), {s("-t"), s("get_tree")})
             .count(QStringLiteral("\"pid\": %1,").arg(lonely.processId()).toUtf8());
     };
-    QTRY_VERIFY_WITH_TIMEOUT(windows() > 0, 20000);
-    // Closed as the user would, through the compositor.
-    run(s("swaymsg"), {itsWindows + s(" kill")});
-    QTRY_COMPARE_WITH_TIMEOUT(windows(), 0, 10000);
-    QTest::qWait(1000);
+    const auto notices = [&] {
+        int n = 0;
+        for (const auto &call : notifications.notifyCalls())
+            n += call.body.contains(s("keeps running to show your pushes"));
+        return n;
+    };
+    // Twice: the window comes back when lumrik is started again, and closes again.
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0)
+            run(s(LUMRIK), {}, env);
+        QTRY_VERIFY_WITH_TIMEOUT(windows() > 0, 20000);
+        // Closed as the user would, through the compositor.
+        run(s("swaymsg"), {itsWindows + s(" kill")});
+        QTRY_COMPARE_WITH_TIMEOUT(windows(), 0, 10000);
+        QTRY_COMPARE(portal.requests.size(), 1);
+        QTRY_COMPARE(notices(), 1);
+    }
     QCOMPARE(lonely.state(), QProcess::Running);
     int status = -1;
     const QByteArray answer = run(s(LUMRIK), {s("status")}, env, &status);
