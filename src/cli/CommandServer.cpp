@@ -146,7 +146,7 @@ void CommandServer::push(const CommandLine &command, CommandSession *session)
 
     const int tab = tabOf(command.kind);
     if (tab == PushComposer::File) {
-        // The panel's rules for a chosen file: a regular file, read whole, under 20 MB.
+        // The panel's rules for a chosen file: a regular file under 20 MB.
         ComposerFile file;
         std::optional<Alert> failure = file.setFileURL(QUrl::fromLocalFile(command.file));
         std::optional<ComposerFile::Content> content;
@@ -158,7 +158,7 @@ void CommandServer::push(const CommandLine &command, CommandSession *session)
             return;
         }
         job->setTransfer(api.pushFile(target.iden, target.type, content->name, content->type,
-                                      content->bytes, job->resultCallback(),
+                                      content->file, job->resultCallback(),
                                       job->progressHandler()));
         return;
     }

@@ -38,9 +38,16 @@ QIcon thumbnailOr(const QByteArray &bytes, const QIcon &otherwise)
     return thumbnailOr(QImage::fromData(bytes), otherwise);
 }
 
+// Only a picture is read whole, to draw it; other files by the icon of their type.
+QIcon fileThumbnail(const QUrl &url)
+{
+    const QString path = url.toLocalFile();
+    return thumbnailOr(QImage(path), FileIcons::iconForFile(path));
+}
+
 } // namespace
 
-std::optional<QByteArray> ComposerFile::readFile(const QUrl &url, std::optional<Alert> *alert) const
+std::optional<qint64> ComposerFile::checkFile(const QUrl &url, std::optional<Alert> *alert) const
 {
     QFile file(url.toLocalFile());
     // Only regular files: a folder or a device would "read" as something else.
@@ -48,17 +55,13 @@ std::optional<QByteArray> ComposerFile::readFile(const QUrl &url, std::optional<
         *alert = readError();
         return std::nullopt;
     }
-    // One byte past the limit is enough to refuse; a huge file is never read whole.
-    QByteArray bytes = file.read(MaxSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *alert = readError();
-        return std::nullopt;
-    }
-    if (bytes.size() > MaxSize) {
+    // The upload reads the file later, in pieces; here only its size counts.
+    const qint64 fileSize = file.size();
+    if (fileSize > MaxSize) {
         *alert = tooBig();
         return std::nullopt;
     }
-    return bytes;
+    return fileSize;
 }
 
 std::optional<Alert> ComposerFile::setFileURL(const QUrl &url)
@@ -69,10 +72,9 @@ std::optional<Alert> ComposerFile::setFileURL(const QUrl &url)
         return std::nullopt;
     }
     std::optional<Alert> alert;
-    const std::optional<QByteArray> bytes = readFile(url, &alert);
-    if (!bytes)
+    if (!checkFile(url, &alert))
         return alert;
-    icon = thumbnailOr(*bytes, FileIcons::iconForFile(url.toLocalFile()));
+    icon = fileThumbnail(url);
     fileURL = url;
     isSharingData = false;
     data.clear();
@@ -95,11 +97,11 @@ std::optional<Alert> ComposerFile::setFileData(const QByteArray &bytes, const QS
 std::optional<Alert> ComposerFile::didDropFile(const QUrl &url)
 {
     std::optional<Alert> alert;
-    const std::optional<QByteArray> bytes = readFile(url, &alert);
-    if (!bytes)
+    const std::optional<qint64> fileSize = checkFile(url, &alert);
+    if (!fileSize)
         return alert;
-    size = quint64(bytes->size());
-    icon = thumbnailOr(*bytes, FileIcons::iconForFile(url.toLocalFile()));
+    size = quint64(*fileSize);
+    icon = fileThumbnail(url);
     name = url.fileName();
     type = FileIcons::mimeTypeForFile(url.toLocalFile());
     fileURL = url;
@@ -137,17 +139,18 @@ std::optional<ComposerFile::Content> ComposerFile::panelContent(std::optional<Al
         content.bytes = data;
         content.name = name;
         content.type = type;
+        content.size = quint64(data.size());
     } else if (!fileURL.isEmpty()) {
-        const std::optional<QByteArray> bytes = readFile(fileURL, alert);
-        if (!bytes)
+        const std::optional<qint64> fileSize = checkFile(fileURL, alert);
+        if (!fileSize)
             return std::nullopt;
-        content.bytes = *bytes;
+        content.file = fileURL;
+        content.size = quint64(*fileSize);
         content.name = fileURL.fileName();
         content.type = FileIcons::mimeTypeForFile(fileURL.toLocalFile());
     } else {
         return std::nullopt;
     }
-    content.size = quint64(content.bytes.size());
     content.icon = icon;
     return content;
 }
@@ -157,19 +160,20 @@ std::optional<ComposerFile::Content> ComposerFile::windowContent(const QString &
 {
     Content content;
     if (!fileURL.isEmpty() && !isSharingData) {
-        const std::optional<QByteArray> bytes = readFile(fileURL, alert);
-        if (!bytes)
+        const std::optional<qint64> fileSize = checkFile(fileURL, alert);
+        if (!fileSize)
             return std::nullopt;
-        content.bytes = *bytes;
+        content.file = fileURL;
+        // The file may have changed since it was chosen: the window shows what is sent.
+        content.size = quint64(*fileSize);
     } else if (isSharingData) {
         content.bytes = data;
+        content.size = quint64(data.size());
     } else {
         return std::nullopt;
     }
     content.name = fileName;
     content.type = type;
-    // The file may have changed since it was chosen: the window shows what is sent.
-    content.size = quint64(content.bytes.size());
     content.icon = icon;
     return content;
 }

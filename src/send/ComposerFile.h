@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <optional>
 
-// The file a send form holds: a chosen file read again when sending, or content handed over
+// The file a send form holds: a chosen file streamed from disk when sending, or content handed over
 // in memory (which wins when both exist). The panel and the send window choose files by
 // slightly different rules; each rule returns the alert to show, if any, and leaves the state
 // as it was when it refuses.
@@ -18,8 +18,9 @@ class ComposerFile
 public:
     static constexpr qint64 MaxSize = 20 * 1024 * 1024;
 
-    // What an upload sends.
+    // What an upload sends: the file at `file`, read as it is sent, or else `bytes`.
     struct Content {
+        QUrl file;
         QByteArray bytes;
         QString name;
         QString type;
@@ -57,5 +58,6 @@ public:
     quint64 size = 0;
 
 private:
-    std::optional<QByteArray> readFile(const QUrl &url, std::optional<Alert> *alert) const;
+    // The size of a regular file within the limit.
+    std::optional<qint64> checkFile(const QUrl &url, std::optional<Alert> *alert) const;
 };

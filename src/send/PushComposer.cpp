@@ -160,7 +160,7 @@ void PushComposer::sendFile()
             alert(*failure);
         return;
     }
-    startUpload(*content, QUrl());
+    startUpload(*content);
 }
 
 void PushComposer::sendCapture()
@@ -184,10 +184,11 @@ void PushComposer::sendCapture()
     if (content.type == QLatin1String("application/octet-stream"))
         content.type = QStringLiteral("image/png");
     content.icon = FileIcons::iconForFile(path);
-    startUpload(content, output);
+    content.file = output;
+    startUpload(content, true);
 }
 
-void PushComposer::startUpload(const ComposerFile::Content &content, const QUrl &captureFile)
+void PushComposer::startUpload(const ComposerFile::Content &content, bool removeWhenDone)
 {
     if (!services.uploads)
         return;
@@ -198,11 +199,11 @@ void PushComposer::startUpload(const ComposerFile::Content &content, const QUrl 
     window->setName(content.name);
     window->showWindow();
     const QPointer<FileUploader> uploader =
-        captureFile.isEmpty()
+        content.file.isEmpty()
             ? api->pushFile(target.iden, target.type, content.name, content.type, content.bytes,
                             window->resultCallback(), window->progressHandler())
-            : api->pushFile(target.iden, target.type, content.name, content.type, captureFile, true,
-                            window->resultCallback(), window->progressHandler());
+            : api->pushFile(target.iden, target.type, content.name, content.type, content.file,
+                            removeWhenDone, window->resultCallback(), window->progressHandler());
     window->setWorker(uploader);
     afterUploadStarted();
 }

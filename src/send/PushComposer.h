@@ -122,7 +122,8 @@ private:
     void reloadDevices();
     void sendFile();
     void sendCapture();
-    void startUpload(const ComposerFile::Content &content, const QUrl &deleteWhenDone);
+    // removeWhenDone: the content's file is removed once the upload ends.
+    void startUpload(const ComposerFile::Content &content, bool removeWhenDone = false);
     void afterUploadStarted();
     void showFileState();
     void showCaptureView(bool shown);

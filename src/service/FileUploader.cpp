@@ -4,12 +4,16 @@
 #include "OrvendelAPI.h"
 #include "StartedJob.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <memory>
 
 namespace {
 
@@ -100,12 +104,11 @@ void FileUploader::requestDone(const QJsonValue &reply)
         fail("Unexpected response from server.");
         return;
     }
-    QByteArray body = buildBody(data.toObject());
-    if (body.isNull()) {
+    std::unique_ptr<QHttpMultiPart> body(buildBody(data.toObject()));
+    if (!body) {
         fail("Could not read file.");
         return;
     }
-
     const QUrl url(uploadUrl.toString());
     if (!canStart(url)) {
         fail("Could not start a connection.");
@@ -114,16 +117,14 @@ void FileUploader::requestDone(const QJsonValue &reply)
     QNetworkRequest request(url);
     request.setRawHeader("Content-Type", QByteArray("multipart/form-data; boundary=") + Boundary);
     requestResult = object;
-    bodySize = body.size();
-    QNetworkReply *storage = network()->post(request, body);
-    // The network stack holds the only copy of the body from here on.
-    body = QByteArray();
+    QNetworkReply *storage = network()->post(request, body.get());
+    body.release()->setParent(storage);
     file_data = QByteArray();
     setConnection(storage);
     connect(storage, &QNetworkReply::metaDataChanged, this, &FileUploader::storageMetaData);
     connect(storage, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (total > 0 && onProgress && result.context)
-            onProgress(sent, bodySize, QString());
+            onProgress(sent, total, QString());
     });
     connect(storage, &QNetworkReply::finished, this, &FileUploader::storageFinished);
 }
@@ -135,51 +136,45 @@ void FileUploader::requestError(const ServiceError &error)
     finishWithError(error);
 }
 
-QByteArray FileUploader::buildBody(const QJsonObject &data) const
+QHttpMultiPart *FileUploader::buildBody(const QJsonObject &data)
 {
-    const QByteArray boundary(Boundary);
-    QByteArray head = "--" + boundary + "\r\n";
-    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
-        head += "Content-Disposition: form-data; name=\"" + headerSafeName(it.key()) +
-                "\"\r\n\r\n" + fieldText(it.value()) + "\r\n--" + boundary + "\r\n";
-    }
-    head += "Content-Disposition: form-data; name=\"file\"; filename=\"" +
-            headerSafeName(file_name) + "\"\r\n";
-    head +=
-        "Content-Type: " + withoutLineBreaks(data.value(s("content-type")).toString().toUtf8()) +
-        "\r\n\r\n";
-    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
-
+    QIODevice *content = nullptr;
     if (file_url.isEmpty()) {
         if (file_data.isNull())
-            return QByteArray();
-        return head + file_data + tail;
+            return nullptr;
+        auto *buffer = new QBuffer;
+        buffer->setData(file_data);
+        content = buffer;
+    } else {
+        if (!file_url.isLocalFile())
+            return nullptr;
+        content = new QFile(file_url.toLocalFile());
     }
-    if (!file_url.isLocalFile())
-        return QByteArray();
-    QFile file(file_url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    // The file is read straight into its place in the body: one buffer, no second copy.
-    const qint64 size = file.size();
-    QByteArray body;
-    body.reserve(head.size() + size + tail.size());
-    body.append(head);
-    body.resize(head.size() + size);
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(body.data() + head.size() + got, size - got);
-        if (n < 0)
-            return QByteArray();
-        if (n == 0)
-            break;
-        got += n;
+    // The network stack reads the content from the device in pieces as it sends.
+    if (!content->open(QIODevice::ReadOnly)) {
+        delete content;
+        return nullptr;
     }
-    body.resize(head.size() + got);
-    body += file.readAll(); // a file that grew, or one that reports no size
-    if (file.error() != QFileDevice::NoError)
-        return QByteArray();
-    body += tail;
+
+    auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    body->setBoundary(Boundary);
+    content->setParent(body);
+    for (auto it = data.constBegin(); it != data.constEnd(); ++it) {
+        QHttpPart field;
+        field.setRawHeader("Content-Disposition",
+                           "form-data; name=\"" + headerSafeName(it.key()) + '"');
+        field.setBody(fieldText(it.value()));
+        body->append(field);
+    }
+    QHttpPart file;
+    file.setRawHeader("Content-Disposition",
+                      "form-data; name=\"file\"; filename=\"" + headerSafeName(file_name) + '"');
+    // Never null: a null value would drop the header, and the line is sent even when empty.
+    QByteArray contentType("");
+    contentType += withoutLineBreaks(data.value(s("content-type")).toString().toUtf8());
+    file.setRawHeader("Content-Type", contentType);
+    file.setBodyDevice(content);
+    body->append(file);
     return body;
 }
 

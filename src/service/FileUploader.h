@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
 
 // Sends one file to one target as a file push: asks the service for an upload slot, posts the
@@ -45,8 +46,8 @@ public:
 private:
     void requestDone(const QJsonValue &reply);
     void requestError(const ServiceError &error);
-    // The multipart body with the content read into it; null when there is no content.
-    QByteArray buildBody(const QJsonObject &data) const;
+    // The multipart body reading the content from its device; null when there is no content.
+    QHttpMultiPart *buildBody(const QJsonObject &data);
     void storageMetaData();
     void storageFinished();
     void pushFile();
@@ -67,5 +68,4 @@ private:
     QPointer<OrvendelWorker> pushWorker;
     ProgressHandler onProgress;
     bool shouldDelete = false;
-    qint64 bodySize = 0;
 };
