@@ -3,13 +3,13 @@
 
 #include "BenchRegistry.h"
 #include "BenchTimer.h"
-#include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "LocalStore.h"
 #include "OrvendelAPI.h"
 #include "OrvendelSim.h"
 #include "Preferences.h"
 #include "PushRunner.h"
+#include "SessionState.h"
 #include "StoreListingSink.h"
 #include "SyncCoordinator.h"
 
@@ -23,24 +23,6 @@
 namespace {
 
 constexpr int kPushes = 100;
-
-class BenchHost : public EventHandlerHost
-{
-public:
-    BenchHost(OrvendelAPI *client, LocalStore *store, EventHub *hub)
-        : api(client), localStore(store), eventHub(hub)
-    {}
-    OrvendelAPI *pushAPI() const override { return api; }
-    bool signedOut() const override { return false; }
-    LocalStore *store() const override { return localStore; }
-    EventHub *hub() const override { return eventHub; }
-    void setConnected(bool) override {}
-
-private:
-    OrvendelAPI *api;
-    LocalStore *localStore;
-    EventHub *eventHub;
-};
 
 // Runs the event loop until the next push save, or gives up after `timeoutMs`.
 bool waitForPushesSaved(EventHub &hub, int timeoutMs)
@@ -83,8 +65,10 @@ void runTickleToStore()
     }
     OrvendelAPI api(sim.accessToken(), sim.apiUrl());
     api.setListingSink(std::make_shared<StoreListingSink>(store));
-    BenchHost host(&api, &store, &hub);
-    SyncCoordinator controller(&host, nullptr);
+    SessionState session;
+    session.setApi(&api);
+    session.setSignedOut(false);
+    SyncCoordinator controller(&session, &store, &hub, nullptr);
     PushRunner runner(sim.streamUrl());
     controller.listenTo(runner);
     runner.start();

@@ -8,12 +8,11 @@
 #include "Clipboard.h"
 #include "DesktopNotifications.h"
 #include "DownloadStarter.h"
-#include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "FuzzSupport.h"
 #include "LocalStore.h"
 #include "NotificationDuties.h"
-#include "NotificationHost.h"
+#include "NotificationServices.h"
 #include "Preferences.h"
 #include "PushRunner.h"
 #include "StreamMessage.h"
@@ -65,28 +64,23 @@ public:
     qint64 count = 0;
 };
 
-// The application's part: a store and a hub, no account to reach the service with.
-class Host : public EventHandlerHost, public NotificationHost, public DownloadStarter
+// The application's part: a store and a hub, signed in without an account to reach the
+// service with.
+class Host : public DownloadStarter
 {
 public:
-    explicit Host(const QString &folder) : localStore(folder, &eventHub) {}
-
-    OrvendelAPI *pushAPI() const override { return nullptr; }
-    bool signedOut() const override { return false; }
-    LocalStore *store() const override { return &localStore; }
-    EventHub *hub() const override { return &eventHub; }
-    void setConnected(bool) override {}
-    ServiceConfig serviceConfig() const override { return ServiceConfig::defaults(); }
-    bool openUrl(const QUrl &url) override { return url.isValid(); }
-    void showAlert(const Alert &) override {}
-    void viewPush(const std::optional<PushModel> &) override {}
-    void openMainWindow() override {}
-    QString downloadsFolder() override { return QString(); }
+    explicit Host(const QString &folder) : localStore(folder, &eventHub)
+    {
+        session.setSignedOut(false);
+        services.session = &session;
+        services.store = &localStore;
+    }
     void startDownload(const QString &, const QString &, bool) override {}
 
-private:
-    mutable EventHub eventHub;
-    mutable LocalStore localStore;
+    EventHub eventHub;
+    LocalStore localStore;
+    SessionState session;
+    NotificationServices services;
 };
 
 std::unique_ptr<QTemporaryDir> folder;
@@ -114,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    SyncCoordinator controller(host.get(), &center);
-    NotificationDuties duties(host.get(), &center, &clipboard, host.get());
+    SyncCoordinator controller(&host->session, &host->localStore, &host->eventHub, &center);
+    NotificationDuties duties(host->services, &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
     // Never started: it only announces the lines handed to it.
     PushRunner runner{QString()};

@@ -1,36 +1,51 @@
 #include "EventStream.h"
 
-#include "AppNotificationHost.h"
 #include "Clipboard.h"
 #include "DesktopClipboard.h"
 #include "DownloadWindows.h"
 #include "FreedesktopNotifications.h"
 #include "LumrikApplication.h"
+#include "NotificationActivation.h"
 #include "NotificationDuties.h"
 #include "PushRunner.h"
 #include "SyncCoordinator.h"
 
 #include <QGuiApplication>
 
-EventStream::EventStream(LumrikApplication &a, int watchdogMs,
+EventStream::EventStream(LumrikApplication &app, int watchdogMs,
                          std::unique_ptr<DesktopNotifications> c)
-    : app(a), center(std::move(c)), controller(std::make_unique<SyncCoordinator>(
-                                        static_cast<EventHandlerHost *>(this), center.get())),
-      runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
+    : center(std::move(c)),
+      controller(std::make_unique<SyncCoordinator>(&app.sessionState(), app.localStore(),
+                                                   app.eventHub(), center.get())),
+      runner(std::make_unique<PushRunner>(app.serviceConfig().streamUrl, watchdogMs))
 {
     controller->listenTo(*runner);
+    connect(controller.get(), &SyncCoordinator::connectedChanged, &app,
+            &LumrikApplication::setConnected);
     // Never more than the period itself, so that the short periods of tests stay short.
     runner->setReconnectJitter(qMin(ReconnectJitterMs, watchdogMs));
     // A failed sync listing is tried again at least once per watchdog period.
     controller->setListingRetryDelays(qMin(2000, watchdogMs), qMin(30000, watchdogMs));
-    notificationHost = std::make_unique<AppNotificationHost>(app);
     // The clipboard needs a GUI application; without one there is nothing to sync.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         clipboard = DesktopClipboard::create();
-    downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue());
-    duties = std::make_unique<NotificationDuties>(notificationHost.get(), center.get(),
-                                                  clipboard.get(), downloads.get());
+    NotificationServices services;
+    services.session = &app.sessionState();
+    services.store = app.localStore();
+    services.config = app.serviceConfig();
+    services.opener = app.urlOpener();
+    services.alerts = app.alertPresenter();
+    services.downloadsFolder = [&app] {
+        return app.getDownloadsFolder().toLocalFile();
+    };
+    downloads = std::make_unique<DownloadWindows>(services, app.downloadQueue());
+    duties = std::make_unique<NotificationDuties>(services, center.get(), clipboard.get(),
+                                                  downloads.get());
     controller->setNotificationDuties(duties.get());
+    connect(duties->notificationActivation(), &NotificationActivation::viewPushRequested, &app,
+            &LumrikApplication::viewPush);
+    connect(duties.get(), &NotificationDuties::mirrorReceived, this,
+            &StreamRunnerControl::mirrorReceived);
 }
 
 EventStream::~EventStream()
@@ -48,31 +63,6 @@ void EventStream::start()
 void EventStream::setAPIKey(const QString &key)
 {
     runner->setAPIKey(key);
-}
-
-OrvendelAPI *EventStream::pushAPI() const
-{
-    return app.pushAPI();
-}
-
-bool EventStream::signedOut() const
-{
-    return app.signedOut();
-}
-
-LocalStore *EventStream::store() const
-{
-    return app.localStore();
-}
-
-EventHub *EventStream::hub() const
-{
-    return app.eventHub();
-}
-
-void EventStream::setConnected(bool connected)
-{
-    app.setConnected(connected);
 }
 
 int EventStream::watchdogFromEnvironment()

@@ -1,23 +1,22 @@
 #pragma once
 
 #include "DesktopNotifications.h"
-#include "EventHandlerHost.h"
 #include "StreamRunnerControl.h"
 
 #include <memory>
 
 class LumrikApplication;
-class AppNotificationHost;
 class DownloadWindows;
 class NotificationDuties;
 class Clipboard;
 class SyncCoordinator;
 class PushRunner;
 
-// The stream runner and the event handler, joined as the application object drives them:
-// the runner reports to the handler, and the handler reaches the account and the connection
-// state through the delegate.
-class EventStream : public StreamRunnerControl, private EventHandlerHost
+// The stream runner and the sync coordinator with its notification duties, joined as the
+// application object drives them: the runner reports to the coordinator, which works with the
+// application's session, store and hub; the connection state and the activations that ask
+// for the main window go back to the application object by signal.
+class EventStream : public StreamRunnerControl
 {
 public:
     // The center may be null (no desktop notifications).
@@ -41,17 +40,9 @@ public:
     static std::unique_ptr<StreamRunnerControl> create(LumrikApplication &app);
 
 private:
-    OrvendelAPI *pushAPI() const override;
-    bool signedOut() const override;
-    LocalStore *store() const override;
-    EventHub *hub() const override;
-    void setConnected(bool connected) override;
-
-    LumrikApplication &app;
     std::unique_ptr<DesktopNotifications> center;
     std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<PushRunner> runner;
-    std::unique_ptr<AppNotificationHost> notificationHost;
     std::unique_ptr<Clipboard> clipboard;
     std::unique_ptr<DownloadWindows> downloads;
     std::unique_ptr<NotificationDuties> duties;

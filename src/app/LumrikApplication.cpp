@@ -136,7 +136,7 @@ void LumrikApplication::start()
 {
     // 1. The main window, hidden, kept for the whole run.
     mainWindowController = std::make_unique<MainWindow>(*store, hub.get(), parts.alerts.get(),
-                                                        [this] { return api.data(); });
+                                                        [this] { return session.api(); });
     mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
     new MainWindowSheets(*this, *mainWindowController);
     DetailsPane *details = mainWindowController->detailsPane();
@@ -155,7 +155,7 @@ void LumrikApplication::start()
     mainWindowController->installEventFilter(this);
     connect(mainWindowController.get(), &MainWindow::quitRequested, this,
             &LumrikApplication::quitApp);
-    isSignedOut = true;
+    session.setSignedOut(true);
     // 3. Shared content arrives through the single-instance channel (main.cpp).
     // 4. Sign-in and sign-out announcements.
     EventHub *center = hub.get();
@@ -232,8 +232,8 @@ void LumrikApplication::continueLaunch(const QString &storedToken)
             return;
         togglePanel();
     });
-    router = std::make_unique<ShareRouter>(*this);
-    mainWindowController->setDropDelegate(router.get());
+    router = std::make_unique<ShareRouter>(session, [this] { return quickSendPanel(); });
+    mainWindowController->setDropHandlers(router.get(), router->dropHandlers());
     buildTrayMenu();
     // 11, 12. Event handler and stream runner.
     runner = parts.runnerFactory(*this);
@@ -242,7 +242,7 @@ void LumrikApplication::continueLaunch(const QString &storedToken)
     // 13.
     if (!storedToken.isEmpty()) {
         setPushAPI(newPushAPI(storedToken));
-        isSignedOut = false;
+        session.setSignedOut(false);
         connectRunner();
         // Without a tray nothing else would give the user a way in.
         if (!StatusIcon::isTrayAvailable())
@@ -250,7 +250,7 @@ void LumrikApplication::continueLaunch(const QString &storedToken)
     } else {
         openMainWindow();
     }
-    qCInfo(lcApp) << "launched," << (isSignedOut ? "signed out" : "signed in");
+    qCInfo(lcApp) << "launched," << (session.signedOut() ? "signed out" : "signed in");
     emit launchFinished();
 }
 
@@ -261,7 +261,7 @@ void LumrikApplication::reopen()
 
 void LumrikApplication::handleURLEvent(const QString &url)
 {
-    if (!isSignedOut || !signInView)
+    if (!session.signedOut() || !signInView)
         return;
     const AuthorizationCallback callback = AuthorizationCallback::parse(url);
     if (callback.isEmpty()) {
@@ -281,9 +281,10 @@ void LumrikApplication::handleURLEvent(const QString &url)
 
 void LumrikApplication::setPushAPI(OrvendelAPI *client)
 {
-    if (api && api != client)
-        api->deleteLater();
-    api = client;
+    OrvendelAPI *previous = session.api();
+    if (previous && previous != client)
+        previous->deleteLater();
+    session.setApi(client);
     if (client)
         client->setParent(this);
     if (panel)
@@ -299,8 +300,8 @@ OrvendelAPI *LumrikApplication::newPushAPI(const QString &token)
 
 void LumrikApplication::connectRunner()
 {
-    if (runner && api)
-        runner->setAPIKey(api->apiKey());
+    if (runner && session.api())
+        runner->setAPIKey(session.api()->apiKey());
 }
 
 void LumrikApplication::disconnectRunner()
@@ -389,13 +390,13 @@ void LumrikApplication::showWindow(QWidget *window)
 
 void LumrikApplication::openMainWindow()
 {
-    showWindow(isSignedOut ? signInFrameWidget.get()
-                           : static_cast<QWidget *>(mainWindowController.get()));
+    showWindow(session.signedOut() ? signInFrameWidget.get()
+                                   : static_cast<QWidget *>(mainWindowController.get()));
 }
 
 void LumrikApplication::viewPush(const std::optional<PushModel> &push)
 {
-    if (push && mainWindowController && !isSignedOut)
+    if (push && mainWindowController && !session.signedOut())
         mainWindowController->viewPush(*push);
     openMainWindow();
 }
@@ -417,15 +418,24 @@ QuickSendPanel *LumrikApplication::quickSendPanel()
 {
     if (!panel) {
         PushComposer::Services services;
-        services.api = api;
+        services.api = session.api();
         services.store = store.get();
         services.hub = hub.get();
         services.alerts = parts.alerts.get();
         if (!uploads)
             uploads = std::make_unique<UploadWindows>();
         services.uploads = uploads.get();
-        panel = std::make_unique<QuickSendPanel>(this, services);
-        panel->setDropDelegate(router.get());
+        panel = std::make_unique<QuickSendPanel>(services, menubar ? menubar->iconView() : nullptr);
+        panel->setSigned(!session.signedOut());
+        if (router)
+            panel->setDropHandlers(router.get(), router->dropHandlers());
+        connect(panel.get(), &QuickSendPanel::mainWindowRequested, this,
+                &LumrikApplication::openMainWindow);
+        connect(panel.get(), &QuickSendPanel::aboutWindowRequested, this,
+                &LumrikApplication::openAboutWindow);
+        connect(panel.get(), &QuickSendPanel::settingsWindowRequested, this,
+                &LumrikApplication::showPreferencesWindow);
+        connect(panel.get(), &QuickSendPanel::quitRequested, this, &LumrikApplication::quitApp);
         // The icon follows the panel however it opens or closes.
         connect(panel.get(), &QuickSendPanel::hasActivePanelChanged, this, [this](bool open) {
             if (menubar)
@@ -433,11 +443,6 @@ QuickSendPanel *LumrikApplication::quickSendPanel()
         });
     }
     return panel.get();
-}
-
-TrayIconView *LumrikApplication::iconViewForPanel(QuickSendPanel *)
-{
-    return menubar ? menubar->iconView() : nullptr;
 }
 
 void LumrikApplication::quitApp()
@@ -468,7 +473,7 @@ void LumrikApplication::openAboutWindow()
 
 void LumrikApplication::userSignin()
 {
-    isSignedOut = false;
+    session.setSignedOut(false);
     if (signInFrameWidget)
         signInFrameWidget->close();
     store->clearStores();
@@ -486,7 +491,7 @@ void LumrikApplication::userSignin()
 
 void LumrikApplication::userSignout()
 {
-    isSignedOut = true;
+    session.setSignedOut(true);
     if (mainWindowController)
         mainWindowController->close();
     parts.credentials->deleteToken();

@@ -4,9 +4,8 @@
 #include "EventHub.h"
 #include "OrvendelAPI.h"
 #include "PushModel.h"
-#include "QuickSendPanelDelegate.h"
 #include "ServiceConfig.h"
-#include "ShareHost.h"
+#include "SessionState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -40,7 +39,7 @@ class QWidget;
 // objects, reacts to sign-in and sign-out, and receives the authorization callback.
 class BackgroundLife;
 class FreedesktopNotifications;
-class LumrikApplication : public QObject, public QuickSendPanelDelegate, public ShareHost
+class LumrikApplication : public QObject
 {
     Q_OBJECT
 public:
@@ -69,12 +68,14 @@ public:
     // The authorization callback (lumrik://oauth...).
     void handleURLEvent(const QString &url);
 
-    OrvendelAPI *pushAPI() const { return api; }
+    OrvendelAPI *pushAPI() const { return session.api(); }
     void setPushAPI(OrvendelAPI *client); // takes ownership; the previous one is dropped
     // A client for the account of `token` whose listings keep what they fetch in the store.
     OrvendelAPI *newPushAPI(const QString &token);
-    bool signedOut() const override { return isSignedOut; }
-    void setSignedOut(bool value) { isSignedOut = value; }
+    bool signedOut() const { return session.signedOut(); }
+    void setSignedOut(bool value) { session.setSignedOut(value); }
+    // The account's API client and sign-in state, for the objects that follow them.
+    const SessionState &sessionState() const { return session; }
 
     void connectRunner();
     void disconnectRunner();
@@ -82,19 +83,17 @@ public:
     bool isConnected() const { return connected; }
     QUrl getDownloadsFolder();
 
-    void openMainWindow() override;
+    void openMainWindow();
     // Selects and shows the push (when there is one) in the main window and opens it.
     void viewPush(const std::optional<PushModel> &push);
     // The settings window, created on first use and kept.
     void showPreferencesWindow();
-    void openAboutWindow() override;
+    void openAboutWindow();
 
-    // The tray panel: the icon's click, created on first use, the icon to hang from.
-    void togglePanel() override;
-    QuickSendPanel *quickSendPanel() override;
-    TrayIconView *iconViewForPanel(QuickSendPanel *controller) override;
-    void openSettingsWindow() override { showPreferencesWindow(); }
-    void quitApp() override;
+    // The tray panel: the icon's click, created on first use.
+    void togglePanel();
+    QuickSendPanel *quickSendPanel();
+    void quitApp();
     // Shared content (drops, `lumrik send`) on its way into the panel.
     ShareRouter *shareRouter() const { return router.get(); }
     TrayIcon *trayIcon() const { return menubar.get(); }
@@ -141,9 +140,8 @@ private:
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<StoreErrorPresenter> storeErrors;
     std::shared_ptr<StoreListingSink> listingSink;
-    bool isSignedOut = true;
+    SessionState session;
     bool connected = false;
-    QPointer<OrvendelAPI> api;
     std::unique_ptr<DownloadQueue> downloads;
     std::unique_ptr<StreamRunnerControl> runner;
     std::unique_ptr<TrayIcon> menubar;

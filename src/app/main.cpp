@@ -13,7 +13,6 @@
 #include "LocalMessage.h"
 #include "LumrikApplication.h"
 #include "MessageBoxAlertPresenter.h"
-#include "NotificationDuties.h"
 #include "Preferences.h"
 #include "ScreenCapture.h"
 #include "ScreenshotPalette.h"
@@ -274,11 +273,10 @@ int main(int argc, char *argv[])
     });
     QObject::connect(
         &delegate, &LumrikApplication::launchFinished, &commands, [&delegate, &commands] {
-            // Phone notifications reach the watchers from the event handler's duties.
-            if (auto *stream = dynamic_cast<EventStream *>(delegate.pushRunner());
-                stream && stream->notificationDuties())
-                QObject::connect(stream->notificationDuties(), &NotificationDuties::mirrorReceived,
-                                 &commands, &CommandServer::mirrorReceived, Qt::UniqueConnection);
+            // Phone notifications reach the watchers from the stream.
+            if (StreamRunnerControl *stream = delegate.pushRunner())
+                QObject::connect(stream, &StreamRunnerControl::mirrorReceived, &commands,
+                                 &CommandServer::mirrorReceived, Qt::UniqueConnection);
             commands.launchFinished();
         });
     // Desktops that start Lumrik over D-Bus hand the browser's redirect to Open: it never

@@ -4,14 +4,14 @@
 #include "FileDownloader.h"
 #include "FileTransferController.h"
 #include "LocalStore.h"
-#include "NotificationHost.h"
 #include "OrvendelAPI.h"
 #include "StartedJob.h"
 
 #include <QDir>
 
-DownloadWindows::DownloadWindows(NotificationHost *h, DownloadQueue *q, QObject *parent)
-    : QObject(parent), host(h), queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
+DownloadWindows::DownloadWindows(NotificationServices s, DownloadQueue *q, QObject *parent)
+    : QObject(parent), services(std::move(s)),
+      queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
 {}
 
 namespace {
@@ -40,20 +40,20 @@ DownloadWindows::startDownloadWindow(const QString &url, const QString &fileName
     window->setTakesFocus(!automatic);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
     connect(window, &FileTransferController::downloaded, this, [this, url](const QString &path) {
-        if (LocalStore *store = host ? host->store() : nullptr)
-            store->setDownloadedFile(url, path);
+        if (services.store)
+            services.store->setDownloadedFile(url, path);
     });
     // The account and the folder are those of the moment the download starts.
-    NotificationHost *folderHost = host;
-    queue->enqueue(window, [folderHost, url, fileName, automatic](FileTransferController *shown) {
-        OrvendelAPI *api = folderHost ? folderHost->pushAPI() : nullptr;
-        return ::started(new FileDownloader(
-            api ? api->network() : nullptr, url, fileName, shown->resultCallback(),
-            shown->progressHandler(), [folderHost, automatic] {
-                const QString chosen = folderHost ? folderHost->downloadsFolder() : QString();
-                return automatic ? automaticFolder(chosen) : chosen;
-            }));
-    });
+    queue->enqueue(
+        window, [services = services, url, fileName, automatic](FileTransferController *shown) {
+            OrvendelAPI *api = services.api();
+            return ::started(new FileDownloader(
+                api ? api->network() : nullptr, url, fileName, shown->resultCallback(),
+                shown->progressHandler(), [folder = services.downloadsFolder, automatic] {
+                    const QString chosen = folder ? folder() : QString();
+                    return automatic ? automaticFolder(chosen) : chosen;
+                }));
+        });
     emit started(window, url, fileName);
     return window;
 }

@@ -5,10 +5,10 @@
 #include <QString>
 
 #include "DownloadStarter.h"
+#include "NotificationServices.h"
 
 class DownloadQueue;
 class FileTransferController;
-class NotificationHost;
 
 // Starts the download of a pushed file in its own transfer window, shown at the first
 // progress report, or at once as waiting when the queue has no room for it yet. Holds each
@@ -17,9 +17,9 @@ class DownloadWindows : public QObject, public DownloadStarter
 {
     Q_OBJECT
 public:
-    // The queue is shared with the application's other downloads; without one the windows
-    // get a queue of their own.
-    explicit DownloadWindows(NotificationHost *host, DownloadQueue *queue = nullptr,
+    // Of the services, the account, the store and the downloads folder count. The queue is
+    // shared with the application's other downloads; without one the windows get their own.
+    explicit DownloadWindows(NotificationServices services, DownloadQueue *queue = nullptr,
                              QObject *parent = nullptr);
 
     void startDownload(const QString &url, const QString &fileName,
@@ -32,6 +32,6 @@ signals:
     void started(FileTransferController *window, const QString &url, const QString &fileName);
 
 private:
-    NotificationHost *host;
+    NotificationServices services;
     QPointer<DownloadQueue> queue;
 };

@@ -1,7 +1,5 @@
 #include "DragZoneView.h"
 
-#include "DragZoneDelegate.h"
-
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -59,10 +57,10 @@ DragZoneView::DragZoneView(QWidget *parent) : QWidget(parent)
     updateDragTypes();
 }
 
-void DragZoneView::setDelegate(DragZoneDelegate *newDelegate)
+void DragZoneView::setHandlers(QObject *newContext, Handlers newHandlers)
 {
-    delegate = newDelegate;
-    delegateObject = dynamic_cast<QObject *>(newDelegate);
+    context = newContext;
+    handlers = std::move(newHandlers);
     updateDragTypes();
 }
 
@@ -93,13 +91,8 @@ void DragZoneView::updateDragTypes()
         myDragTypes << Link;
     if (text)
         myDragTypes << Text;
-    // Without a delegate the view takes no drags.
-    setAcceptDrops(currentDelegate() && !myDragTypes.isEmpty());
-}
-
-DragZoneDelegate *DragZoneView::currentDelegate() const
-{
-    return delegateObject ? delegate : nullptr;
+    // Without handlers the view takes no drags.
+    setAcceptDrops(hasHandlers() && !myDragTypes.isEmpty());
 }
 
 int DragZoneView::firstOfferedType(const QMimeData *data) const
@@ -130,17 +123,17 @@ bool DragZoneView::offersCopy(const QMimeData *data) const
 
 bool DragZoneView::performDrop(const QMimeData *data)
 {
-    DragZoneDelegate *d = currentDelegate();
-    if (!d)
+    if (!hasHandlers())
         return false;
     switch (firstOfferedType(data)) {
     case Files: {
         const QList<QUrl> urls = regularFiles(data);
-        return data->urls().size() == 1 && urls.size() == 1 && d->didDropFile(urls.first());
+        return data->urls().size() == 1 && urls.size() == 1 && handlers.file &&
+               handlers.file(urls.first());
     }
     case Image: {
         const QImage image = qvariant_cast<QImage>(data->imageData());
-        return !image.isNull() && d->didDropImage(image, imageName());
+        return !image.isNull() && handlers.image && handlers.image(image, imageName());
     }
     case Link: {
         QString url;
@@ -157,10 +150,10 @@ bool DragZoneView::performDrop(const QMimeData *data)
             url = data->text();
             title = QLatin1String("");
         }
-        return d->didDropURL(url, title);
+        return handlers.link && handlers.link(url, title);
     }
     case Text:
-        return d->didDropText(data->text());
+        return handlers.text && handlers.text(data->text());
     default:
         return false;
     }
@@ -200,7 +193,7 @@ void DragZoneView::dropEvent(QDropEvent *event)
 
 void DragZoneView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (DragZoneDelegate *d = currentDelegate())
-        d->onDoubleClick();
+    if (hasHandlers() && handlers.doubleClick)
+        handlers.doubleClick();
     event->accept();
 }

@@ -1,25 +1,38 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QString>
+#include <QUrl>
 #include <QWidget>
+#include <functional>
 
-class DragZoneDelegate;
 class QMimeData;
 
 // An invisible area of a form that takes dragged images, files, links and text and hands each
-// to its delegate as one typed call; a double click asks the delegate to choose a file. When a
-// drag carries several kinds, the first of DragType's order that is allowed wins.
+// to its handler as one typed call; a double click asks for a file to be chosen. When a drag
+// carries several kinds, the first of DragType's order that is allowed wins.
 class DragZoneView : public QWidget
 {
     Q_OBJECT
 public:
     enum DragType { Image, Files, Link, Text };
 
+    // What the zone does with each kind. A kind without a handler is refused, and so is a
+    // drop whose handler answers false.
+    struct Handlers {
+        std::function<bool(const QUrl &file)> file;
+        std::function<bool(const QImage &image, const QString &name)> image;
+        std::function<bool(const QString &url, const QString &title)> link;
+        std::function<bool(const QString &text)> text;
+        std::function<void()> doubleClick;
+    };
+
     explicit DragZoneView(QWidget *parent = nullptr);
 
-    // The delegate must also be a QObject; it is held weakly.
-    void setDelegate(DragZoneDelegate *delegate);
+    // The handlers run while `context` lives; without a context the zone takes no drags.
+    void setHandlers(QObject *context, Handlers handlers);
     void setAllowsFiles(bool allows);
     void setAllowsLinks(bool allows);
     void setAllowsText(bool allows);
@@ -32,7 +45,7 @@ public:
     int firstOfferedType(const QMimeData *data) const;
     // Whether hovering with this data offers the copy operation.
     bool offersCopy(const QMimeData *data) const;
-    // Hands the data to the delegate; false when the drop is refused.
+    // Hands the data to its handler; false when the drop is refused.
     bool performDrop(const QMimeData *data);
 
     // "Lumrik-yyyyMMddHHmmss.png" for the current local time.
@@ -46,12 +59,12 @@ protected:
 
 private:
     void updateDragTypes();
-    DragZoneDelegate *currentDelegate() const;
+    bool hasHandlers() const { return !context.isNull(); }
 
     bool text = true;
     bool files = true;
     bool links = true;
     QList<DragType> myDragTypes;
-    QPointer<QObject> delegateObject;
-    DragZoneDelegate *delegate = nullptr;
+    QPointer<QObject> context;
+    Handlers handlers;
 };

@@ -53,7 +53,10 @@ PushComposer::PushComposer(FrontEnd fe, Services s, ComposerView *v, QObject *pa
 {
     if (!services.chooseFile)
         services.chooseFile = &chooseWithDialog;
-    screenCapture->setDelegate(this);
+    connect(screenCapture.get(), &ScreenCapture::captureEnded, this,
+            [this](int status) { didEndScreenCapture(screenCapture.get(), status); });
+    connect(screenCapture.get(), &ScreenCapture::captureFailed, this,
+            [this](const QString &reason) { didThrowException(nullptr, reason); });
     // The panel follows the store; the send window loads its targets once.
     if (frontEnd == FrontEnd::Panel && services.hub)
         connect(services.hub, &EventHub::NotificationDevicesUpdated, this,
@@ -278,6 +281,21 @@ bool PushComposer::didDropImage(const QImage &image, const QString &name)
     return true;
 }
 
+DragZoneView::Handlers PushComposer::dropHandlers()
+{
+    DragZoneView::Handlers handlers;
+    handlers.file = [this](const QUrl &url) {
+        return didDropFile(url);
+    };
+    handlers.image = [this](const QImage &image, const QString &name) {
+        return didDropImage(image, name);
+    };
+    handlers.doubleClick = [this] {
+        onDoubleClick();
+    };
+    return handlers;
+}
+
 bool PushComposer::onDoubleClick()
 {
     QPointer<PushComposer> self(this);
@@ -345,8 +363,7 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
         view->getOutOfTheWay();
     // Later, so that a closing panel or minimising window is off the screen first.
     QTimer::singleShot(CaptureDelayMs, this, [this, mode] {
-        // The form that starts a capture hears how it ends, whichever form registered last.
-        screenCapture->setDelegate(this);
+        // The form that starts a capture hears how it ends, whichever form started one before.
         ScreenGrab::Options options = screenCapture->state()->options;
         options.captureCommand = services.captureCommand
                                      ? services.captureCommand()

@@ -2,11 +2,10 @@
 
 #include "ComposerFields.h"
 #include "ComposerFile.h"
-#include "DragZoneDelegate.h"
+#include "DragZoneView.h"
 #include "OrvendelWorker.h"
 #include "PushTarget.h"
 #include "ResultCallback.h"
-#include "ScreenCaptureDelegate.h"
 #include "ScreenCaptureState.h"
 
 #include <QJsonValue>
@@ -32,7 +31,7 @@ struct ServiceError;
 // the file state, the result of a push and the screen-capture controls. The front end (the
 // panel's quick-send form or the send window) shows the fields; `frontEnd` selects the few
 // rules in which the two differ.
-class PushComposer : public QObject, public DragZoneDelegate, public ScreenCaptureDelegate
+class PushComposer : public QObject
 {
     Q_OBJECT
 public:
@@ -97,10 +96,12 @@ public:
     // Send window: stops a push in flight before the window closes.
     void cancel();
 
-    // Drop-zone delegate: the send window takes files and images, both take the double click.
-    bool didDropFile(const QUrl &url) override;
-    bool didDropImage(const QImage &image, const QString &name) override;
-    bool onDoubleClick() override;
+    // Drops: the send window takes files and images, both take the double click.
+    bool didDropFile(const QUrl &url);
+    bool didDropImage(const QImage &image, const QString &name);
+    bool onDoubleClick();
+    // The handlers of a form's drop zone.
+    DragZoneView::Handlers dropHandlers();
 
     // Screen capture.
     ScreenCapture *capture() const { return screenCapture.get(); }
@@ -111,8 +112,8 @@ public:
     void previewCapture();
     CapturePreviewWindow *previewWindow() const { return preview.get(); }
     bool hasCapture() const { return captureShown; }
-    void didEndScreenCapture(ScreenCapture *capture, int status) override;
-    void didThrowException(ScreenGrab *task, const QString &reason) override;
+    void didEndScreenCapture(ScreenCapture *capture, int status);
+    void didThrowException(ScreenGrab *task, const QString &reason);
 
 signals:
     void targetsChanged();

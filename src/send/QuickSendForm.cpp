@@ -53,7 +53,7 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
 
     // The File tab's area only answers double clicks here: drags fall through to the panel's
     // own zone, which routes them like anything shared into the panel.
-    stack->dragZone->setDelegate(logic);
+    stack->dragZone->setHandlers(logic, logic->dropHandlers());
     stack->dragZone->setAllowsFiles(false);
     connect(stack->chooseFile, &QPushButton::clicked, logic, &PushComposer::onDoubleClick);
     connect(stack->captureScreenButton, &QPushButton::clicked, logic, &PushComposer::captureScreen);

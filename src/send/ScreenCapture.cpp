@@ -1,7 +1,6 @@
 #include "ScreenCapture.h"
 
 #include "PrivateFolder.h"
-#include "ScreenCaptureDelegate.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,21 +48,9 @@ ScreenCapture::ScreenCapture(std::shared_ptr<ScreenCaptureState> state, QObject 
 
 ScreenCapture::~ScreenCapture() = default;
 
-void ScreenCapture::setDelegate(ScreenCaptureDelegate *newDelegate)
-{
-    shared->delegate = newDelegate;
-    shared->delegateObject = dynamic_cast<QObject *>(newDelegate);
-}
-
-ScreenCaptureDelegate *ScreenCapture::delegate() const
-{
-    return shared->delegateObject ? shared->delegate : nullptr;
-}
-
 void ScreenCapture::captureWithArgs(CaptureMode mode)
 {
-    if (ScreenCaptureDelegate *d = delegate())
-        d->willBeginScreenCapture(this);
+    shared->reporter = this;
     // An earlier run still going keeps running on its own and is handled when it ends.
     if (shared->task && shared->task->isRunning())
         shared->task.release()->setParent(this);
@@ -100,16 +87,16 @@ void ScreenCapture::doneShot(ScreenGrab *task)
     }
     if (ours)
         QFile::remove(leftover);
-    if (ScreenCaptureDelegate *d = delegate())
-        d->didEndScreenCapture(this, status);
+    if (ScreenCapture *r = reporter())
+        emit r->captureEnded(status);
     if (task != shared->task.get())
         task->deleteLater();
 }
 
 void ScreenCapture::threw(ScreenGrab *task, const QString &reason)
 {
-    if (ScreenCaptureDelegate *d = delegate())
-        d->didThrowException(task, reason);
+    if (ScreenCapture *r = reporter())
+        emit r->captureFailed(reason);
     if (task != shared->task.get())
         task->deleteLater();
 }

@@ -8,14 +8,13 @@
 #include <QUrl>
 #include <memory>
 
-class ScreenCaptureDelegate;
-
 // Takes a screen capture in one of three modes without waiting for it, turns it into a PNG
 // file in a folder of ours that only the user can enter (never the shared temporary folder,
-// where other local users could read it) and tells the delegate how it ended. The capture is
-// written to a file and never put on the clipboard, so the user's clipboard stays as it was.
-// Objects made with the same state share the delegate, the last image, its file and the last
-// run; each new capture replaces them.
+// where other local users could read it) and reports how it ended. The capture is written to
+// a file and never put on the clipboard, so the user's clipboard stays as it was. Objects made
+// with the same state share the last image, its file and the last run; each new capture
+// replaces them, and every capture of the state reports through the object that started the
+// latest one.
 class ScreenCapture : public QObject
 {
     Q_OBJECT
@@ -24,9 +23,8 @@ public:
                            QObject *parent = nullptr);
     ~ScreenCapture() override;
 
-    // The delegate must also be a QObject: captures ending after it has gone tell no one.
-    void setDelegate(ScreenCaptureDelegate *delegate);
-    ScreenCaptureDelegate *delegate() const;
+    // The object of the state whose signals report; null when it has gone.
+    ScreenCapture *reporter() const { return shared->reporter; }
     // How captures run (portal, the settings' capture command, tool search).
     void setOptions(ScreenGrab::Options options) { shared->options = std::move(options); }
 
@@ -50,6 +48,12 @@ public:
     ScreenGrab *task() const { return shared->task.get(); }
 
     const std::shared_ptr<ScreenCaptureState> &state() const { return shared; }
+
+signals:
+    // status 0: captured; 1: failed or cancelled.
+    void captureEnded(int status);
+    // The capture could not run or its picture could not be kept.
+    void captureFailed(const QString &reason);
 
 private:
     void doneShot(ScreenGrab *task);

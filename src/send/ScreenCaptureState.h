@@ -7,13 +7,12 @@
 #include <QUrl>
 #include <memory>
 
-class ScreenCaptureDelegate;
+class ScreenCapture;
 
-// What every capture object of one application shares: the one delegate that hears about
-// captures, the last image and its file, and the last run of the capture tool.
+// What every capture object of one application shares: the object that started the latest
+// capture (its signals report), the last image and its file, and the last run of the tool.
 struct ScreenCaptureState {
-    QPointer<QObject> delegateObject; // guards `delegate`
-    ScreenCaptureDelegate *delegate = nullptr;
+    QPointer<ScreenCapture> reporter;
     QImage image;
     QUrl output;
     std::unique_ptr<ScreenGrab> task;

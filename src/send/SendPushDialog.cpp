@@ -80,7 +80,7 @@ SendPushDialog::SendPushDialog(PushComposer::Services services, QWidget *parent)
     connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);
     connect(logic, &PushComposer::targetsChanged, this, &SendPushDialog::showTargets);
 
-    stack->dragZone->setDelegate(logic);
+    stack->dragZone->setHandlers(logic, logic->dropHandlers());
     connect(stack->chooseFile, &QPushButton::clicked, logic, &PushComposer::onDoubleClick);
     connect(stack->captureScreenButton, &QPushButton::clicked, logic, &PushComposer::captureScreen);
     connect(stack->captureWindowButton, &QPushButton::clicked, logic, &PushComposer::captureWindow);

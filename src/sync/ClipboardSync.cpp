@@ -1,12 +1,12 @@
 #include "ClipboardSync.h"
 
 #include "Clipboard.h"
-#include "NotificationHost.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
+#include "SessionState.h"
 
-ClipboardSync::ClipboardSync(NotificationHost *h, Clipboard *c, QObject *parent)
-    : QObject(parent), host(h), clipboard(c), seenCount(c ? c->changeCount() : 0), pending(this)
+ClipboardSync::ClipboardSync(const SessionState *s, Clipboard *c, QObject *parent)
+    : QObject(parent), session(s), clipboard(c), seenCount(c ? c->changeCount() : 0), pending(this)
 {
     pending.setSingleShot(true);
     pending.setInterval(CheckDelay);
@@ -36,12 +36,12 @@ void ClipboardSync::checkClipboard()
         return;
     // Taken even while the feature is off, so switching it on does not send older copies.
     seenCount = current;
-    if (!enabled || !host || host->signedOut())
+    if (!enabled || !session || session->signedOut())
         return;
     const QString text = clipboard->plainText();
     if (text.isNull())
         return;
-    if (OrvendelAPI *api = host->pushAPI())
+    if (OrvendelAPI *api = session->api())
         api->sendClip(text, prefs.string(Preferences::ThisDevice),
                       prefs.string(Preferences::UserIden), ResultCallback());
 }

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 class Clipboard;
-class NotificationHost;
+class SessionState;
 
 // Sends text copied on this computer to the account's other devices as a clip, and writes the
 // clips they send into the clipboard without sending them back. A change of the clipboard arms
@@ -15,8 +15,8 @@ class ClipboardSync : public QObject
 {
     Q_OBJECT
 public:
-    // Neither is owned; both must outlive this object.
-    ClipboardSync(NotificationHost *host, Clipboard *clipboard, QObject *parent = nullptr);
+    // Neither is owned; both must outlive this object. Without a session nothing is sent.
+    ClipboardSync(const SessionState *session, Clipboard *clipboard, QObject *parent = nullptr);
 
     void checkClipboard();
     // A "clip" ephemeral from the stream; the caller checks "universalCopyPaste".
@@ -32,7 +32,7 @@ public:
 private:
     void clipboardChanged();
 
-    NotificationHost *host;
+    const SessionState *session;
     Clipboard *clipboard;
     qint64 seenCount = 0;
     QTimer pending;

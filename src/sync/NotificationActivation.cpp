@@ -1,13 +1,14 @@
 #include "NotificationActivation.h"
 
 #include "Alert.h"
+#include "AlertPresenter.h"
 #include "DesktopNotifications.h"
 #include "DownloadStarter.h"
 #include "LocalStore.h"
-#include "NotificationHost.h"
 #include "OpenableUrl.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
+#include "UrlOpener.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,9 +22,9 @@ QString s(const char *text)
 
 } // namespace
 
-NotificationActivation::NotificationActivation(NotificationHost *h, DesktopNotifications *c,
-                                               DownloadStarter *d)
-    : host(h), center(c), downloads(d)
+NotificationActivation::NotificationActivation(NotificationServices s, DesktopNotifications *c,
+                                               DownloadStarter *d, QObject *parent)
+    : QObject(parent), services(std::move(s)), center(c), downloads(d)
 {}
 
 int NotificationActivation::alternateIndex(const DesktopNotification &notification, bool supported)
@@ -57,7 +58,7 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
     const QString type = pushdata.value(s("type")).toString();
     const bool rich = center && center->supportsRichNotifications();
     const int index = alternateIndex(notification, rich);
-    if (!host || host->signedOut())
+    if (services.signedOut())
         return;
 
     // The reply or action request the closing dismissal must wait for.
@@ -72,7 +73,7 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
             if (payload.object) {
                 const QJsonObject &mirror = *payload.object;
                 Preferences prefs;
-                if (OrvendelAPI *api = host->pushAPI())
+                if (OrvendelAPI *api = services.api())
                     answer = api->replyText(
                         notification.response, mirror.value(s("package_name")).toString(),
                         mirror.value(s("source_device_iden")).toString(),
@@ -109,7 +110,7 @@ OrvendelAPI::Worker NotificationActivation::quickAction(const QJsonObject &mirro
     const QJsonValue trigger = actions.toArray().at(index - 1).toObject().value(s("trigger_key"));
     if (!trigger.isString())
         return {};
-    OrvendelAPI *api = host->pushAPI();
+    OrvendelAPI *api = services.api();
     if (!api)
         return {};
     Preferences prefs;
@@ -129,7 +130,7 @@ void NotificationActivation::activatePush(const DesktopNotification &notificatio
     const QString iden = idenValue.toString();
     const QString action = pushdata.value(s("action")).toString();
     const QString value = pushdata.value(s("value")).toString();
-    OrvendelAPI *api = host->pushAPI();
+    OrvendelAPI *api = services.api();
 
     if (notification.activationType == DesktopNotification::ContentsClicked) {
         if (center)
@@ -148,19 +149,20 @@ void NotificationActivation::activatePush(const DesktopNotification &notificatio
 
 void NotificationActivation::openPushTarget(const QString &iden, const QString &value)
 {
-    LocalStore *store = host ? host->store() : nullptr;
+    LocalStore *store = services.store;
     const std::optional<PushModel> push = store ? store->pushWithIden(iden) : std::nullopt;
     if (push && (push->type == QLatin1String("link") || push->type == QLatin1String("address"))) {
         // The same rule as a click in the details pane: web and mail addresses only.
         const QUrl url = OpenableUrl::forClick(value);
-        if (!url.isValid() || !host->openUrl(url))
-            host->showAlert(Alert::make(Alert::Style::Critical,
-                                        QStringLiteral("Could not open link"),
-                                        QStringLiteral("The received URL was invalid.")));
+        if ((!url.isValid() || !services.opener || !services.opener->openUrl(url)) &&
+            services.alerts)
+            services.alerts->showAlert(Alert::make(Alert::Style::Critical,
+                                                   QStringLiteral("Could not open link"),
+                                                   QStringLiteral("The received URL was invalid.")),
+                                       nullptr);
         return;
     }
-    host->viewPush(push);
-    host->openMainWindow();
+    emit viewPushRequested(push);
 }
 
 void NotificationActivation::dismissMirror(const DesktopNotification &notification,
@@ -169,7 +171,7 @@ void NotificationActivation::dismissMirror(const DesktopNotification &notificati
     const Payload payload = readPayload(notification);
     if (!payload.object || !payload.object->value(s("dismissable")).toBool(false))
         return;
-    OrvendelAPI *api = host->pushAPI();
+    OrvendelAPI *api = services.api();
     if (!api)
         return;
     const QJsonObject mirror = *payload.object;

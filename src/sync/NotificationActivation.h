@@ -1,26 +1,29 @@
 #pragma once
 
 #include "DesktopNotification.h"
+#include "NotificationServices.h"
 #include "OrvendelAPI.h"
+#include "PushModel.h"
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 #include <optional>
 
 class DownloadStarter;
-class NotificationHost;
 class DesktopNotifications;
 
 // Answers the user's activation of a desktop notification: opens what a push points at, starts
 // its download or dismisses it on the service; replies to, dismisses or triggers an action of a
 // mirrored phone notification.
-class NotificationActivation
+class NotificationActivation : public QObject
 {
+    Q_OBJECT
 public:
-    // None is owned; the center may be null.
-    NotificationActivation(NotificationHost *host, DesktopNotifications *center,
-                           DownloadStarter *downloads);
+    // Neither is owned; either may be null.
+    NotificationActivation(NotificationServices services, DesktopNotifications *center,
+                           DownloadStarter *downloads, QObject *parent = nullptr);
 
     void didActivateNotification(const DesktopNotification &notification);
 
@@ -29,6 +32,10 @@ public:
     // The address with the characters that may not appear in one percent-escaped (UTF-8);
     // reserved characters stay. Invalid when no address can be formed.
     static QUrl escapedUrl(const QString &value);
+
+signals:
+    // The push (none when it is not stored) is to be shown in the main window, opened.
+    void viewPushRequested(const std::optional<PushModel> &push);
 
 private:
     // The stored mirror, or the reason it could not be read. A payload that is present but
@@ -47,7 +54,7 @@ private:
     void dismissMirror(const DesktopNotification &notification, const OrvendelAPI::Worker &after);
     void showError(const QString &subtitle, const QString &reason);
 
-    NotificationHost *host;
+    NotificationServices services;
     DesktopNotifications *center;
     DownloadStarter *downloads;
 };

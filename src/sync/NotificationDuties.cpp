@@ -8,13 +8,13 @@
 
 #include <QJsonObject>
 
-NotificationDuties::NotificationDuties(NotificationHost *host, DesktopNotifications *center,
-                                       Clipboard *board, DownloadStarter *downloads,
-                                       QObject *parent)
-    : QObject(parent), pushes(std::make_unique<PushNotifier>(host, center, downloads)),
+NotificationDuties::NotificationDuties(const NotificationServices &services,
+                                       DesktopNotifications *center, Clipboard *board,
+                                       DownloadStarter *downloads, QObject *parent)
+    : QObject(parent), pushes(std::make_unique<PushNotifier>(services, center, downloads)),
       mirrors(std::make_unique<MirrorNotifier>(center)),
-      activation(std::make_unique<NotificationActivation>(host, center, downloads)),
-      clipboard(std::make_unique<ClipboardSync>(host, board))
+      activation(std::make_unique<NotificationActivation>(services, center, downloads)),
+      clipboard(std::make_unique<ClipboardSync>(services.session, board))
 {}
 
 NotificationDuties::~NotificationDuties() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesktopNotification.h"
+#include "NotificationServices.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,7 +13,6 @@ class ClipboardSync;
 class DownloadStarter;
 class MirrorNotifier;
 class NotificationActivation;
-class NotificationHost;
 class PushNotifier;
 class DesktopNotifications;
 
@@ -24,8 +24,8 @@ class NotificationDuties : public QObject
 public:
     // None is owned; each must outlive this object. The center, clipboard and downloads may be
     // null.
-    NotificationDuties(NotificationHost *host, DesktopNotifications *center, Clipboard *clipboard,
-                       DownloadStarter *downloads, QObject *parent = nullptr);
+    NotificationDuties(const NotificationServices &services, DesktopNotifications *center,
+                       Clipboard *clipboard, DownloadStarter *downloads, QObject *parent = nullptr);
     ~NotificationDuties() override;
 
     void processNewPushes();
@@ -34,6 +34,8 @@ public:
     void didActivateNotification(const DesktopNotification &notification);
 
     ClipboardSync *clipboardSync() const { return clipboard.get(); }
+    // Its viewPushRequested asks for the main window.
+    NotificationActivation *notificationActivation() const { return activation.get(); }
 
 signals:
     // Every mirrored phone notification, shown or not (for watchers other than the desktop).

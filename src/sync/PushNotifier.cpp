@@ -3,7 +3,6 @@
 #include "DesktopNotifications.h"
 #include "DownloadStarter.h"
 #include "LocalStore.h"
-#include "NotificationHost.h"
 #include "OrvendelAPI.h"
 #include "Preferences.h"
 #include "PushModel.h"
@@ -57,8 +56,8 @@ bool isFileWithSource(const PushModel &push)
 
 } // namespace
 
-PushNotifier::PushNotifier(NotificationHost *h, DesktopNotifications *c, DownloadStarter *d)
-    : host(h), center(c), downloads(d)
+PushNotifier::PushNotifier(NotificationServices s, DesktopNotifications *c, DownloadStarter *d)
+    : services(std::move(s)), center(c), downloads(d)
 {
     clock.start();
 }
@@ -124,7 +123,7 @@ DesktopNotification PushNotifier::notificationFor(const ServiceConfig &config,
 
 void PushNotifier::processNewPushes()
 {
-    if (!host || host->signedOut())
+    if (services.signedOut())
         return;
     Preferences prefs;
     const QString thisDevice = prefs.string(Preferences::ThisDevice);
@@ -137,12 +136,12 @@ void PushNotifier::processNewPushes()
     const double historyBefore = lastModified > 0.0 ? 0.0
                                  : signInTime > 0.0 ? signInTime
                                                     : QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    OrvendelAPI *api = host->pushAPI();
+    OrvendelAPI *api = services.api();
 
-    LocalStore *store = host->store();
+    LocalStore *store = services.store;
     if (!store)
         return;
-    const ServiceConfig config = host->serviceConfig();
+    const ServiceConfig &config = services.config;
     const QList<PushModel> pushes = store->pushesModifiedAfter(lastModified);
     for (const PushModel &push : pushes) {
         if (push.type.isNull() || push.iden.isNull())
@@ -190,7 +189,7 @@ void PushNotifier::withdrawNotificationsOf(const QString &iden)
 
 bool PushNotifier::mayDownloadAutomatically(const PushModel &push)
 {
-    const QStorageInfo storage(host->downloadsFolder());
+    const QStorageInfo storage(services.folder());
     if (storage.isValid() && storage.bytesAvailable() < minimumFreeSpace)
         return false;
     QList<qint64> &times = recentDownloads[push.sender_iden];
@@ -212,7 +211,7 @@ void PushNotifier::autoDownload(const PushModel &push)
         n.informativeText = QStringLiteral("Starting download ...");
         center->deliverNotification(n);
     }
-    if (OrvendelAPI *api = host->pushAPI())
+    if (OrvendelAPI *api = services.api())
         api->dismissPush(push.iden, ResultCallback());
     if (downloads)
         downloads->startDownload(push.file_url, push.file_name, true);

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "DesktopNotification.h"
+#include "NotificationServices.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
 
-struct ServiceConfig;
-
 class DownloadStarter;
-class NotificationHost;
 class PushModel;
 class DesktopNotifications;
 
@@ -19,8 +17,9 @@ class DesktopNotifications;
 class PushNotifier
 {
 public:
-    // None is owned; the center may be null.
-    PushNotifier(NotificationHost *host, DesktopNotifications *center, DownloadStarter *downloads);
+    // Neither is owned; either may be null.
+    PushNotifier(NotificationServices services, DesktopNotifications *center,
+                 DownloadStarter *downloads);
 
     // Automatic downloads are bounded: a sender past this many in a minute, or a folder with
     // less free space than the minimum, gets the notification that offers Download instead.
@@ -42,7 +41,7 @@ private:
     void autoDownload(const PushModel &push);
     bool mayDownloadAutomatically(const PushModel &push);
 
-    NotificationHost *host;
+    NotificationServices services;
     DesktopNotifications *center;
     DownloadStarter *downloads;
     qint64 minimumFreeSpace = DefaultMinimumFreeSpace;

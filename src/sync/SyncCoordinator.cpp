@@ -2,7 +2,6 @@
 
 #include "AccountPicture.h"
 #include "DesktopNotifications.h"
-#include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "ImageDownloader.h"
 #include "ListingGate.h"
@@ -14,6 +13,7 @@
 #include "PushesIterator.h"
 #include "RecordIterator.h"
 #include "RecordKind.h"
+#include "SessionState.h"
 #include "StartedJob.h"
 
 #include <QDateTime>
@@ -51,8 +51,9 @@ const QString &cursorKeyOf(int kind)
 
 } // namespace
 
-SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, QObject *parent)
-    : QObject(parent), host(h), center(c)
+SyncCoordinator::SyncCoordinator(const SessionState *s, LocalStore *st, EventHub *notifications,
+                                 DesktopNotifications *c, QObject *parent)
+    : QObject(parent), session(s), store(st), center(c)
 {
     for (const KindCursor &entry : collectionCursors()) {
         const int kind = entry.kind;
@@ -78,7 +79,6 @@ SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, Q
     if (center)
         connect(center, &DesktopNotifications::activated, this,
                 &SyncCoordinator::didActivateNotification);
-    EventHub *notifications = host ? host->hub() : nullptr;
     if (!notifications)
         return;
     connect(notifications, &EventHub::NotificationDevicesUpdated, this,
@@ -92,7 +92,7 @@ SyncCoordinator::~SyncCoordinator() = default;
 
 OrvendelAPI *SyncCoordinator::pushAPI() const
 {
-    return host ? host->pushAPI() : nullptr;
+    return session ? session->api() : nullptr;
 }
 
 void SyncCoordinator::setNotificationDuties(NotificationDuties *d)
@@ -131,8 +131,7 @@ void SyncCoordinator::listenTo(PushRunner &runner)
 
 void SyncCoordinator::handleConnectedMessage()
 {
-    if (host)
-        host->setConnected(true);
+    emit connectedChanged(true);
     OrvendelAPI *api = pushAPI();
     if (!api)
         return;
@@ -147,8 +146,7 @@ void SyncCoordinator::handleConnectedMessage()
 
 void SyncCoordinator::handleDisconnectedMessage()
 {
-    if (host)
-        host->setConnected(false);
+    emit connectedChanged(false);
 }
 
 void SyncCoordinator::handleDeviceUpdatedMessage()
@@ -236,7 +234,6 @@ void SyncCoordinator::updateLastModifiedDevice()
     // Contacts first, as the store reports them; the order does not change the outcome.
     for (const int kind : {RecordKindContact, RecordKindDevice, RecordKindGrant,
                            RecordKindSubscription, RecordKindChannel}) {
-        LocalStore *store = host ? host->store() : nullptr;
         const std::optional<DeviceModel> newest =
             store ? store->newestModifiedOfKind(kind) : std::nullopt;
         prefs.setValue(cursorKeyOf(kind), newest ? newest->modified.value_or(0.0) : 0.0);

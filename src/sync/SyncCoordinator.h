@@ -10,12 +10,14 @@
 #include <QString>
 #include <array>
 
-class EventHandlerHost;
+class EventHub;
 class ListingGate;
+class LocalStore;
 class NotificationDuties;
 class OrvendelAPI;
 class PushRunner;
 class DesktopNotifications;
+class SessionState;
 
 // The sync coordinator: listens to the stream runner and keeps the local store in step with the
 // service (a full refresh when the stream opens, one collection per announced change), keeps
@@ -25,9 +27,10 @@ class SyncCoordinator : public QObject
 {
     Q_OBJECT
 public:
-    // Neither is owned; both must outlive the controller. The center may be null.
-    SyncCoordinator(EventHandlerHost *host, DesktopNotifications *center,
-                    QObject *parent = nullptr);
+    // None is owned; each must outlive the coordinator. Any may be null: without a session
+    // nothing is listed, without a hub the store's saves are not followed.
+    SyncCoordinator(const SessionState *session, LocalStore *store, EventHub *hub,
+                    DesktopNotifications *center, QObject *parent = nullptr);
     ~SyncCoordinator() override;
 
     OrvendelAPI *pushAPI() const;
@@ -66,12 +69,17 @@ public:
     void updateUserInfo(const QJsonValue &user);
     void updatePicture(const QImage &image);
 
+signals:
+    // The stream opened or closed.
+    void connectedChanged(bool connected);
+
 private:
     ListingGate *gateOf(int kind) const;
     QObject *startPushListing(ResultCallback rc);
     void pushListingEnded(bool completed, const QJsonValue &report);
 
-    EventHandlerHost *host;
+    const SessionState *session;
+    LocalStore *store;
     DesktopNotifications *center;
     QPointer<NotificationDuties> duties;
     // One gate per record kind, by kind, then the pushes'; children of this object.

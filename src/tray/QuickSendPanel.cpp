@@ -7,7 +7,6 @@
 #include "PanelWindow.h"
 #include "Preferences.h"
 #include "QuickSendForm.h"
-#include "QuickSendPanelDelegate.h"
 #include "TrayIconView.h"
 
 #include <QApplication>
@@ -71,8 +70,8 @@ QIcon cogIcon(const QColor &color)
 
 } // namespace
 
-QuickSendPanel::QuickSendPanel(QuickSendPanelDelegate *d, PushComposer::Services s, QObject *parent)
-    : QObject(parent), delegate(d), services(std::move(s))
+QuickSendPanel::QuickSendPanel(PushComposer::Services s, TrayIconView *i, QObject *parent)
+    : QObject(parent), icon(i), services(std::move(s))
 {
     hideTimer.setSingleShot(true);
     hideTimer.setInterval(HideAfterMs);
@@ -81,7 +80,7 @@ QuickSendPanel::QuickSendPanel(QuickSendPanelDelegate *d, PushComposer::Services
             panel->hide();
     });
     loadWindow();
-    setSigned(!(delegate && delegate->signedOut()));
+    setSigned(true);
     if (services.hub) {
         connect(services.hub, &EventHub::NotificationUserSignin, this, &QuickSendPanel::userSignin);
         connect(services.hub, &EventHub::NotificationUserSignout, this,
@@ -122,11 +121,11 @@ void QuickSendPanel::loadWindow()
 
     cog = std::make_unique<QMenu>();
     cog->setObjectName(QStringLiteral("cogMenu"));
-    cog->addAction(QStringLiteral("Open Lumrik"), this, &QuickSendPanel::openMainWindow);
-    cog->addAction(QStringLiteral("About Lumrik"), this, &QuickSendPanel::openAboutWindow);
-    cog->addAction(QStringLiteral("Settings"), this, &QuickSendPanel::openSettingsWindow);
+    cog->addAction(QStringLiteral("Open Lumrik"), this, &QuickSendPanel::mainWindowRequested);
+    cog->addAction(QStringLiteral("About Lumrik"), this, &QuickSendPanel::aboutWindowRequested);
+    cog->addAction(QStringLiteral("Settings"), this, &QuickSendPanel::settingsWindowRequested);
     cog->addSeparator();
-    cog->addAction(QStringLiteral("Quit"), this, &QuickSendPanel::quitApp);
+    cog->addAction(QStringLiteral("Quit"), this, &QuickSendPanel::quitRequested);
 
     cogTool = new QToolButton;
     cogTool->setObjectName(QStringLiteral("cogButton"));
@@ -156,7 +155,7 @@ void QuickSendPanel::loadWindow()
     auto *signIn = new QPushButton(QStringLiteral("Sign In…"));
     signIn->setObjectName(QStringLiteral("signInButton"));
     signIn->setAccessibleName(QStringLiteral("Sign In"));
-    connect(signIn, &QPushButton::clicked, this, &QuickSendPanel::openMainWindow);
+    connect(signIn, &QPushButton::clicked, this, &QuickSendPanel::mainWindowRequested);
     auto *unsignedLayout = new QVBoxLayout(unsigned_);
     unsignedLayout->addStretch(1);
     unsignedLayout->addWidget(message);
@@ -193,9 +192,9 @@ void QuickSendPanel::setPushAPI(OrvendelAPI *api)
     quickSend->composer()->setPushAPI(api);
 }
 
-void QuickSendPanel::setDropDelegate(DragZoneDelegate *dropDelegate)
+void QuickSendPanel::setDropHandlers(QObject *context, DragZoneView::Handlers handlers)
 {
-    drops->setDelegate(dropDelegate);
+    drops->setHandlers(context, std::move(handlers));
 }
 
 void QuickSendPanel::setHasActivePanel(bool flag)
@@ -212,16 +211,12 @@ void QuickSendPanel::setHasActivePanel(bool flag)
 
 void QuickSendPanel::togglePanel()
 {
-    if (delegate)
-        delegate->togglePanel();
-    else
-        setHasActivePanel(!active);
+    setHasActivePanel(!active);
 }
 
 StatusRect QuickSendPanel::statusRectForWindow() const
 {
-    TrayIconView *view =
-        delegate ? delegate->iconViewForPanel(const_cast<QuickSendPanel *>(this)) : nullptr;
+    const TrayIconView *view = icon;
     const QRect icon = view ? view->globalRect() : QRect();
     const std::optional<QPoint> cursor = view ? view->activationPoint() : std::nullopt;
     const QPoint anchor =
@@ -238,7 +233,7 @@ void QuickSendPanel::openPanel()
     hideTimer.stop();
     if (animation)
         animation->stop();
-    TrayIconView *view = delegate ? delegate->iconViewForPanel(this) : nullptr;
+    const TrayIconView *view = icon;
     const bool inTray = view && view->isShown();
     if (!inTray || Preferences().boolValue(Preferences::PanelAsWindow)) {
         // No tray to hang from, or a window system that places windows itself (the user's
@@ -358,28 +353,4 @@ void QuickSendPanel::userSignout()
 void QuickSendPanel::showCogMenu()
 {
     cog->popup(cogTool->mapToGlobal(QPoint(0, cogTool->height())));
-}
-
-void QuickSendPanel::openMainWindow()
-{
-    if (delegate)
-        delegate->openMainWindow();
-}
-
-void QuickSendPanel::openAboutWindow()
-{
-    if (delegate)
-        delegate->openAboutWindow();
-}
-
-void QuickSendPanel::openSettingsWindow()
-{
-    if (delegate)
-        delegate->openSettingsWindow();
-}
-
-void QuickSendPanel::quitApp()
-{
-    if (delegate)
-        delegate->quitApp();
 }

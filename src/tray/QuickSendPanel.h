@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DragZoneView.h"
 #include "PanelGeometry.h"
 #include "PushComposer.h"
 
@@ -10,10 +11,9 @@
 #include <memory>
 
 class BackgroundView;
-class DragZoneDelegate;
 class DragZoneView;
 class PanelWindow;
-class QuickSendPanelDelegate;
+class TrayIconView;
 class QAbstractAnimation;
 class QLabel;
 class QMenu;
@@ -21,25 +21,26 @@ class QToolButton;
 class QuickSendForm;
 
 // The tray panel's window: opening it under the icon and closing it with their animations,
-// the signed-in form or the signed-out view, and the cog menu.
+// the signed-in form or the signed-out view, and the cog menu, whose choices it announces.
 class QuickSendPanel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool hasActivePanel READ hasActivePanel WRITE setHasActivePanel NOTIFY
                    hasActivePanelChanged)
 public:
-    QuickSendPanel(QuickSendPanelDelegate *delegate, PushComposer::Services services,
-                   QObject *parent = nullptr);
+    // The panel hangs from `icon`; without one (or while it is not shown) it opens as a window.
+    // It starts signed in.
+    explicit QuickSendPanel(PushComposer::Services services, TrayIconView *icon = nullptr,
+                            QObject *parent = nullptr);
     ~QuickSendPanel() override;
 
     bool hasActivePanel() const { return active; }
     void setHasActivePanel(bool flag);
-    // The application's toggle, so that the icon follows.
     void togglePanel();
 
     void setPushAPI(OrvendelAPI *api);
     // Drops anywhere on the panel go here (the application's routing of shared content).
-    void setDropDelegate(DragZoneDelegate *delegate);
+    void setDropHandlers(QObject *context, DragZoneView::Handlers handlers);
 
     PanelGeometry::StatusRect statusRectForWindow() const;
     void openPanel();
@@ -50,10 +51,6 @@ public:
     void userSignout();
 
     void showCogMenu();
-    void openMainWindow();
-    void openAboutWindow();
-    void openSettingsWindow();
-    void quitApp();
 
     // Whether the panel closed by losing the focus a moment ago: the click on the icon that
     // took the focus must not open it again.
@@ -72,6 +69,11 @@ public:
 
 signals:
     void hasActivePanelChanged(bool hasActivePanel);
+    // The cog menu's choices and the signed-out view's sign-in button (the main window).
+    void mainWindowRequested();
+    void aboutWindowRequested();
+    void settingsWindowRequested();
+    void quitRequested();
 
 private:
     void loadWindow();
@@ -80,7 +82,7 @@ private:
     void resized();
     void escapePressed();
 
-    QuickSendPanelDelegate *delegate;
+    QPointer<TrayIconView> icon;
     std::unique_ptr<PanelWindow> panel;
     std::unique_ptr<QMenu> cog;
     BackgroundView *background = nullptr;

@@ -4,14 +4,17 @@
 #include "PushComposer.h"
 #include "QuickSendForm.h"
 #include "QuickSendPanel.h"
-#include "ShareHost.h"
+#include "SessionState.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QUrl>
 
-ShareRouter::ShareRouter(ShareHost &h, QObject *parent) : QObject(parent), host(h) {}
+ShareRouter::ShareRouter(const SessionState &s, std::function<QuickSendPanel *()> p,
+                         QObject *parent)
+    : QObject(parent), session(s), panel(std::move(p))
+{}
 
 ShareRouter::Item ShareRouter::classify(const QString &argument)
 {
@@ -49,7 +52,7 @@ ShareRouter::Result ShareRouter::shareArguments(const QStringList &arguments, bo
     }
     if (items.isEmpty())
         return {};
-    if (host.signedOut())
+    if (session.signedOut())
         return {Outcome::SignedOut, QString()};
     const bool allText = std::all_of(items.cbegin(), items.cend(),
                                      [](const Item &item) { return item.kind == Kind::Text; });
@@ -69,14 +72,13 @@ ShareRouter::Result ShareRouter::shareArguments(const QStringList &arguments, bo
 
 QuickSendForm *ShareRouter::openForm()
 {
-    if (host.signedOut())
+    if (session.signedOut())
         return nullptr;
-    QuickSendPanel *panel = host.quickSendPanel();
-    if (!panel)
+    QuickSendPanel *target = panel ? panel() : nullptr;
+    if (!target)
         return nullptr;
-    if (!panel->hasActivePanel())
-        host.togglePanel();
-    return panel->form();
+    target->setHasActivePanel(true);
+    return target->form();
 }
 
 void ShareRouter::select(QuickSendForm *form, int tab, const char *kind)
@@ -85,6 +87,24 @@ void ShareRouter::select(QuickSendForm *form, int tab, const char *kind)
     // The content itself stays out of the log.
     qCInfo(lcPanel).nospace().noquote()
         << "routed " << kind << " to the " << PushComposer::titleOf(tab).toLower() << " tab";
+}
+
+DragZoneView::Handlers ShareRouter::dropHandlers()
+{
+    DragZoneView::Handlers handlers;
+    handlers.file = [this](const QUrl &url) {
+        return didDropFile(url);
+    };
+    handlers.image = [this](const QImage &image, const QString &name) {
+        return didDropImage(image, name);
+    };
+    handlers.link = [this](const QString &url, const QString &title) {
+        return didDropURL(url, title);
+    };
+    handlers.text = [this](const QString &text) {
+        return didDropText(text);
+    };
+    return handlers;
 }
 
 bool ShareRouter::didDropFile(const QUrl &url)
@@ -100,7 +120,7 @@ bool ShareRouter::didDropFile(const QUrl &url)
 
 bool ShareRouter::didDropImage(const QImage &image, const QString &name)
 {
-    if (host.signedOut())
+    if (session.signedOut())
         return false;
     // Encoded before the panel opens, as it would be taken from the drag.
     QByteArray png;

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "DragZoneDelegate.h"
+#include "DragZoneView.h"
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QuickSendForm;
-class ShareHost;
+class QuickSendPanel;
+class SessionState;
 
 // Puts shared content into the panel's form: files, links, text and images dropped on the
 // panel or the main window, and what `lumrik send` hands over. The panel opens first when it
 // is closed; signed out nothing opens and the content is refused.
-class ShareRouter : public QObject, public DragZoneDelegate
+class ShareRouter : public QObject
 {
     Q_OBJECT
 public:
@@ -26,7 +28,9 @@ public:
         QString path; // NoSuchFile
     };
 
-    explicit ShareRouter(ShareHost &host, QObject *parent = nullptr);
+    // The panel is made on first use; `panel` hands it over.
+    ShareRouter(const SessionState &session, std::function<QuickSendPanel *()> panel,
+                QObject *parent = nullptr);
 
     // An existing regular file named by an absolute path or a file address, an http, https or
     // mailto address, a path that is missing, or text. A relative name is never looked up
@@ -39,15 +43,18 @@ public:
     // item is sent (the form holds one file or link). textOnly: standard input.
     Result shareArguments(const QStringList &arguments, bool textOnly = false);
 
-    bool didDropFile(const QUrl &url) override;
-    bool didDropImage(const QImage &image, const QString &name) override;
-    bool didDropURL(const QString &url, const QString &title) override;
-    bool didDropText(const QString &text) override;
+    bool didDropFile(const QUrl &url);
+    bool didDropImage(const QImage &image, const QString &name);
+    bool didDropURL(const QString &url, const QString &title);
+    bool didDropText(const QString &text);
+    // The handlers of a drop zone that routes here.
+    DragZoneView::Handlers dropHandlers();
 
 private:
     // The form of the open panel, or null when signed out.
     QuickSendForm *openForm();
     void select(QuickSendForm *form, int tab, const char *kind);
 
-    ShareHost &host;
+    const SessionState &session;
+    std::function<QuickSendPanel *()> panel;
 };

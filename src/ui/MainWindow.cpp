@@ -336,9 +336,9 @@ void MainWindow::setShareOpener(ShareOpener opener)
     shareOpener = std::move(opener);
 }
 
-void MainWindow::setDropDelegate(DragZoneDelegate *delegate)
+void MainWindow::setDropHandlers(QObject *context, DragZoneView::Handlers handlers)
 {
-    drops->setDelegate(delegate);
+    drops->setHandlers(context, std::move(handlers));
     setAcceptDrops(drops->acceptDrops());
 }
 

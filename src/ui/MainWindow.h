@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceModel.h"
+#include "DragZoneView.h"
 #include "PushModel.h"
 #include "ShareRequest.h"
 
@@ -12,8 +13,6 @@
 class AccountHeader;
 class AlertPresenter;
 class ContactsView;
-class DragZoneDelegate;
-class DragZoneView;
 class DetailsPane;
 class EventHub;
 class LocalStore;
@@ -66,9 +65,9 @@ public:
     void setSendPushOpener(WindowOpener opener);
     void setSendSmsOpener(WindowOpener opener);
     void setShareOpener(ShareOpener opener);
-    // Files, links, text and images dropped on the window go to this delegate, as drops on
-    // the tray panel do (not owned; it must also be a QObject).
-    void setDropDelegate(DragZoneDelegate *delegate);
+    // Files, links, text and images dropped on the window go to these handlers, as drops on
+    // the tray panel do.
+    void setDropHandlers(QObject *context, DragZoneView::Handlers handlers);
 
     void setConnected(bool connected);
 

@@ -4,8 +4,7 @@
 // for the suites of the panel and of the windows that route drops into it.
 
 #include "QuickSendPanel.h"
-#include "QuickSendPanelDelegate.h"
-#include "ShareHost.h"
+#include "SessionState.h"
 #include "ShareRouter.h"
 #include "TrayIconView.h"
 
@@ -30,37 +29,36 @@ public:
     QRect rect{500, 0, 24, 24};
 };
 
-// The application as the panel and the router see it: the icon follows the panel as the
-// application object keeps it.
-class FakeApp : public QObject, public QuickSendPanelDelegate, public ShareHost
+// The panel and the router wired as the application object wires them: the icon follows the
+// panel; the panel's requests and openings are recorded.
+class FakeApp : public QObject
 {
 public:
     FakeApp(PushComposer::Services services)
     {
-        panel = std::make_unique<QuickSendPanel>(this, services);
-        connect(panel.get(), &QuickSendPanel::hasActivePanelChanged, this,
-                [this](bool open) { icon.setHighlighted(open); });
-        router = std::make_unique<ShareRouter>(*this);
-        panel->setDropDelegate(router.get());
+        session.setSignedOut(false);
+        panel = std::make_unique<QuickSendPanel>(services, &icon);
+        connect(panel.get(), &QuickSendPanel::hasActivePanelChanged, this, [this](bool open) {
+            icon.setHighlighted(open);
+            opens += open ? 1 : 0;
+        });
+        const auto record = [this](void (QuickSendPanel::*request)(), const char *name) {
+            connect(panel.get(), request, this, [this, name] { calls << QLatin1String(name); });
+        };
+        record(&QuickSendPanel::mainWindowRequested, "main");
+        record(&QuickSendPanel::aboutWindowRequested, "about");
+        record(&QuickSendPanel::settingsWindowRequested, "settings");
+        record(&QuickSendPanel::quitRequested, "quit");
+        router = std::make_unique<ShareRouter>(session, [this] { return panel.get(); });
+        panel->setDropHandlers(router.get(), router->dropHandlers());
     }
 
-    TrayIconView *iconViewForPanel(QuickSendPanel *) override { return &icon; }
-    bool signedOut() const override { return isSignedOut; }
-    void togglePanel() override
-    {
-        ++toggles;
-        icon.setHighlighted(!icon.isHighlighted());
-        panel->setHasActivePanel(icon.isHighlighted());
-    }
-    QuickSendPanel *quickSendPanel() override { return panel.get(); }
-    void openMainWindow() override { calls << QStringLiteral("main"); }
-    void openAboutWindow() override { calls << QStringLiteral("about"); }
-    void openSettingsWindow() override { calls << QStringLiteral("settings"); }
-    void quitApp() override { calls << QStringLiteral("quit"); }
+    // The tray icon's click, as the application toggles the panel.
+    void togglePanel() { panel->togglePanel(); }
 
     FakeTrayIconView icon;
-    bool isSignedOut = false;
-    int toggles = 0;
+    SessionState session;
+    int opens = 0; // how often the panel opened
     QStringList calls;
     std::unique_ptr<QuickSendPanel> panel;
     std::unique_ptr<ShareRouter> router;

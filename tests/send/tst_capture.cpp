@@ -5,7 +5,6 @@
 #include "PrivateFolder.h"
 #include "QuickSendForm.h"
 #include "ScreenCapture.h"
-#include "ScreenCaptureDelegate.h"
 #include "TestScreenshotPortal.h"
 
 #include <QCheckBox>
@@ -23,11 +22,17 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-class RecordingCaptureDelegate : public QObject, public ScreenCaptureDelegate
+// Keeps how the captures of the objects it follows ended.
+class CaptureReports : public QObject
 {
 public:
-    void didEndScreenCapture(ScreenCapture *, int status) override { ends << status; }
-    void didThrowException(ScreenGrab *, const QString &reason) override { reasons << reason; }
+    void follow(ScreenCapture &capture)
+    {
+        connect(&capture, &ScreenCapture::captureEnded, this,
+                [this](int status) { ends << status; });
+        connect(&capture, &ScreenCapture::captureFailed, this,
+                [this](const QString &reason) { reasons << reason; });
+    }
     QList<int> ends;
     QStringList reasons;
     int total() const { return int(ends.size() + reasons.size()); }
@@ -58,6 +63,7 @@ private slots:
     void commonTools();
     void settingCommandIsNotAShell();
     void formHidesWhileCapturing();
+    void formThatStartedLastHearsTheEnd();
 
 private:
     ScreenGrab::Options commandOptions(const QString &source, int exitCode) const;
@@ -68,7 +74,7 @@ private:
     QString garbage;
     TestScreenshotPortal portalObject;
     std::shared_ptr<ScreenCaptureState> state;
-    RecordingCaptureDelegate delegate;
+    CaptureReports reports;
 };
 
 void CaptureTest::initTestCase()
@@ -99,8 +105,8 @@ void CaptureTest::init()
     portalObject.unregister();
     portalObject.requests.clear();
     state = std::make_shared<ScreenCaptureState>();
-    delegate.ends.clear();
-    delegate.reasons.clear();
+    reports.ends.clear();
+    reports.reasons.clear();
 }
 
 ScreenGrab::Options CaptureTest::commandOptions(const QString &source, int exitCode) const
@@ -135,13 +141,13 @@ void CaptureTest::portal()
     portalObject.uri = QUrl::fromLocalFile(picture).toString();
 
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     QCOMPARE(capture.terminationStatus(), -1);
     const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
     state->output = earlier;
     capture.captureWithArgs(CaptureMode(mode));
-    QTRY_COMPARE(delegate.total(), 1);
-    QCOMPARE(delegate.ends, QList<int>{status});
+    QTRY_COMPARE(reports.total(), 1);
+    QCOMPARE(reports.ends, QList<int>{status});
     QCOMPARE(portalObject.requests.size(), 1);
     QCOMPARE(portalObject.requests.first().value(s("interactive")).toBool(),
              CaptureMode(mode) != CaptureMode::Screen);
@@ -189,15 +195,15 @@ void CaptureTest::command()
     // A command from the settings runs instead of the portal.
     QVERIFY(portalObject.registerOnBus());
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     capture.setOptions(commandOptions(from, exitCode));
     const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
     state->output = earlier;
     const QStringList tempBefore = QDir::temp().entryList({s("*.png")}, QDir::Files);
     capture.captureScreen();
-    QTRY_COMPARE(delegate.total(), 1);
-    QVERIFY2(delegate.reasons.isEmpty(), qPrintable(delegate.reasons.join(s(", "))));
-    QCOMPARE(delegate.ends, QList<int>{status});
+    QTRY_COMPARE(reports.total(), 1);
+    QVERIFY2(reports.reasons.isEmpty(), qPrintable(reports.reasons.join(s(", "))));
+    QCOMPARE(reports.ends, QList<int>{status});
     QVERIFY(portalObject.requests.isEmpty());
     QCOMPARE(capture.terminationStatus(), exitCode);
     if (status == 0) {
@@ -224,7 +230,7 @@ void CaptureTest::toolThatCannotStart()
     QFETCH(QString, command);
     QFETCH(QString, reasonPart);
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     ScreenGrab::Options options;
     options.captureCommand = command;
     options.findExecutable = [](const QString &) {
@@ -232,10 +238,10 @@ void CaptureTest::toolThatCannotStart()
     };
     capture.setOptions(options);
     capture.captureWindow();
-    QTRY_COMPARE(delegate.total(), 1);
-    QCOMPARE(delegate.reasons.size(), 1);
-    QVERIFY(!delegate.reasons.first().isEmpty());
-    QVERIFY(delegate.reasons.first().contains(reasonPart));
+    QTRY_COMPARE(reports.total(), 1);
+    QCOMPARE(reports.reasons.size(), 1);
+    QVERIFY(!reports.reasons.first().isEmpty());
+    QVERIFY(reports.reasons.first().contains(reasonPart));
     QCOMPARE(capture.terminationStatus(), -1);
     QVERIFY(capture.output().isEmpty());
 }
@@ -243,7 +249,7 @@ void CaptureTest::toolThatCannotStart()
 void CaptureTest::hangingToolDoesNotBlock()
 {
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     ScreenGrab::Options options;
     options.usePortal = false;
     options.captureCommand = s("sleep 300");
@@ -255,8 +261,8 @@ void CaptureTest::hangingToolDoesNotBlock()
     // A second capture replaces the task; its end is reported while the first still hangs.
     capture.setOptions(commandOptions(picture, 0));
     capture.captureScreen();
-    QTRY_COMPARE(delegate.total(), 1);
-    QCOMPARE(delegate.ends, QList<int>{0});
+    QTRY_COMPARE(reports.total(), 1);
+    QCOMPARE(reports.ends, QList<int>{0});
     QCOMPARE(capture.terminationStatus(), 0);
     QFile::remove(capture.output().toLocalFile());
 }
@@ -264,10 +270,10 @@ void CaptureTest::hangingToolDoesNotBlock()
 void CaptureTest::deleteOutputKeepsName()
 {
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     capture.setOptions(commandOptions(picture, 0));
     capture.captureSelection();
-    QTRY_COMPARE(delegate.total(), 1);
+    QTRY_COMPARE(reports.total(), 1);
     const QUrl output = capture.output();
     QVERIFY(QFile::exists(output.toLocalFile()));
     capture.deleteOutput();
@@ -275,19 +281,25 @@ void CaptureTest::deleteOutputKeepsName()
     QCOMPARE(capture.output(), output);
     capture.deleteOutput(); // already gone: nothing happens
 
-    // Another capture object of the same state sees the same output and delegate.
+    // Another capture object of the same state sees the same output; the captures report
+    // through the object that started the latest one.
     ScreenCapture other(state);
     QCOMPARE(other.output(), output);
-    QCOMPARE(other.delegate(), &delegate);
+    QCOMPARE(other.reporter(), &capture);
+    reports.follow(other);
+    other.captureSelection();
+    QCOMPARE(other.reporter(), &other);
+    QTRY_COMPARE(reports.total(), 2);
+    capture.deleteOutput();
 }
 
 void CaptureTest::leftoversRemovedAtLaunch()
 {
     ScreenCapture capture(state);
-    capture.setDelegate(&delegate);
+    reports.follow(capture);
     capture.setOptions(commandOptions(picture, 0));
     capture.captureScreen();
-    QTRY_COMPARE(delegate.total(), 1);
+    QTRY_COMPARE(reports.total(), 1);
     const QString output = capture.output().toLocalFile();
     QVERIFY(QFile::exists(output));
     // Neither sent nor discarded before the quit: the next launch clears it.
@@ -394,6 +406,31 @@ void CaptureTest::formHidesWhileCapturing()
     panel.toggle();
     QTRY_VERIFY(form.composer()->hasCapture());
     QCOMPARE(panel.open, true);
+}
+
+void CaptureTest::formThatStartedLastHearsTheEnd()
+{
+    // The panel's form and the send window share the application's capture state.
+    PushComposer::Services services;
+    services.captureState = state;
+    const QString command = commandOptions(picture, 0).captureCommand;
+    services.captureCommand = [command] {
+        return command;
+    };
+    QuickSendForm first(services);
+    QuickSendForm second(services);
+    QSignalSpy ended(first.composer()->capture(), &ScreenCapture::captureEnded);
+
+    first.pages()->captureScreenButton->click();
+    QTRY_VERIFY(first.composer()->hasCapture());
+    QCOMPARE(ended.size(), 1);
+    first.composer()->discardCapture();
+
+    second.pages()->captureScreenButton->click();
+    QTRY_VERIFY(second.composer()->hasCapture());
+    QVERIFY(!first.composer()->hasCapture());
+    QCOMPARE(ended.size(), 1);
+    second.composer()->discardCapture();
 }
 
 QTEST_MAIN(CaptureTest)

@@ -1,4 +1,3 @@
-#include "DragZoneDelegate.h"
 #include "DragZoneView.h"
 
 #include <QDir>
@@ -17,22 +16,31 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-// Records every call; takes only the kinds it is told to.
-class RecordingDelegate : public QObject, public DragZoneDelegate
+// Records every drop handed to its handlers; takes only the kinds it is told to.
+class DropReceiver : public QObject
 {
 public:
-    bool didDropFile(const QUrl &url) override { return take(s("file"), url.toLocalFile()); }
-    bool didDropImage(const QImage &image, const QString &name) override
+    DragZoneView::Handlers handlers()
     {
-        lastImage = image;
-        return take(s("image"), name);
+        DragZoneView::Handlers h;
+        h.file = [this](const QUrl &url) {
+            return take(s("file"), url.toLocalFile());
+        };
+        h.image = [this](const QImage &image, const QString &name) {
+            lastImage = image;
+            return take(s("image"), name);
+        };
+        h.link = [this](const QString &url, const QString &title) {
+            return take(s("url"), url + QLatin1Char('|') + title);
+        };
+        h.text = [this](const QString &text) {
+            return take(s("text"), text);
+        };
+        h.doubleClick = [this] {
+            take(s("double"), QString());
+        };
+        return h;
     }
-    bool didDropURL(const QString &url, const QString &title) override
-    {
-        return take(s("url"), url + QLatin1Char('|') + title);
-    }
-    bool didDropText(const QString &text) override { return take(s("text"), text); }
-    bool onDoubleClick() override { return take(s("double"), QString()); }
 
     bool take(const QString &kind, const QString &value)
     {
@@ -66,8 +74,8 @@ private slots:
     void initTestCase();
     void drops_data();
     void drops();
-    void delegateThatDoesNotTakeAKindRefuses();
-    void noDelegateTakesNoDrags();
+    void handlerThatDoesNotTakeAKindRefuses();
+    void noHandlersTakeNoDrags();
     void dragTypesFollowTheFlags();
     void doubleClick();
     void imageName();
@@ -169,10 +177,10 @@ void DragZoneTest::drops()
     QFETCH(bool, hoverCopies);
     QFETCH(QString, call);
 
-    RecordingDelegate delegate;
+    DropReceiver delegate;
     DragZoneView zone;
     zone.resize(100, 100);
-    zone.setDelegate(&delegate);
+    zone.setHandlers(&delegate, delegate.handlers());
     zone.setAllowsFiles(files);
     zone.setAllowsLinks(links);
     zone.setAllowsText(text);
@@ -204,12 +212,12 @@ void DragZoneTest::drops()
     }
 }
 
-void DragZoneTest::delegateThatDoesNotTakeAKindRefuses()
+void DragZoneTest::handlerThatDoesNotTakeAKindRefuses()
 {
-    RecordingDelegate delegate;
+    DropReceiver delegate;
     delegate.answers = {s("double")}; // the panel answers only the double click
     DragZoneView zone;
-    zone.setDelegate(&delegate);
+    zone.setHandlers(&delegate, delegate.handlers());
     zone.setAllowsLinks(false);
     zone.setAllowsText(false);
     QMimeData mime;
@@ -219,18 +227,24 @@ void DragZoneTest::delegateThatDoesNotTakeAKindRefuses()
     mime.setImageData(image);
     QVERIFY(!zone.performDrop(&mime));
     QVERIFY(delegate.calls.isEmpty());
+    // A kind without a handler is refused as well.
+    delegate.answers = {s("file"), s("image")};
+    zone.setHandlers(&delegate, {});
+    QVERIFY(zone.acceptDrops());
+    QVERIFY(!zone.performDrop(&mime));
+    QVERIFY(delegate.calls.isEmpty());
 }
 
-void DragZoneTest::noDelegateTakesNoDrags()
+void DragZoneTest::noHandlersTakeNoDrags()
 {
     DragZoneView zone;
     QVERIFY(!zone.acceptDrops());
     {
-        RecordingDelegate delegate;
-        zone.setDelegate(&delegate);
+        DropReceiver delegate;
+        zone.setHandlers(&delegate, delegate.handlers());
         QVERIFY(zone.acceptDrops());
     }
-    // The delegate has gone: drops are refused, not delivered to a dead object.
+    // The handlers' context has gone: drops are refused, not delivered to a dead object.
     QMimeData mime;
     mime.setText(s("x"));
     QVERIFY(!zone.performDrop(&mime));
@@ -251,10 +265,10 @@ void DragZoneTest::dragTypesFollowTheFlags()
 
 void DragZoneTest::doubleClick()
 {
-    RecordingDelegate delegate;
+    DropReceiver delegate;
     DragZoneView zone;
     zone.resize(50, 50);
-    zone.setDelegate(&delegate);
+    zone.setHandlers(&delegate, delegate.handlers());
     zone.show();
     QTest::mouseClick(&zone, Qt::LeftButton);
     QVERIFY(delegate.calls.isEmpty());

@@ -38,10 +38,10 @@ bool NotifyFixture::start()
     prefs.setValue(Preferences::AutoDownload, false);
     prefs.sync();
 
-    host.api = api.get();
+    host.session.setApi(api.get());
     host.folder = dir->filePath(s("downloads"));
     QDir().mkpath(host.folder);
-    downloads = std::make_unique<DownloadWindows>(&host);
+    downloads = std::make_unique<DownloadWindows>(host.services());
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "DownloadWindows.h"
 #include "EventHub.h"
 #include "FakeDesktopNotifications.h"
-#include "FakeNotificationHost.h"
 #include "LocalStore.h"
+#include "NotifyParts.h"
 #include "TestSandbox.h"
 
 #include <QJsonArray>
@@ -18,7 +18,7 @@ class OrvendelSim;
 struct SimHttpRequest;
 
 // A local service, a store file and preferences in a temporary folder, an API client signed in
-// to the service, a fake center and host. "thisDevice" and "userIden" are set,
+// to the service, a fake center and the application's parts. "thisDevice" and "userIden" are set,
 // automatic download is off.
 class NotifyFixture
 {
@@ -44,7 +44,7 @@ public:
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<OrvendelAPI> api;
     FakeDesktopNotifications center;
-    FakeNotificationHost host;
+    NotifyParts host;
     std::unique_ptr<DownloadWindows> downloads;
     EventHub hub;
     std::unique_ptr<LocalStore> store;

@@ -1,5 +1,6 @@
 #include "FileTransferController.h"
 #include "MirrorNotifier.h"
+#include "NotificationActivation.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
 #include "OrvendelAPI.h"
@@ -63,14 +64,20 @@ private:
 
     std::unique_ptr<NotifyFixture> f;
     std::unique_ptr<NotificationDuties> duties;
+    QStringList viewed; // each push the main window was asked to show, opened
 };
 
 void TestActivation::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
+    duties = std::make_unique<NotificationDuties>(f->host.services(), &f->center, nullptr,
+                                                  f->downloads.get());
+    viewed.clear();
+    connect(duties->notificationActivation(), &NotificationActivation::viewPushRequested, this,
+            [this](const std::optional<PushModel> &push) {
+                viewed << (push ? push->iden : QString());
+            });
     Preferences prefs;
     prefs.setValue(Preferences::ShowMirrored, true);
     prefs.setValue(Preferences::LastModified, 1000.0);
@@ -88,7 +95,7 @@ DesktopNotification TestActivation::raise(const QString &kind)
 {
     const auto push = [this](const QJsonObject &object) {
         f->storePush(object);
-        PushNotifier(&f->host, &f->center, nullptr).processNewPushes();
+        PushNotifier(f->host.services(), &f->center, nullptr).processNewPushes();
     };
     QJsonObject mirror{{s("type"), s("mirror")},
                        {s("application_name"), s("Messages")},
@@ -232,10 +239,9 @@ void TestActivation::activation()
     QCOMPARE(f->dismissedPushes(), pushDismissed ? QStringList{iden} : QStringList());
 
     opened.replace(s("MAP"), f->sim->mapSearchUrl() + s("?q="));
-    QCOMPARE(f->host.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
-    QVERIFY(f->host.alerts.isEmpty());
-    QCOMPARE(f->host.mainWindowOpened, mainWindow ? 1 : 0);
-    QCOMPARE(f->host.viewed, mainWindow ? QStringList{iden} : QStringList());
+    QCOMPARE(f->host.opener.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
+    QVERIFY(f->host.alerts.alerts.isEmpty());
+    QCOMPARE(viewed, mainWindow ? QStringList{iden} : QStringList());
     QCOMPARE(started.size(), download ? 1 : 0);
     if (download) {
         auto *window = started.first().at(0).value<FileTransferController *>();
@@ -285,11 +291,11 @@ void TestActivation::invalidLinkShowsAlert()
     DesktopNotification n = raise(s("bad link"));
     n.activationType = DesktopNotification::ActionButtonClicked;
     duties->didActivateNotification(n);
-    QVERIFY(f->host.opened.isEmpty());
-    QCOMPARE(f->host.alerts.size(), 1);
-    QCOMPARE(f->host.alerts.first().style, Alert::Style::Critical);
-    QCOMPARE(f->host.alerts.first().messageText, s("Could not open link"));
-    QCOMPARE(f->host.alerts.first().informativeText, s("The received URL was invalid."));
+    QVERIFY(f->host.opener.opened.isEmpty());
+    QCOMPARE(f->host.alerts.alerts.size(), 1);
+    QCOMPARE(f->host.alerts.alerts.first().style, Alert::Style::Critical);
+    QCOMPARE(f->host.alerts.alerts.first().messageText, s("Could not open link"));
+    QCOMPARE(f->host.alerts.alerts.first().informativeText, s("The received URL was invalid."));
     QTRY_COMPARE(f->dismissedPushes().size(), 1);
 }
 
@@ -297,7 +303,7 @@ void TestActivation::signedOutDoesNothing()
 {
     DesktopNotification note = raise(s("note"));
     DesktopNotification mirror = raise(s("mirror"));
-    f->host.isSignedOut = true;
+    f->host.session.setSignedOut(true);
     note.activationType = DesktopNotification::ContentsClicked;
     mirror.activationType = DesktopNotification::Replied;
     duties->didActivateNotification(note);

@@ -69,7 +69,8 @@ void TestClipboard::init()
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();
     clipboard = std::make_unique<SystemClipboard>();
-    duties = std::make_unique<NotificationDuties>(&f->host, nullptr, clipboard.get(), nullptr);
+    duties =
+        std::make_unique<NotificationDuties>(f->host.services(), nullptr, clipboard.get(), nullptr);
     // The window's length does not change what leaves in it; the tests do not wait 3 s for it.
     duties->clipboardSync()->setCheckDelay(200);
 }
@@ -225,10 +226,10 @@ void TestClipboard::passwordMarkedSecretIsNotSent()
 
 void TestClipboard::nothingSentWhileSignedOut()
 {
-    f->host.isSignedOut = true;
+    f->host.session.setSignedOut(true);
     board()->setText(s("while signed out"));
     duties->clipboardSync()->checkClipboard();
-    f->host.isSignedOut = false;
+    f->host.session.setSignedOut(false);
     duties->clipboardSync()->checkClipboard();
     QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());

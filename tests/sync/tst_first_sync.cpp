@@ -1,4 +1,3 @@
-#include "EventHandlerHost.h"
 #include "FileTransferController.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
@@ -8,7 +7,6 @@
 #include "SimAccountGenerator.h"
 #include "SimStorage.h"
 #include "SimStreamServer.h"
-#include "StreamHost.h"
 #include "SyncCoordinator.h"
 
 #include <QApplication>
@@ -45,7 +43,6 @@ private:
     double cursor() const { return Preferences().doubleValue(Preferences::LastModified); }
 
     std::unique_ptr<NotifyFixture> f;
-    StreamHost streamHost;
     std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<NotificationDuties> duties;
     std::unique_ptr<PushRunner> runner;
@@ -104,12 +101,10 @@ void TestFirstSync::init()
     prefs.setValue(Preferences::AutoDownload, true);
     prefs.sync();
 
-    streamHost.api = f->api.get();
-    streamHost.localStore = f->store.get();
-    streamHost.eventHub = &f->hub;
-    controller = std::make_unique<SyncCoordinator>(&streamHost, &f->center);
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
+    controller =
+        std::make_unique<SyncCoordinator>(&f->host.session, f->store.get(), &f->hub, &f->center);
+    duties = std::make_unique<NotificationDuties>(f->host.services(), &f->center, nullptr,
+                                                  f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);

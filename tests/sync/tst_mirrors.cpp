@@ -1,7 +1,7 @@
 #include "FakeDesktopNotifications.h"
-#include "FakeNotificationHost.h"
 #include "MirrorNotifier.h"
 #include "NotificationDuties.h"
+#include "NotifyParts.h"
 #include "Preferences.h"
 #include "TestSandbox.h"
 
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<FakeDesktopNotifications> owned;
     FakeDesktopNotifications &center() { return *owned; }
-    FakeNotificationHost host;
+    NotifyParts host;
     std::unique_ptr<MirrorNotifier> notifier;
     std::unique_ptr<NotificationDuties> duties;
 };
@@ -101,7 +101,7 @@ void TestMirrors::init()
     prefs.sync();
     owned = std::make_unique<FakeDesktopNotifications>();
     notifier = std::make_unique<MirrorNotifier>(owned.get());
-    duties = std::make_unique<NotificationDuties>(&host, owned.get(), nullptr, nullptr);
+    duties = std::make_unique<NotificationDuties>(host.services(), owned.get(), nullptr, nullptr);
 }
 
 void TestMirrors::cleanup()

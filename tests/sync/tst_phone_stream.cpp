@@ -1,4 +1,3 @@
-#include "EventHandlerHost.h"
 #include "FreedesktopNotifications.h"
 #include "NotificationDuties.h"
 #include "NotifyFixture.h"
@@ -9,7 +8,6 @@
 #include "ServiceConfig.h"
 #include "SimPhone.h"
 #include "SimStreamServer.h"
-#include "StreamHost.h"
 #include "SyncCoordinator.h"
 #include "TestNotificationServer.h"
 
@@ -44,7 +42,6 @@ private:
     std::unique_ptr<NotifyFixture> f;
     std::unique_ptr<TestNotificationServer> server;
     std::unique_ptr<FreedesktopNotifications> center;
-    StreamHost streamHost;
     std::unique_ptr<SyncCoordinator> controller;
     std::unique_ptr<NotificationDuties> duties;
     std::unique_ptr<PushRunner> runner;
@@ -71,12 +68,10 @@ void TestPhoneStream::init()
     QSignalSpy probed(center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
 
-    streamHost.api = f->api.get();
-    streamHost.localStore = f->store.get();
-    streamHost.eventHub = &f->hub;
-    controller = std::make_unique<SyncCoordinator>(&streamHost, center.get());
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, center.get(), nullptr, f->downloads.get());
+    controller =
+        std::make_unique<SyncCoordinator>(&f->host.session, f->store.get(), &f->hub, center.get());
+    duties = std::make_unique<NotificationDuties>(f->host.services(), center.get(), nullptr,
+                                                  f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);

@@ -60,7 +60,7 @@ void TestPushNotifier::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    notifier = std::make_unique<PushNotifier>(&f->host, &f->center, f->downloads.get());
+    notifier = std::make_unique<PushNotifier>(f->host.services(), &f->center, f->downloads.get());
     Preferences prefs;
     prefs.setValue(Preferences::ShowPushes, true);
     prefs.setValue(Preferences::LastModified, 1000.0);
@@ -380,7 +380,7 @@ void TestPushNotifier::showPushesOffKeepsCursor()
 
 void TestPushNotifier::signedOutRaisesNothing()
 {
-    f->host.isSignedOut = true;
+    f->host.session.setSignedOut(true);
     const double before = Preferences().doubleValue(Preferences::LastModified);
     f->storePush(QJsonObject{{S::s("type"), S::s("note")}});
     process();

@@ -1,5 +1,4 @@
 #include "AccountPicture.h"
-#include "EventHandlerHost.h"
 #include "EventHub.h"
 #include "ImageDownloader.h"
 #include "LocalStore.h"
@@ -9,6 +8,7 @@
 #include "PushRunner.h"
 #include "PushesIterator.h"
 #include "RecordKind.h"
+#include "SessionState.h"
 #include "SimStreamServer.h"
 #include "StartedJob.h"
 #include "StoreListingSink.h"
@@ -29,21 +29,6 @@ QString s(const char *text)
 {
     return QString::fromUtf8(text);
 }
-
-class FakeHost : public EventHandlerHost
-{
-public:
-    OrvendelAPI *pushAPI() const override { return api; }
-    bool signedOut() const override { return false; }
-    LocalStore *store() const override { return localStore; }
-    EventHub *hub() const override { return eventHub; }
-    void setConnected(bool value) override { connected.append(value); }
-
-    OrvendelAPI *api = nullptr;
-    LocalStore *localStore = nullptr;
-    EventHub *eventHub = nullptr;
-    QList<bool> connected;
-};
 
 // The newest "modified" among the active and deleted objects of a service collection.
 double newestOnService(const SimAccount *account, SimAccount::Kind kind)
@@ -127,11 +112,14 @@ private:
     // First pages only: one per listing.
     QList<SimHttpRequest> listingsOf(const QString &path) const;
     void runFullSync();
+    // A coordinator over the test's session, store and hub whose connection states are kept.
+    void makeController();
 
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
     std::unique_ptr<OrvendelAPI> api;
-    FakeHost host;
+    SessionState session;
+    QList<bool> connected; // the coordinator's connectedChanged, in order
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<SyncCoordinator> controller;
@@ -147,11 +135,17 @@ void TestSync::init()
     QVERIFY(sim->start());
     api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
     api->setListingSink(std::make_shared<StoreListingSink>(*store));
-    host = FakeHost();
-    host.api = api.get();
-    host.localStore = store.get();
-    host.eventHub = &hub;
-    controller = std::make_unique<SyncCoordinator>(&host, nullptr);
+    session.setApi(api.get());
+    session.setSignedOut(false);
+    connected.clear();
+    makeController();
+}
+
+void TestSync::makeController()
+{
+    controller = std::make_unique<SyncCoordinator>(&session, store.get(), &hub, nullptr);
+    connect(controller.get(), &SyncCoordinator::connectedChanged, this,
+            [this](bool open) { connected << open; });
 }
 
 void TestSync::cleanup()
@@ -221,7 +215,7 @@ void TestSync::connectFetchesEverythingFromStoredCursors()
     }
 
     controller->handleConnectedMessage();
-    QCOMPARE(host.connected, QList<bool>{true});
+    QCOMPARE(connected, QList<bool>{true});
     QTRY_COMPARE(requestsTo(s("/v2/users/me")).size(), 1);
     for (int i = 0; i < paths.size(); ++i) {
         QTRY_VERIFY2(!requestsTo(paths.at(i)).isEmpty(), qPrintable(paths.at(i)));
@@ -235,7 +229,7 @@ void TestSync::disconnectShowsNotConnected()
 {
     controller->handleConnectedMessage();
     controller->handleDisconnectedMessage();
-    QCOMPARE(host.connected, (QList<bool>{true, false}));
+    QCOMPARE(connected, (QList<bool>{true, false}));
 }
 
 void TestSync::ticklesFetchTheirCollection_data()
@@ -286,7 +280,7 @@ void TestSync::ticklesFetchTheirCollection()
     QCOMPARE(requestsTo(path).first().queryValue(s("modified_after")), s("1234.500000"));
     // Only that collection (a listing may take several pages).
     QCOMPARE(requestsTo(path).size(), sim->requests().size());
-    QVERIFY(host.connected.isEmpty());
+    QVERIFY(connected.isEmpty());
 }
 
 void TestSync::ticklesDuringAListingAddOneMore_data()
@@ -408,7 +402,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
     QCOMPARE(store->pushesModifiedAfter(before).size(), 100);
     QVERIFY(Preferences().doubleValue(Preferences::LastModified) > before);
     if (restart)
-        controller = std::make_unique<SyncCoordinator>(&host, nullptr);
+        makeController();
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);
@@ -436,7 +430,7 @@ void TestSync::pushAnnouncedDuringAStallIsFetched()
     QVERIFY(!iden.isEmpty());
     sim->stream()->setStalled(false);
     QTRY_VERIFY(store->pushWithIden(iden).has_value());
-    QCOMPARE(host.connected, QList<bool>{true});
+    QCOMPARE(connected, QList<bool>{true});
 }
 
 // A listing whose pushes the store could not keep has not completed: it is tried again, so

@@ -13,7 +13,6 @@
 #include "QuickSendForm.h"
 #include "QuickSendPanel.h"
 #include "RecordingAlertPresenter.h"
-#include "ShareHost.h"
 #include "ShareRouter.h"
 #include "TabBarView.h"
 #include "TaskbarPresence.h"
@@ -622,14 +621,14 @@ void TestPanel::dropsFillTheForm()
         app->togglePanel();
         form()->setSelectedTab(PushComposer::Screen);
     }
-    const int togglesBefore = app->toggles;
+    const int opensBefore = app->opens;
     std::unique_ptr<QMimeData> data(drop(dir.path()));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* tab$")));
     QVERIFY(app->panel->dropZone()->performDrop(data.get()));
 
     QVERIFY(app->panel->hasActivePanel());
     QVERIFY(app->icon.isHighlighted());
-    QCOMPARE(app->toggles - togglesBefore, startOpen ? 0 : 1);
+    QCOMPARE(app->opens - opensBefore, startOpen ? 0 : 1);
     QCOMPARE(form()->composer()->selectedTab(), tab);
     const ComposerFields fields = form()->fields();
     const QString shown = tab == 0 ? fields.noteBody : tab == 1 ? fields.linkUrl : fields.fileName;
@@ -740,7 +739,7 @@ void TestPanel::sendArguments()
 
 void TestPanel::signedOutOpensNothing()
 {
-    app->isSignedOut = true;
+    app->session.setSignedOut(true);
     const ShareRouter::Result result = app->router->shareArguments({s("note-text")});
     QCOMPARE(result.outcome, ShareRouter::Outcome::SignedOut);
     QVERIFY(!app->router->didDropURL(s("https://example.org"), QString()));
@@ -748,7 +747,7 @@ void TestPanel::signedOutOpensNothing()
     QMimeData data;
     data.setText(s("hello"));
     QVERIFY(!app->panel->dropZone()->performDrop(&data));
-    QCOMPARE(app->toggles, 0);
+    QCOMPARE(app->opens, 0);
     QVERIFY(!app->panel->hasActivePanel());
     QVERIFY(!app->panel->window()->isVisible());
     QVERIFY(form()->fields().noteBody.isEmpty());

@@ -389,7 +389,7 @@ void TestMainWindow::dropsGoToThePanel()
     services.alerts = &f.alerts;
     services.uploads = &uploads;
     FakeApp app(services);
-    f.window->setDropDelegate(app.router.get());
+    f.window->setDropHandlers(app.router.get(), app.router->dropHandlers());
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
 
