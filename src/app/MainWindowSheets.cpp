@@ -49,11 +49,11 @@ MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &wind
             sheet->didDropFile(request.file);
             break;
         case ShareRequest::Page::Link:
-            sheet->setLink_title(request.title);
-            sheet->setLink_url(request.url);
+            sheet->setLinkTitle(request.title);
+            sheet->setLinkURL(request.url);
             break;
         case ShareRequest::Page::Note:
-            sheet->setNote_body(request.text);
+            sheet->setNoteBody(request.text);
             break;
         }
         sheet->open();

@@ -4,23 +4,32 @@
 
 #include <QIcon>
 
+class ComposerPages;
 class QWidget;
 
-// The front end of a push composer: its fields and the few things the panel's quick-send form
-// and the send window do differently.
+// The front end of a push composer: its pages, whose fields both forms read and fill alike,
+// and the few things the panel's quick-send form and the send window do differently.
 class ComposerView
 {
 public:
+    // The pages belong to the front end's widgets.
+    explicit ComposerView(ComposerPages *pages) : stack(pages) {}
     virtual ~ComposerView() = default;
 
-    virtual ComposerFields fields() const = 0;
-    virtual void setFileName(const QString &name) = 0;
+    ComposerPages *pages() const { return stack; }
+
+    ComposerFields fields() const;
+    void setFileName(const QString &name);
+    void setNoteTitle(const QString &text);
+    void setNoteBody(const QString &text);
+    void setLinkTitle(const QString &text);
+    void setLinkURL(const QString &text);
     // Empties every field and the list (the target and the kind stay).
-    virtual void clearFields() = 0;
+    void clearFields();
     // The chosen file's icon, or a null icon for "no file".
-    virtual void showFileIcon(const QIcon &icon) = 0;
-    virtual void showCapture(bool hasCapture) = 0;
-    virtual bool hideWhileCapturing() const = 0;
+    void showFileIcon(const QIcon &icon);
+    void showCapture(bool hasCapture);
+    bool hideWhileCapturing() const;
 
     // After a push has gone or an upload has started.
     virtual void closeAfterSending() = 0;
@@ -32,4 +41,7 @@ public:
 
     // Alerts are window-modal on this widget.
     virtual QWidget *alertParent() = 0;
+
+protected:
+    ComposerPages *const stack;
 };

@@ -7,18 +7,15 @@
 #include "TabBarView.h"
 
 #include <QAbstractItemView>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
-    : QWidget(parent), stack(new ComposerPages(ComposerPages::Style::Panel)), tabs(new TabBarView),
-      targets(new QComboBox), send(new QPushButton(QStringLiteral("Send")))
+    : QWidget(parent), ComposerView(new ComposerPages(ComposerPages::Style::Panel)),
+      tabs(new TabBarView), targets(new QComboBox), send(new QPushButton(QStringLiteral("Send")))
 {
     setObjectName(QStringLiteral("Panel"));
     logic = new PushComposer(PushComposer::FrontEnd::Panel, std::move(services), this, this);
@@ -108,56 +105,6 @@ void QuickSendForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         updateTabIcons();
-}
-
-void QuickSendForm::setNoteTitle(const QString &text)
-{
-    stack->noteTitle->setText(text);
-}
-
-void QuickSendForm::setNoteBody(const QString &text)
-{
-    stack->noteBody->setPlainText(text);
-}
-
-void QuickSendForm::setLinkTitle(const QString &text)
-{
-    stack->linkTitle->setText(text);
-}
-
-void QuickSendForm::setLinkURL(const QString &text)
-{
-    stack->linkURL->setText(text);
-}
-
-ComposerFields QuickSendForm::fields() const
-{
-    return stack->fields();
-}
-
-void QuickSendForm::setFileName(const QString &name)
-{
-    stack->fileTitle->setText(name);
-}
-
-void QuickSendForm::clearFields()
-{
-    stack->clearFields();
-}
-
-void QuickSendForm::showFileIcon(const QIcon &icon)
-{
-    stack->showFileIcon(icon);
-}
-
-void QuickSendForm::showCapture(bool hasCapture)
-{
-    stack->showCapture(hasCapture);
-}
-
-bool QuickSendForm::hideWhileCapturing() const
-{
-    return stack->hideWhileCapturing->isChecked();
 }
 
 void QuickSendForm::closeAfterSending()

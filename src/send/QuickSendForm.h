@@ -21,7 +21,6 @@ public:
     ~QuickSendForm() override;
 
     PushComposer *composer() const { return logic; }
-    ComposerPages *pages() const { return stack; }
     TabBarView *tabBar() const { return tabs; }
     QComboBox *targetChooser() const { return targets; }
     QPushButton *sendButton() const { return send; }
@@ -33,18 +32,8 @@ public:
     }
     void resetViews() { logic->resetViews(); }
     void setSelectedTab(int tab) { logic->setSelectedTab(tab); }
-    void setNoteTitle(const QString &text);
-    void setNoteBody(const QString &text);
-    void setLinkTitle(const QString &text);
-    void setLinkURL(const QString &text);
 
     // ComposerView
-    ComposerFields fields() const override;
-    void setFileName(const QString &name) override;
-    void clearFields() override;
-    void showFileIcon(const QIcon &icon) override;
-    void showCapture(bool hasCapture) override;
-    bool hideWhileCapturing() const override;
     void closeAfterSending() override;
     void getOutOfTheWay() override;
     void comeBack() override;
@@ -66,7 +55,6 @@ private:
     void tabBarSelection(int event, int tag, int index);
     void updateTabIcons();
 
-    ComposerPages *stack;
     TabBarView *tabs;
     QComboBox *targets;
     QPushButton *send;

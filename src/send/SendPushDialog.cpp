@@ -6,20 +6,17 @@
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 SendPushDialog::SendPushDialog(PushComposer::Services services, QWidget *parent)
-    : QDialog(parent), stack(new ComposerPages(ComposerPages::Style::SendWindow)),
+    : QDialog(parent), ComposerView(new ComposerPages(ComposerPages::Style::SendWindow)),
       kinds(new QButtonGroup(this)), targets(new QComboBox),
       send(new QPushButton(QStringLiteral("Send"))),
       cancelBtn(new QPushButton(QStringLiteral("Cancel")))
@@ -138,26 +135,6 @@ void SendPushDialog::changeEvent(QEvent *event)
         updateKindIcons();
 }
 
-void SendPushDialog::setFile_name(const QString &name)
-{
-    stack->fileTitle->setText(name);
-}
-
-void SendPushDialog::setLink_title(const QString &text)
-{
-    stack->linkTitle->setText(text);
-}
-
-void SendPushDialog::setLink_url(const QString &text)
-{
-    stack->linkURL->setText(text);
-}
-
-void SendPushDialog::setNote_body(const QString &text)
-{
-    stack->noteBody->setPlainText(text);
-}
-
 void SendPushDialog::cancel()
 {
     logic->cancel();
@@ -167,36 +144,6 @@ void SendPushDialog::cancel()
 void SendPushDialog::reject()
 {
     cancel();
-}
-
-ComposerFields SendPushDialog::fields() const
-{
-    return stack->fields();
-}
-
-void SendPushDialog::setFileName(const QString &name)
-{
-    stack->fileTitle->setText(name);
-}
-
-void SendPushDialog::clearFields()
-{
-    stack->clearFields();
-}
-
-void SendPushDialog::showFileIcon(const QIcon &icon)
-{
-    stack->showFileIcon(icon);
-}
-
-void SendPushDialog::showCapture(bool hasCapture)
-{
-    stack->showCapture(hasCapture);
-}
-
-bool SendPushDialog::hideWhileCapturing() const
-{
-    return stack->hideWhileCapturing->isChecked();
 }
 
 void SendPushDialog::closeAfterSending()

@@ -21,17 +21,12 @@ public:
     ~SendPushDialog() override;
 
     PushComposer *composer() const { return logic; }
-    ComposerPages *pages() const { return stack; }
     QComboBox *targetChooser() const { return targets; }
     QPushButton *sendButton() const { return send; }
     QPushButton *cancelButton() const { return cancelBtn; }
     QButtonGroup *kindButtons() const { return kinds; }
 
-    // How the main window fills it.
-    void setFile_name(const QString &name);
-    void setLink_title(const QString &text);
-    void setLink_url(const QString &text);
-    void setNote_body(const QString &text);
+    // How the main window fills it, besides the fields' setters.
     void setSelectedTab(int tab) { logic->setSelectedTab(tab); }
     bool didDropFile(const QUrl &url) { return logic->didDropFile(url); }
 
@@ -40,12 +35,6 @@ public:
     void reject() override;
 
     // ComposerView
-    ComposerFields fields() const override;
-    void setFileName(const QString &name) override;
-    void clearFields() override;
-    void showFileIcon(const QIcon &icon) override;
-    void showCapture(bool hasCapture) override;
-    bool hideWhileCapturing() const override;
     void closeAfterSending() override;
     void getOutOfTheWay() override;
     void comeBack() override;
@@ -59,7 +48,6 @@ private:
     void updateKindIcons();
     QWidget *windowToHide();
 
-    ComposerPages *stack;
     QButtonGroup *kinds;
     QComboBox *targets;
     QPushButton *send;
