@@ -100,6 +100,8 @@ private slots:
     void launchAtLoginRefused();
     void autostartEntryQuoting_data();
     void autostartEntryQuoting();
+    void autostartFolder_data();
+    void autostartFolder();
     void taskbarPresence();
     void signoutClosesThenPosts();
     void openedFromMainWindowOnce();
@@ -524,6 +526,27 @@ void TestSettings::autostartEntryQuoting()
         return;
     }
     QVERIFY2(entry.split(QLatin1Char('\n')).contains(exec), qPrintable(entry));
+}
+
+void TestSettings::autostartFolder_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected"); // "~": under the home folder
+
+    QTest::newRow("absolute") << QByteArray("/srv/conf") << QStringLiteral("/srv/conf");
+    QTest::newRow("relative") << QByteArray("conf") << QStringLiteral("~/.config");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("~/.config");
+}
+
+void TestSettings::autostartFolder()
+{
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", old); });
+    qputenv("XDG_CONFIG_HOME", configHome);
+    expected.replace(QLatin1String("~"), QDir::homePath());
+    QCOMPARE(Autostart::defaultFilePath(), expected + QLatin1String("/autostart/lumrik.desktop"));
 }
 
 void TestSettings::taskbarPresence()

@@ -27,8 +27,6 @@ public:
     ~NotifyFixture();
     bool start();
 
-    static QString s(const char *text) { return QString::fromUtf8(text); }
-
     // Ephemerals this computer sent (source_device_iden is "thisDevice"), oldest first.
     QList<QJsonObject> sentEphemerals() const;
     // Stores a push as a listing would, with a fresh "modified" time; answers its iden.
