@@ -91,6 +91,7 @@ private:
 
 std::unique_ptr<QTemporaryDir> folder;
 std::unique_ptr<Host> host;
+std::unique_ptr<Preferences> prefs;
 
 } // namespace
 
@@ -101,12 +102,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     host = std::make_unique<Host>(folder->filePath(QStringLiteral("store")));
     Preferences::setDefaultFilePath(folder->filePath(QStringLiteral("lumrik.ini")));
     Preferences::registerDefaults(Preferences::launchDefaults());
-    Preferences prefs;
-    prefs.setValue(Preferences::ShowMirrored, true);
-    prefs.setValue(Preferences::UniversalCopyPaste, true);
-    prefs.setValue(Preferences::ThisDevice, QStringLiteral("ujpah72o0sjAoRtnM0jc"));
-    prefs.setValue(Preferences::UserIden, QStringLiteral("ujpah72o0"));
-    prefs.sync();
+    prefs = std::make_unique<Preferences>(folder->filePath(QStringLiteral("lumrik.ini")));
+    prefs->setValue(Preferences::ShowMirrored, true);
+    prefs->setValue(Preferences::UniversalCopyPaste, true);
+    prefs->setValue(Preferences::ThisDevice, QStringLiteral("ujpah72o0sjAoRtnM0jc"));
+    prefs->setValue(Preferences::UserIden, QStringLiteral("ujpah72o0"));
+    prefs->sync();
     return 0;
 }
 
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    SyncCoordinator controller(host.get(), &center);
-    NotificationDuties duties(host.get(), &center, &clipboard, host.get());
+    SyncCoordinator controller(*prefs, host.get(), &center);
+    NotificationDuties duties(*prefs, host.get(), &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
     // Never started: it only announces the lines handed to it.
     PushRunner runner{QString()};

@@ -14,8 +14,9 @@
 
 EventStream::EventStream(LumrikApplication &a, int watchdogMs,
                          std::unique_ptr<DesktopNotifications> c)
-    : app(a), center(std::move(c)), controller(std::make_unique<SyncCoordinator>(
-                                        static_cast<EventHandlerHost *>(this), center.get())),
+    : app(a), center(std::move(c)),
+      controller(std::make_unique<SyncCoordinator>(
+          a.preferences(), static_cast<EventHandlerHost *>(this), center.get())),
       runner(std::make_unique<PushRunner>(a.serviceConfig().streamUrl, watchdogMs))
 {
     controller->listenTo(*runner);
@@ -28,8 +29,8 @@ EventStream::EventStream(LumrikApplication &a, int watchdogMs,
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         clipboard = DesktopClipboard::create();
     downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue());
-    duties = std::make_unique<NotificationDuties>(notificationHost.get(), center.get(),
-                                                  clipboard.get(), downloads.get());
+    duties = std::make_unique<NotificationDuties>(app.preferences(), notificationHost.get(),
+                                                  center.get(), clipboard.get(), downloads.get());
     controller->setNotificationDuties(duties.get());
 }
 

@@ -3,6 +3,7 @@
 #include "ComputerIdentity.h"
 #include "EventHub.h"
 #include "OrvendelAPI.h"
+#include "Preferences.h"
 #include "PushModel.h"
 #include "QuickSendPanelDelegate.h"
 #include "ServiceConfig.h"
@@ -107,6 +108,8 @@ public:
     UrlOpener *urlOpener() const { return parts.opener.get(); }
     ComputerIdentity computerIdentity() const;
     EventHub *eventHub() const { return hub.get(); }
+    // The preferences of the run, on the file Preferences::defaultFilePath() named at start.
+    Preferences &preferences() { return prefs; }
     LocalStore *localStore() const { return store.get(); }
     const ServiceConfig &serviceConfig() const { return parts.config; }
     // Every download of the application waits here for its turn.
@@ -137,6 +140,7 @@ private:
     static void showWindow(QWidget *window);
 
     Parts parts;
+    Preferences prefs;
     std::unique_ptr<EventHub> hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<StoreErrorPresenter> storeErrors;

@@ -13,6 +13,7 @@ class EventHub;
 class Autostart;
 class FolderPopup;
 class PreferenceCheckBox;
+class Preferences;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -36,8 +37,8 @@ public:
     enum Pane : qint64 { GeneralPane = 0, AccountPane = 1 };
 
     // hub (not owned, may be null) hears the sign-out.
-    SettingsWindow(DownloadsFolder downloadsFolder, AlertPresenter *alerts, EventHub *hub,
-                   QWidget *parent = nullptr);
+    SettingsWindow(Preferences &preferences, DownloadsFolder downloadsFolder,
+                   AlertPresenter *alerts, EventHub *hub, QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     qint64 selectedItemTag() const { return itemTag; }
@@ -87,6 +88,7 @@ private:
     DownloadsFolder downloadsFolder;
     AlertPresenter *alerts;
     EventHub *hub;
+    Preferences &prefs;
     FolderChooser chooser;
     std::unique_ptr<Autostart> autostart;
     qint64 itemTag = GeneralPane;

@@ -348,9 +348,9 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
         // The form that starts a capture hears how it ends, whichever form registered last.
         screenCapture->setDelegate(this);
         ScreenGrab::Options options = screenCapture->state()->options;
-        options.captureCommand = services.captureCommand
-                                     ? services.captureCommand()
-                                     : Preferences().string(Preferences::CaptureCommand);
+        options.captureCommand = services.captureCommand ? services.captureCommand()
+                                 : services.preferences  ? services.preferences->captureCommand()
+                                                         : QString();
         screenCapture->setOptions(options);
         (screenCapture.get()->*mode)();
     });

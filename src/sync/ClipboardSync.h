@@ -6,6 +6,7 @@
 
 class Clipboard;
 class NotificationHost;
+class Preferences;
 
 // Sends text copied on this computer to the account's other devices as a clip, and writes the
 // clips they send into the clipboard without sending them back. A change of the clipboard arms
@@ -16,7 +17,8 @@ class ClipboardSync : public QObject
     Q_OBJECT
 public:
     // Neither is owned; both must outlive this object.
-    ClipboardSync(NotificationHost *host, Clipboard *clipboard, QObject *parent = nullptr);
+    ClipboardSync(Preferences &preferences, NotificationHost *host, Clipboard *clipboard,
+                  QObject *parent = nullptr);
 
     void checkClipboard();
     // A "clip" ephemeral from the stream; the caller checks "universalCopyPaste".
@@ -32,6 +34,7 @@ public:
 private:
     void clipboardChanged();
 
+    Preferences &prefs;
     NotificationHost *host;
     Clipboard *clipboard;
     qint64 seenCount = 0;

@@ -14,9 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-NotificationActivation::NotificationActivation(NotificationHost *h, DesktopNotifications *c,
-                                               DownloadStarter *d)
-    : host(h), center(c), downloads(d)
+NotificationActivation::NotificationActivation(Preferences &p, NotificationHost *h,
+                                               DesktopNotifications *c, DownloadStarter *d)
+    : prefs(p), host(h), center(c), downloads(d)
 {}
 
 int NotificationActivation::alternateIndex(const DesktopNotification &notification, bool supported)
@@ -64,13 +64,12 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
             }
             if (payload.object) {
                 const QJsonObject &mirror = *payload.object;
-                Preferences prefs;
                 if (OrvendelAPI *api = host->pushAPI())
                     answer = api->replyText(
                         notification.response, mirror.value(u"package_name"_s).toString(),
-                        mirror.value(u"source_device_iden"_s).toString(),
-                        prefs.string(Preferences::UserIden), prefs.string(Preferences::ThisDevice),
-                        mirror.value(u"conversation_iden"_s).toString(), ResultCallback());
+                        mirror.value(u"source_device_iden"_s).toString(), prefs.userIden(),
+                        prefs.thisDevice(), mirror.value(u"conversation_iden"_s).toString(),
+                        ResultCallback());
             }
         }
         if (index != 0) {
@@ -105,12 +104,10 @@ OrvendelAPI::Worker NotificationActivation::quickAction(const QJsonObject &mirro
     OrvendelAPI *api = host->pushAPI();
     if (!api)
         return {};
-    Preferences prefs;
     return api->sendDismissal(
         mirror.value(u"notification_id"_s), mirror.value(u"package_name"_s).toString(),
-        mirror.value(u"notification_tag"_s).toString(), prefs.string(Preferences::ThisDevice),
-        prefs.string(Preferences::UserIden), mirror.value(u"conversation_iden"_s).toString(),
-        trigger.toString(), ResultCallback());
+        mirror.value(u"notification_tag"_s).toString(), prefs.thisDevice(), prefs.userIden(),
+        mirror.value(u"conversation_iden"_s).toString(), trigger.toString(), ResultCallback());
 }
 
 void NotificationActivation::activatePush(const DesktopNotification &notification,
@@ -166,9 +163,8 @@ void NotificationActivation::dismissMirror(const DesktopNotification &notificati
     if (!api)
         return;
     const QJsonObject mirror = *payload.object;
-    Preferences prefs;
-    const QString thisDevice = prefs.string(Preferences::ThisDevice);
-    const QString userIden = prefs.string(Preferences::UserIden);
+    const QString thisDevice = prefs.thisDevice();
+    const QString userIden = prefs.userIden();
     const auto send = [api, mirror, thisDevice, userIden] {
         api->sendDismissal(mirror.value(u"notification_id"_s),
                            mirror.value(u"package_name"_s).toString(),

@@ -10,6 +10,7 @@
 
 class DownloadStarter;
 class NotificationHost;
+class Preferences;
 class DesktopNotifications;
 
 // Answers the user's activation of a desktop notification: opens what a push points at, starts
@@ -19,8 +20,8 @@ class NotificationActivation
 {
 public:
     // None is owned; the center may be null.
-    NotificationActivation(NotificationHost *host, DesktopNotifications *center,
-                           DownloadStarter *downloads);
+    NotificationActivation(Preferences &preferences, NotificationHost *host,
+                           DesktopNotifications *center, DownloadStarter *downloads);
 
     void didActivateNotification(const DesktopNotification &notification);
 
@@ -47,6 +48,7 @@ private:
     void dismissMirror(const DesktopNotification &notification, const OrvendelAPI::Worker &after);
     void showError(const QString &subtitle, const QString &reason);
 
+    Preferences &prefs;
     NotificationHost *host;
     DesktopNotifications *center;
     DownloadStarter *downloads;

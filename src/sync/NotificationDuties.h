@@ -13,6 +13,7 @@ class DownloadStarter;
 class MirrorNotifier;
 class NotificationActivation;
 class NotificationHost;
+class Preferences;
 class PushNotifier;
 class DesktopNotifications;
 
@@ -24,7 +25,8 @@ class NotificationDuties : public QObject
 public:
     // None is owned; each must outlive this object. The center, clipboard and downloads may be
     // null.
-    NotificationDuties(NotificationHost *host, DesktopNotifications *center, Clipboard *clipboard,
+    NotificationDuties(Preferences &preferences, NotificationHost *host,
+                       DesktopNotifications *center, Clipboard *clipboard,
                        DownloadStarter *downloads, QObject *parent = nullptr);
     ~NotificationDuties() override;
 
@@ -40,6 +42,7 @@ signals:
     void mirrorReceived(const QJsonObject &mirror);
 
 private:
+    Preferences &prefs;
     std::unique_ptr<PushNotifier> pushes;
     std::unique_ptr<MirrorNotifier> mirrors;
     std::unique_ptr<NotificationActivation> activation;

@@ -11,6 +11,7 @@ struct ServiceConfig;
 
 class DownloadStarter;
 class NotificationHost;
+class Preferences;
 class PushModel;
 class DesktopNotifications;
 
@@ -20,7 +21,8 @@ class PushNotifier
 {
 public:
     // None is owned; the center may be null.
-    PushNotifier(NotificationHost *host, DesktopNotifications *center, DownloadStarter *downloads);
+    PushNotifier(Preferences &preferences, NotificationHost *host, DesktopNotifications *center,
+                 DownloadStarter *downloads);
 
     // Automatic downloads are bounded: a sender past this many in a minute, or a folder with
     // less free space than the minimum, gets the notification that offers Download instead.
@@ -42,6 +44,7 @@ private:
     void autoDownload(const PushModel &push);
     bool mayDownloadAutomatically(const PushModel &push);
 
+    Preferences &prefs;
     NotificationHost *host;
     DesktopNotifications *center;
     DownloadStarter *downloads;

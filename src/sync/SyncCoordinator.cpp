@@ -51,8 +51,9 @@ const QString &cursorKeyOf(int kind)
 
 } // namespace
 
-SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, QObject *parent)
-    : QObject(parent), host(h), center(c)
+SyncCoordinator::SyncCoordinator(Preferences &p, EventHandlerHost *h, DesktopNotifications *c,
+                                 QObject *parent)
+    : QObject(parent), prefs(p), host(h), center(c)
 {
     for (const KindCursor &entry : collectionCursors()) {
         const int kind = entry.kind;
@@ -65,8 +66,7 @@ SyncCoordinator::SyncCoordinator(EventHandlerHost *h, DesktopNotifications *c, Q
                 // save notifications; the gate only learns how it ended.
                 return api
                     ->getRecordsModifiedAfter(RecordKind(kind),
-                                              Preferences().doubleValue(cursorKeyOf(kind)),
-                                              std::move(rc))
+                                              prefs.doubleValue(cursorKeyOf(kind)), std::move(rc))
                     .data();
             },
             this);
@@ -193,8 +193,7 @@ QObject *SyncCoordinator::startPushListing(ResultCallback rc)
         return nullptr;
     // "lastModified" follows what is stored, which may be the first pages of a listing that
     // failed (or of one started elsewhere): never start past the last completed listing.
-    const Preferences prefs;
-    pushListingFrom = prefs.doubleValue(Preferences::LastModified);
+    pushListingFrom = prefs.lastModified();
     if (prefs.contains(Preferences::PushesListedTo))
         pushListingFrom = qMin(pushListingFrom, prefs.doubleValue(Preferences::PushesListedTo));
     return api->getPushes(QString(), false, pushListingFrom, std::move(rc)).data();
@@ -205,7 +204,6 @@ void SyncCoordinator::pushListingEnded(bool completed, const QJsonValue &report)
     // A completed listing saw every push modified after where it started, up to the newest it
     // was given; after a failed one the next starts where it did.
     const double newest = report.toObject().value(QLatin1String("modified")).toDouble(0.0);
-    Preferences prefs;
     prefs.setValue(Preferences::PushesListedTo,
                    completed ? qMax(pushListingFrom, newest) : pushListingFrom);
     prefs.sync();
@@ -213,8 +211,7 @@ void SyncCoordinator::pushListingEnded(bool completed, const QJsonValue &report)
 
 void SyncCoordinator::userSignin()
 {
-    Preferences prefs;
-    prefs.setValue(Preferences::SignInTime, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    prefs.setSignInTime(QDateTime::currentMSecsSinceEpoch() / 1000.0);
     prefs.sync();
 }
 
@@ -232,7 +229,6 @@ void SyncCoordinator::didActivateNotification(const DesktopNotification &notific
 
 void SyncCoordinator::updateLastModifiedDevice()
 {
-    Preferences prefs;
     // Contacts first, as the store reports them; the order does not change the outcome.
     for (const int kind : {RecordKindContact, RecordKindDevice, RecordKindGrant,
                            RecordKindSubscription, RecordKindChannel}) {
@@ -246,7 +242,7 @@ void SyncCoordinator::updateLastModifiedDevice()
 
 void SyncCoordinator::updatePushes()
 {
-    if (Preferences().boolValue(Preferences::ShowPushes))
+    if (prefs.showPushes())
         processNewPushes();
 }
 
@@ -263,8 +259,7 @@ void SyncCoordinator::updateUserInfo(const QJsonValue &reply)
         return; // an error envelope: the stored details stay
     const QJsonObject user = reply.isObject() ? reply.toObject() : api->userData().toObject();
 
-    Preferences prefs;
-    const auto copy = [&prefs, &user](const char *member, const QString &key) {
+    const auto copy = [this, &user](const char *member, const QString &key) {
         const QJsonValue value = user.value(QLatin1String(member));
         if (value.isUndefined() || value.isNull())
             prefs.remove(key);
@@ -276,7 +271,7 @@ void SyncCoordinator::updateUserInfo(const QJsonValue &reply)
     copy("iden", Preferences::UserIden);
     const QJsonValue name = user.value(QLatin1String("name"));
     if (!name.isUndefined() && !name.isNull())
-        prefs.setValue(Preferences::UserName, name.toVariant());
+        prefs.setUserName(name.toVariant());
     prefs.sync();
 
     const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
@@ -290,7 +285,6 @@ void SyncCoordinator::updatePicture(const QImage &image)
     const QByteArray png = AccountPicture::circularPng(image);
     if (png.isEmpty())
         return;
-    Preferences prefs;
-    prefs.setValue(Preferences::UserPicture, png);
+    prefs.setUserPicture(png);
     prefs.sync();
 }

@@ -14,6 +14,7 @@ class EventHandlerHost;
 class ListingGate;
 class NotificationDuties;
 class OrvendelAPI;
+class Preferences;
 class PushRunner;
 class DesktopNotifications;
 
@@ -25,8 +26,8 @@ class SyncCoordinator : public QObject
 {
     Q_OBJECT
 public:
-    // Neither is owned; both must outlive the controller. The center may be null.
-    SyncCoordinator(EventHandlerHost *host, DesktopNotifications *center,
+    // None is owned; each must outlive the controller. The center may be null.
+    SyncCoordinator(Preferences &preferences, EventHandlerHost *host, DesktopNotifications *center,
                     QObject *parent = nullptr);
     ~SyncCoordinator() override;
 
@@ -71,6 +72,7 @@ private:
     QObject *startPushListing(ResultCallback rc);
     void pushListingEnded(bool completed, const QJsonValue &report);
 
+    Preferences &prefs;
     EventHandlerHost *host;
     DesktopNotifications *center;
     QPointer<NotificationDuties> duties;

@@ -87,11 +87,11 @@ void sendDownloadQuestion(QWidget *window, const Alert &question, std::function<
 
 } // namespace
 
-DetailsPane::DetailsPane(LocalStore &localStore, EventHub *hub, AlertPresenter *alertPresenter,
-                         ApiSource source, QWidget *parent)
-    : QScrollArea(parent), store(localStore), alerts(alertPresenter), api(std::move(source)),
-      config(ServiceConfig::fromEnvironment()), askQuestion(sendDownloadQuestion),
-      clock(AgeText::systemClock())
+DetailsPane::DetailsPane(LocalStore &localStore, const Preferences &preferences, EventHub *hub,
+                         AlertPresenter *alertPresenter, ApiSource source, QWidget *parent)
+    : QScrollArea(parent), store(localStore), prefs(preferences), alerts(alertPresenter),
+      api(std::move(source)), config(ServiceConfig::fromEnvironment()),
+      askQuestion(sendDownloadQuestion), clock(AgeText::systemClock())
 {
     setObjectName(u"detailsView"_s);
     downloadsFolder = [] {
@@ -244,7 +244,7 @@ void DetailsPane::buildView()
 
 void DetailsPane::loadDevices()
 {
-    userIden = Preferences().string(Preferences::UserIden);
+    userIden = prefs.userIden();
     allDevices = DeviceIndex(store.allDeviceRecords());
 }
 

@@ -19,6 +19,7 @@ class DownloadQueue;
 class EventHub;
 class FileTransferController;
 class LocalStore;
+class Preferences;
 class OrvendelAPI;
 class QCheckBox;
 class QLabel;
@@ -49,8 +50,8 @@ public:
 
     // The store and hub outlive the pane; alerts (may be null) shows failures; `api` gives the
     // signed-in account's client, null while signed out.
-    DetailsPane(LocalStore &store, EventHub *hub, AlertPresenter *alerts, ApiSource api,
-                QWidget *parent = nullptr);
+    DetailsPane(LocalStore &store, const Preferences &preferences, EventHub *hub,
+                AlertPresenter *alerts, ApiSource api, QWidget *parent = nullptr);
     ~DetailsPane() override;
 
     void setUrlOpener(UrlOpener *opener) { urlOpener = opener; }
@@ -127,6 +128,7 @@ private:
     QNetworkAccessManager *network();
 
     LocalStore &store;
+    const Preferences &prefs;
     AlertPresenter *alerts;
     ApiSource api;
     UrlOpener *urlOpener = nullptr;

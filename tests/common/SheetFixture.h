@@ -42,6 +42,7 @@ public:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         Preferences::setDefaultFilePath(dir->filePath(QStringLiteral("lumrik.ini")));
+        prefs = std::make_unique<Preferences>(dir->filePath(QStringLiteral("lumrik.ini")));
         Preferences::clearRegisteredDefaults();
         Preferences::registerDefaults(Preferences::launchDefaults());
         sim = std::make_unique<OrvendelSim>();
@@ -62,6 +63,7 @@ public:
         api.reset();
         store.reset();
         sim.reset();
+        prefs.reset();
         dir.reset();
     }
 
@@ -138,6 +140,7 @@ public:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Preferences> prefs;
     std::unique_ptr<OrvendelSim> sim;
     EventHub hub;
     std::unique_ptr<LocalStore> store;

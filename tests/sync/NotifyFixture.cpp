@@ -14,6 +14,11 @@ using namespace Qt::StringLiterals;
 
 NotifyFixture::NotifyFixture() = default;
 
+Preferences &NotifyFixture::preferences() const
+{
+    return dir->preferences();
+}
+
 bool NotifyFixture::start()
 {
     qRegisterMetaType<FileTransferController *>();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class OrvendelAPI;
+class Preferences;
 class OrvendelSim;
 struct SimHttpRequest;
 
@@ -26,6 +27,8 @@ public:
     NotifyFixture();
     ~NotifyFixture();
     bool start();
+    // The preferences on the sandbox's file.
+    Preferences &preferences() const;
 
     // Ephemerals this computer sent (source_device_iden is "thisDevice"), oldest first.
     QList<QJsonObject> sentEphemerals() const;

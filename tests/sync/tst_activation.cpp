@@ -66,8 +66,8 @@ void TestActivation::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
+    duties = std::make_unique<NotificationDuties>(f->preferences(), &f->host, &f->center, nullptr,
+                                                  f->downloads.get());
     Preferences prefs;
     prefs.setValue(Preferences::ShowMirrored, true);
     prefs.setValue(Preferences::LastModified, 1000.0);
@@ -85,7 +85,7 @@ DesktopNotification TestActivation::raise(const QString &kind)
 {
     const auto push = [this](const QJsonObject &object) {
         f->storePush(object);
-        PushNotifier(&f->host, &f->center, nullptr).processNewPushes();
+        PushNotifier(f->preferences(), &f->host, &f->center, nullptr).processNewPushes();
     };
     QJsonObject mirror{{u"type"_s, u"mirror"_s},
                        {u"application_name"_s, u"Messages"_s},

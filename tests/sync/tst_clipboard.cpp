@@ -66,7 +66,8 @@ void TestClipboard::init()
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();
     clipboard = std::make_unique<SystemClipboard>();
-    duties = std::make_unique<NotificationDuties>(&f->host, nullptr, clipboard.get(), nullptr);
+    duties = std::make_unique<NotificationDuties>(f->preferences(), &f->host, nullptr,
+                                                  clipboard.get(), nullptr);
     // The window's length does not change what leaves in it; the tests do not wait 3 s for it.
     duties->clipboardSync()->setCheckDelay(200);
 }

@@ -108,9 +108,9 @@ void TestFirstSync::init()
     streamHost.api = f->api.get();
     streamHost.localStore = f->store.get();
     streamHost.eventHub = &f->hub;
-    controller = std::make_unique<SyncCoordinator>(&streamHost, &f->center);
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, &f->center, nullptr, f->downloads.get());
+    controller = std::make_unique<SyncCoordinator>(f->preferences(), &streamHost, &f->center);
+    duties = std::make_unique<NotificationDuties>(f->preferences(), &f->host, &f->center, nullptr,
+                                                  f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);

@@ -98,7 +98,8 @@ void TestMirrors::init()
     prefs.sync();
     owned = std::make_unique<FakeDesktopNotifications>();
     notifier = std::make_unique<MirrorNotifier>(owned.get());
-    duties = std::make_unique<NotificationDuties>(&host, owned.get(), nullptr, nullptr);
+    duties = std::make_unique<NotificationDuties>(dir->preferences(), &host, owned.get(), nullptr,
+                                                  nullptr);
 }
 
 void TestMirrors::cleanup()

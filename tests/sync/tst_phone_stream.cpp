@@ -67,9 +67,9 @@ void TestPhoneStream::init()
     streamHost.api = f->api.get();
     streamHost.localStore = f->store.get();
     streamHost.eventHub = &f->hub;
-    controller = std::make_unique<SyncCoordinator>(&streamHost, center.get());
-    duties =
-        std::make_unique<NotificationDuties>(&f->host, center.get(), nullptr, f->downloads.get());
+    controller = std::make_unique<SyncCoordinator>(f->preferences(), &streamHost, center.get());
+    duties = std::make_unique<NotificationDuties>(f->preferences(), &f->host, center.get(), nullptr,
+                                                  f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);

@@ -46,7 +46,8 @@ void TestPushBus::init()
     center = std::make_unique<FreedesktopNotifications>();
     QSignalSpy probed(center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
-    notifier = std::make_unique<PushNotifier>(&f->host, center.get(), f->downloads.get());
+    notifier = std::make_unique<PushNotifier>(f->preferences(), &f->host, center.get(),
+                                              f->downloads.get());
 }
 
 void TestPushBus::cleanup()

@@ -62,7 +62,8 @@ void TestPushNotifier::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    notifier = std::make_unique<PushNotifier>(&f->host, &f->center, f->downloads.get());
+    notifier =
+        std::make_unique<PushNotifier>(f->preferences(), &f->host, &f->center, f->downloads.get());
     Preferences prefs;
     prefs.setValue(Preferences::ShowPushes, true);
     prefs.setValue(Preferences::LastModified, 1000.0);

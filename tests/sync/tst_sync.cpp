@@ -148,7 +148,7 @@ void TestSync::init()
     host.api = api.get();
     host.localStore = store.get();
     host.eventHub = &hub;
-    controller = std::make_unique<SyncCoordinator>(&host, nullptr);
+    controller = std::make_unique<SyncCoordinator>(dir->preferences(), &host, nullptr);
 }
 
 void TestSync::cleanup()
@@ -405,7 +405,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
     QCOMPARE(store->pushesModifiedAfter(before).size(), 100);
     QVERIFY(Preferences().doubleValue(Preferences::LastModified) > before);
     if (restart)
-        controller = std::make_unique<SyncCoordinator>(&host, nullptr);
+        controller = std::make_unique<SyncCoordinator>(dir->preferences(), &host, nullptr);
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);

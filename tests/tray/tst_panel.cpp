@@ -89,6 +89,7 @@ private:
     QuickSendForm *form() const { return app->panel->form(); }
 
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(u"lumrik.ini"_s)};
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<UploadWindows> uploads;
@@ -103,6 +104,7 @@ PushComposer::Services TestPanel::services()
     s.hub = &hub;
     s.alerts = &alerts;
     s.uploads = uploads.get();
+    s.preferences = &prefs;
     return s;
 }
 
@@ -118,7 +120,6 @@ void TestPanel::cleanup()
 {
     app.reset();
     store.reset();
-    Preferences prefs;
     prefs.remove(Preferences::PanelAsWindow);
     prefs.sync();
 }
@@ -326,7 +327,6 @@ void TestPanel::ordinaryWindow()
     QFETCH(bool, trayShown);
     QFETCH(bool, chosen);
     app->icon.shown = trayShown;
-    Preferences prefs;
     prefs.setValue(Preferences::PanelAsWindow, chosen);
     prefs.sync();
     QuickSendPanel &panel = *app->panel;

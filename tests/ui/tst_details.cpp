@@ -52,6 +52,7 @@ QByteArray png(int width, int height)
 // downloads folder of its own.
 struct DetailsFixture {
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(u"lumrik.ini"_s)};
     EventHub hub;
     OrvendelSim sim;
     std::unique_ptr<LocalStore> store;
@@ -71,7 +72,8 @@ struct DetailsFixture {
             api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        pane = std::make_unique<DetailsPane>(*store, &hub, &alerts, [this] { return api.get(); });
+        pane = std::make_unique<DetailsPane>(*store, prefs, &hub, &alerts,
+                                             [this] { return api.get(); });
         ServiceConfig config = ServiceConfig::defaults();
         config.webUrl = sim.webUrl();
         config.mapSearchUrl = sim.mapSearchUrl();

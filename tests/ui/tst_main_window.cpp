@@ -38,6 +38,7 @@ namespace {
 // The main window over a real store, signed in to the local service.
 struct WindowFixture {
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("lumrik.ini"))};
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     OrvendelSim sim;
@@ -53,7 +54,8 @@ struct WindowFixture {
             api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        window = std::make_unique<MainWindow>(*store, &hub, &alerts, [this] { return api.get(); });
+        window = std::make_unique<MainWindow>(*store, prefs, &hub, &alerts,
+                                              [this] { return api.get(); });
     }
     ~WindowFixture()
     {
