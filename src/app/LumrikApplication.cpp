@@ -99,6 +99,8 @@ LumrikApplication::~LumrikApplication()
     delete settings.data();
     mainWindowController.reset();
     signInFrameWidget.reset();
+    // The API clients and their transfers go before the network access manager they use.
+    qDeleteAll(findChildren<OrvendelAPI *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 ComputerIdentity LumrikApplication::computerIdentity() const
@@ -143,6 +145,7 @@ void LumrikApplication::start()
     details->setServiceConfig(serviceConfig());
     details->setDownloadsFolder([this] { return getDownloadsFolder().toLocalFile(); });
     details->setDownloadQueue(downloads.get());
+    details->setNetworkAccess(&network);
     // 2. The sign-in view in the sign-in window.
     signInFrameWidget = std::make_unique<QWidget>();
     signInFrameWidget->setWindowTitle(QStringLiteral("Lumrik"));
@@ -289,7 +292,7 @@ void LumrikApplication::setPushAPI(OrvendelAPI *client)
 
 OrvendelAPI *LumrikApplication::newPushAPI(const QString &token)
 {
-    auto *client = new OrvendelAPI(token, parts.config.apiUrl, this);
+    auto *client = new OrvendelAPI(&network, token, parts.config.apiUrl, this);
     client->setListingSink(listingSink);
     return client;
 }

@@ -141,6 +141,8 @@ private:
 
     Parts parts;
     Preferences prefs;
+    // Every transfer of the run; it outlives the API clients (see the destructor).
+    QNetworkAccessManager network;
     std::unique_ptr<EventHub> hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<StoreErrorPresenter> storeErrors;

@@ -30,7 +30,6 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrlQuery>
@@ -279,13 +278,13 @@ void DetailsPane::setPush(const std::optional<PushModel> &p)
             showPicture(saved);
         } else {
             download = started(new ImageDownloader(
-                network(), p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); },
+                network, p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); },
                 p->iden));
         }
     }
     if (p->type == QLatin1String("address")) {
         download = started(new ImageDownloader(
-            network(), staticMapAddress(config.staticMapUrl, p->address), this,
+            network, staticMapAddress(config.staticMapUrl, p->address), this,
             [this](ImageDownloader *d) { updatePicture(d); }, p->iden));
     }
     bounce->setEnabled(true);
@@ -447,16 +446,6 @@ void DetailsPane::setListEnabled(bool enabled)
         box->setEnabled(enabled);
 }
 
-QNetworkAccessManager *DetailsPane::network()
-{
-    // The account's connections when signed in; pictures may be shown before that.
-    if (OrvendelAPI *client = api ? api() : nullptr)
-        return client->network();
-    if (!ownNetwork)
-        ownNetwork = new QNetworkAccessManager(this);
-    return ownNetwork;
-}
-
 QString DetailsPane::folder() const
 {
     return downloadsFolder ? downloadsFolder() : QString();
@@ -564,7 +553,7 @@ void DetailsPane::startDownload(const PushModel &p)
     const FolderSource folderSource = downloadsFolder;
     downloads->enqueue(transfer, [this, p, folderSource](FileTransferController *shown) {
         return started(new FileDownloader(
-            network(), p.file_url, p.file_name, shown->resultCallback(), shown->progressHandler(),
+            network, p.file_url, p.file_name, shown->resultCallback(), shown->progressHandler(),
             [folderSource] { return folderSource ? folderSource() : QString(); }));
     });
     emit downloadStarted(transfer);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScrollArea>
 #include <functional>
@@ -23,7 +24,6 @@ class Preferences;
 class OrvendelAPI;
 class QCheckBox;
 class QLabel;
-class QNetworkAccessManager;
 class QPushButton;
 class QVBoxLayout;
 class UrlOpener;
@@ -59,6 +59,8 @@ public:
     void setDownloadsFolder(FolderSource folder) { downloadsFolder = std::move(folder); }
     // The queue shared by the application's downloads; without one the pane makes its own.
     void setDownloadQueue(DownloadQueue *queue);
+    // Carries the pictures and downloads; without one none start.
+    void setNetworkAccess(QNetworkAccessManager *manager) { network = manager; }
     void setQuestionAsker(QuestionAsker asker) { askQuestion = std::move(asker); }
     void setDeleteOpener(DeleteOpener opener) { deleteOpener = std::move(opener); }
     void setShareOpener(ShareOpener opener) { shareOpener = std::move(opener); }
@@ -125,7 +127,6 @@ private:
     void showError(const ServiceError &error);
     void showAlert(const Alert &alert);
     QString folder() const;
-    QNetworkAccessManager *network();
 
     LocalStore &store;
     const Preferences &prefs;
@@ -135,6 +136,7 @@ private:
     ServiceConfig config;
     FolderSource downloadsFolder;
     QPointer<DownloadQueue> downloads;
+    QPointer<QNetworkAccessManager> network;
     QuestionAsker askQuestion;
     DeleteOpener deleteOpener;
     ShareOpener shareOpener;
@@ -145,7 +147,6 @@ private:
     DeviceIndex allDevices;
     QString userIden;
     QPointer<ImageDownloader> download;
-    QNetworkAccessManager *ownNetwork = nullptr;
     QImage image;
     QString icon;
     int spaceText = 2;

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,7 +49,7 @@ public:
         sim = std::make_unique<OrvendelSim>();
         QVERIFY(sim->start());
         store = std::make_unique<LocalStore>(dir->filePath(QStringLiteral("data")), &hub);
-        api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+        api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
         alerts.shown.clear();
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
@@ -144,6 +145,7 @@ public:
     std::unique_ptr<OrvendelSim> sim;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     SheetAlerts alerts;
     std::unique_ptr<QWidget> window;

@@ -70,7 +70,8 @@ std::optional<ServiceError> transferFailure(const QString &url, int timeoutMs)
     QNetworkRequest request = NetworkAccess::request(QUrl(url));
     if (timeoutMs > 0)
         request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(NetworkAccess::manager()->get(request));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!finished.wait(20000) || reply->error() == QNetworkReply::NoError)
         return std::nullopt;
@@ -82,7 +83,8 @@ std::optional<ServiceError> apiFailure(const QString &url)
 {
     QObject receiver;
     std::optional<ServiceError> failure;
-    OrvendelAPI api(u"token"_s, url);
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, u"token"_s, url);
     api.getUserInfo(
         ResultCallback(&receiver, {}, [&failure](const ServiceError &error) { failure = error; }));
     if (!QTest::qWaitFor([&failure] { return failure.has_value(); }, 20000))

@@ -35,7 +35,7 @@ bool NotifyFixture::start()
     host.config.mapSearchUrl = sim->mapSearchUrl();
     host.config.streamUrl = sim->streamUrl();
     host.localStore = store.get();
-    api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+    api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
     api->setListingSink(std::make_shared<StoreListingSink>(*store));
     userIden = sim->account()->userIden();
 

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QString>
 #include <memory>
 
@@ -43,6 +44,7 @@ public:
     QString userIden;
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     FakeDesktopNotifications center;
     FakeNotificationHost host;

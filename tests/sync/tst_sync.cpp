@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +128,7 @@ private:
 
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     FakeHost host;
     EventHub hub;
@@ -142,7 +144,7 @@ void TestSync::init()
 
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
-    api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+    api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
     api->setListingSink(std::make_shared<StoreListingSink>(*store));
     host = FakeHost();
     host.api = api.get();

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +57,7 @@ struct DetailsFixture {
     EventHub hub;
     OrvendelSim sim;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     RecordingUrlOpener opener;
@@ -69,11 +71,12 @@ struct DetailsFixture {
         store = std::make_unique<LocalStore>(dir.filePath(u"data"_s), &hub);
         QDir(dir.path()).mkdir(u"Downloads"_s);
         if (sim.start()) {
-            api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+            api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
         pane = std::make_unique<DetailsPane>(*store, prefs, &hub, &alerts,
                                              [this] { return api.get(); });
+        pane->setNetworkAccess(&network);
         ServiceConfig config = ServiceConfig::defaults();
         config.webUrl = sim.webUrl();
         config.mapSearchUrl = sim.mapSearchUrl();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ struct WindowFixture {
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     std::unique_ptr<MainWindow> window;
@@ -51,11 +53,12 @@ struct WindowFixture {
         Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
         store = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("data")), &hub);
         if (sim.start()) {
-            api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+            api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
         window = std::make_unique<MainWindow>(*store, prefs, &hub, &alerts,
                                               [this] { return api.get(); });
+        window->detailsPane()->setNetworkAccess(&network);
     }
     ~WindowFixture()
     {
