@@ -28,7 +28,8 @@ EventStream::EventStream(LumrikApplication &a, int watchdogMs,
     // The clipboard needs a GUI application; without one there is nothing to sync.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         clipboard = DesktopClipboard::create();
-    downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue());
+    downloads = std::make_unique<DownloadWindows>(notificationHost.get(), app.downloadQueue(),
+                                                  &app.taskbarPresence());
     duties = std::make_unique<NotificationDuties>(app.preferences(), notificationHost.get(),
                                                   center.get(), clipboard.get(), downloads.get());
     controller->setNotificationDuties(duties.get());
@@ -85,6 +86,7 @@ int EventStream::watchdogFromEnvironment()
 
 std::unique_ptr<StreamRunnerControl> EventStream::create(LumrikApplication &app)
 {
-    return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
-                                         std::make_unique<FreedesktopNotifications>());
+    auto center = std::make_unique<FreedesktopNotifications>();
+    center->setTaskbarPresence(&app.taskbarPresence());
+    return std::make_unique<EventStream>(app, watchdogFromEnvironment(), std::move(center));
 }

@@ -146,6 +146,7 @@ void LumrikApplication::start()
     details->setDownloadsFolder([this] { return getDownloadsFolder().toLocalFile(); });
     details->setDownloadQueue(downloads.get());
     details->setNetworkAccess(&network);
+    details->setTaskbarPresence(&taskbar);
     // 2. The sign-in view in the sign-in window.
     signInFrameWidget = std::make_unique<QWidget>();
     signInFrameWidget->setWindowTitle(QStringLiteral("Lumrik"));
@@ -222,7 +223,7 @@ void LumrikApplication::continueLaunch(const QString &storedToken)
     prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
     prefs.sync();
     // 9. "showInDock" false: the windows leave the taskbar and the app lives in the tray.
-    TaskbarPresence::apply(prefs.showInDock());
+    taskbar.apply(prefs.showInDock());
     // 10. The tray icon, not connected; a click toggles the panel, drops reach the router.
     menubar = std::make_unique<TrayIcon>();
     setConnected(false);
@@ -372,6 +373,7 @@ void LumrikApplication::stayIfUnreachable()
     }
     if (!background) {
         notices = std::make_unique<FreedesktopNotifications>();
+        notices->setTaskbarPresence(&taskbar);
         background =
             std::make_unique<BackgroundLife>(prefs, QDBusConnection::sessionBus(), notices.get());
     }
@@ -423,7 +425,7 @@ QuickSendPanel *LumrikApplication::quickSendPanel()
         services.alerts = parts.alerts.get();
         services.preferences = &prefs;
         if (!uploads)
-            uploads = std::make_unique<UploadWindows>();
+            uploads = std::make_unique<UploadWindows>(&taskbar);
         services.uploads = uploads.get();
         panel = std::make_unique<QuickSendPanel>(this, services);
         panel->setDropDelegate(router.get());
@@ -450,7 +452,7 @@ void LumrikApplication::showPreferencesWindow()
 {
     if (!settings) {
         settings = new SettingsWindow(
-            prefs, [this] { return getDownloadsFolder(); }, parts.alerts.get(), hub.get(),
+            prefs, taskbar, [this] { return getDownloadsFolder(); }, parts.alerts.get(), hub.get(),
             mainWindowController.get());
         settings->installEventFilter(this);
         settings->setClipboardNote(DesktopClipboard::limitationNote());
@@ -463,7 +465,7 @@ void LumrikApplication::openAboutWindow()
     if (!about) {
         about = std::make_unique<AboutWindow>();
         about->installEventFilter(this);
-        TaskbarPresence::follow(about.get());
+        taskbar.follow(about.get());
     }
     showWindow(about.get());
 }

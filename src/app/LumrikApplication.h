@@ -8,6 +8,7 @@
 #include "QuickSendPanelDelegate.h"
 #include "ServiceConfig.h"
 #include "ShareHost.h"
+#include "TaskbarPresence.h"
 
 #include <QObject>
 #include <QPointer>
@@ -110,6 +111,7 @@ public:
     EventHub *eventHub() const { return hub.get(); }
     // The preferences of the run, on the file Preferences::defaultFilePath() named at start.
     Preferences &preferences() { return prefs; }
+    TaskbarPresence &taskbarPresence() { return taskbar; }
     LocalStore *localStore() const { return store.get(); }
     const ServiceConfig &serviceConfig() const { return parts.config; }
     // Every download of the application waits here for its turn.
@@ -143,6 +145,7 @@ private:
     Preferences prefs;
     // Every transfer of the run; it outlives the API clients (see the destructor).
     QNetworkAccessManager network;
+    TaskbarPresence taskbar;
     std::unique_ptr<EventHub> hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<StoreErrorPresenter> storeErrors;

@@ -16,7 +16,7 @@
 #include "UploadWindows.h"
 
 MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &window)
-    : QObject(&window), app(delegate), uploads(new UploadWindows(this))
+    : QObject(&window), app(delegate), uploads(new UploadWindows(&delegate.taskbarPresence(), this))
 {
     LumrikApplication *a = &app;
     UploadWindows *up = uploads;

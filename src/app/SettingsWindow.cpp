@@ -43,10 +43,11 @@ Alert loginItemAlert(const QString &informative)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(Preferences &preferences, DownloadsFolder downloads,
-                               AlertPresenter *alertPresenter, EventHub *eventHub, QWidget *parent)
+SettingsWindow::SettingsWindow(Preferences &preferences, TaskbarPresence &presence,
+                               DownloadsFolder downloads, AlertPresenter *alertPresenter,
+                               EventHub *eventHub, QWidget *parent)
     : QMainWindow(parent, Qt::Window), downloadsFolder(std::move(downloads)),
-      alerts(alertPresenter), hub(eventHub), prefs(preferences),
+      alerts(alertPresenter), hub(eventHub), prefs(preferences), taskbar(presence),
       chooser(&SettingsWindow::chooseExistingFolder), autostart(std::make_unique<Autostart>())
 {
     setObjectName(QStringLiteral("SettingsWindow"));
@@ -312,7 +313,7 @@ void SettingsWindow::showFolder(const QString &path)
 void SettingsWindow::toggleTaskbarPresence(bool checked)
 {
     if (checked) {
-        TaskbarPresence::apply(true);
+        taskbar.apply(true);
         return;
     }
     // Windows on screen stay there while they leave the taskbar.
@@ -321,7 +322,7 @@ void SettingsWindow::toggleTaskbarPresence(bool checked)
     for (QWidget *window : windows)
         if (window->isVisible())
             keptVisible.append(window);
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     QTimer::singleShot(ReactivateDelay, this, &SettingsWindow::reactivateApp);
 }
 

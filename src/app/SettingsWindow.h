@@ -14,6 +14,7 @@ class Autostart;
 class FolderPopup;
 class PreferenceCheckBox;
 class Preferences;
+class TaskbarPresence;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -37,8 +38,9 @@ public:
     enum Pane : qint64 { GeneralPane = 0, AccountPane = 1 };
 
     // hub (not owned, may be null) hears the sign-out.
-    SettingsWindow(Preferences &preferences, DownloadsFolder downloadsFolder,
-                   AlertPresenter *alerts, EventHub *hub, QWidget *parent = nullptr);
+    SettingsWindow(Preferences &preferences, TaskbarPresence &taskbar,
+                   DownloadsFolder downloadsFolder, AlertPresenter *alerts, EventHub *hub,
+                   QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     qint64 selectedItemTag() const { return itemTag; }
@@ -89,6 +91,7 @@ private:
     AlertPresenter *alerts;
     EventHub *hub;
     Preferences &prefs;
+    TaskbarPresence &taskbar;
     FolderChooser chooser;
     std::unique_ptr<Autostart> autostart;
     qint64 itemTag = GeneralPane;

@@ -10,8 +10,10 @@
 
 #include <QDir>
 
-DownloadWindows::DownloadWindows(NotificationHost *h, DownloadQueue *q, QObject *parent)
-    : QObject(parent), host(h), queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
+DownloadWindows::DownloadWindows(NotificationHost *h, DownloadQueue *q, const TaskbarPresence *t,
+                                 QObject *parent)
+    : QObject(parent), host(h), queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this)),
+      taskbar(t)
 {}
 
 namespace {
@@ -34,7 +36,7 @@ void DownloadWindows::startDownload(const QString &url, const QString &fileName,
 FileTransferController *
 DownloadWindows::startDownloadWindow(const QString &url, const QString &fileName, bool automatic)
 {
-    auto *window = new FileTransferController(this);
+    auto *window = new FileTransferController(taskbar, this);
     window->setName(fileName);
     window->setShowOnFirst(true);
     window->setTakesFocus(!automatic);

@@ -9,6 +9,7 @@
 class DownloadQueue;
 class FileTransferController;
 class NotificationHost;
+class TaskbarPresence;
 
 // Starts the download of a pushed file in its own transfer window, shown at the first
 // progress report, or at once as waiting when the queue has no room for it yet. Holds each
@@ -18,9 +19,9 @@ class DownloadWindows : public QObject, public DownloadStarter
     Q_OBJECT
 public:
     // The queue is shared with the application's other downloads; without one the windows
-    // get a queue of their own.
+    // get a queue of their own. The windows follow the taskbar presence (may be null).
     explicit DownloadWindows(NotificationHost *host, DownloadQueue *queue = nullptr,
-                             QObject *parent = nullptr);
+                             const TaskbarPresence *taskbar = nullptr, QObject *parent = nullptr);
 
     void startDownload(const QString &url, const QString &fileName,
                        bool automatic = false) override;
@@ -34,4 +35,5 @@ signals:
 private:
     NotificationHost *host;
     QPointer<DownloadQueue> queue;
+    const TaskbarPresence *taskbar;
 };

@@ -541,7 +541,7 @@ void DetailsPane::setDownloadQueue(DownloadQueue *queue)
 
 void DetailsPane::startDownload(const PushModel &p)
 {
-    auto *transfer = new FileTransferController(this);
+    auto *transfer = new FileTransferController(taskbar, this);
     transfer->setName(p.file_name);
     transfer->setShowOnFirst(true);
     connect(transfer, &FileTransferController::closed, transfer, &QObject::deleteLater);

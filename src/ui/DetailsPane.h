@@ -21,6 +21,7 @@ class EventHub;
 class FileTransferController;
 class LocalStore;
 class Preferences;
+class TaskbarPresence;
 class OrvendelAPI;
 class QCheckBox;
 class QLabel;
@@ -61,6 +62,8 @@ public:
     void setDownloadQueue(DownloadQueue *queue);
     // Carries the pictures and downloads; without one none start.
     void setNetworkAccess(QNetworkAccessManager *manager) { network = manager; }
+    // The download windows follow it (not owned, may be null).
+    void setTaskbarPresence(const TaskbarPresence *presence) { taskbar = presence; }
     void setQuestionAsker(QuestionAsker asker) { askQuestion = std::move(asker); }
     void setDeleteOpener(DeleteOpener opener) { deleteOpener = std::move(opener); }
     void setShareOpener(ShareOpener opener) { shareOpener = std::move(opener); }
@@ -137,6 +140,7 @@ private:
     FolderSource downloadsFolder;
     QPointer<DownloadQueue> downloads;
     QPointer<QNetworkAccessManager> network;
+    const TaskbarPresence *taskbar = nullptr;
     QuestionAsker askQuestion;
     DeleteOpener deleteOpener;
     ShareOpener shareOpener;

@@ -38,8 +38,8 @@ struct SettingsFixture {
         Preferences::registerDefaults(Preferences::launchDefaults());
         LumrikApplication &delegate = app.make();
         settings = std::make_unique<SettingsWindow>(
-            delegate.preferences(), [&delegate] { return delegate.getDownloadsFolder(); },
-            app.alerts, delegate.eventHub());
+            delegate.preferences(), delegate.taskbarPresence(),
+            [&delegate] { return delegate.getDownloadsFolder(); }, app.alerts, delegate.eventHub());
         settings->setAutostart(
             std::make_unique<Autostart>(QStringLiteral("/opt/lumrik/bin/lumrik")));
         settings->setFolderChooser([this](QWidget *) {

@@ -90,6 +90,7 @@ private:
 
     QTemporaryDir dir;
     Preferences prefs{dir.filePath(u"lumrik.ini"_s)};
+    TaskbarPresence taskbar;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<UploadWindows> uploads;
@@ -341,11 +342,11 @@ void TestPanel::ordinaryWindow()
     QCOMPARE(panel.window()->windowTitle(), u"Send a push — Lumrik"_s);
     QVERIFY(!panel.window()->findChild<QLabel *>(u"panelTitle"_s)->isVisible());
     // Out of the taskbar with the other windows while the user wants it so.
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
-    TaskbarPresence::apply(true);
+    taskbar.apply(true);
     QVERIFY(TaskbarPresence::isInTaskbar(panel.window()));
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     panel.window()->show();
     panel.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(panel.window()));
@@ -383,7 +384,7 @@ void TestPanel::ordinaryWindow()
     QVERIFY(panel.placement().arrow);
     QVERIFY(panel.window()->findChild<QLabel *>(u"panelTitle"_s)->isVisible());
     // A popup has no taskbar button, whatever the taskbar presence of the other windows.
-    TaskbarPresence::apply(true);
+    taskbar.apply(true);
     QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
     QVERIFY(panel.window()->windowFlags() & Qt::FramelessWindowHint);
 }
