@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,7 +46,8 @@ void runIngest()
     }
 
     LocalStore store(dir.filePath(QStringLiteral("store")), nullptr);
-    OrvendelAPI api(token, apiUrl);
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, token, apiUrl);
     api.setListingSink(std::make_shared<StoreListingSink>(store));
     // Each run lists everything into an empty store; the median run is reported.
     QList<double> rates;

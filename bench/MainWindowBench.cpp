@@ -73,9 +73,9 @@ void settle(QWidget *widget)
     widget->repaint();
 }
 
-std::unique_ptr<MainWindow> openWindow(LocalStore &store, EventHub &hub)
+std::unique_ptr<MainWindow> openWindow(LocalStore &store, const Preferences &prefs, EventHub &hub)
 {
-    auto window = std::make_unique<MainWindow>(store, &hub, nullptr, [] { return nullptr; });
+    auto window = std::make_unique<MainWindow>(store, prefs, &hub, nullptr, [] { return nullptr; });
     window->resize(1080, 680);
     window->show();
     // Painting waits for the window system to expose the window; then the layout of the
@@ -90,6 +90,7 @@ void mainWindow100k()
 {
     QTemporaryDir dir;
     Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
+    const Preferences prefs(dir.filePath(QStringLiteral("lumrik.ini")));
     {
         Preferences prefs;
         prefs.setValue(Preferences::UserIden, QStringLiteral("ujpah"));
@@ -104,10 +105,11 @@ void mainWindow100k()
     store.savePushes();
     addRecords(store);
 
-    const double openMs = BenchTimer::medianMilliseconds(Runs, [&] { openWindow(store, hub); });
+    const double openMs =
+        BenchTimer::medianMilliseconds(Runs, [&] { openWindow(store, prefs, hub); });
     BenchRegistry::report(QStringLiteral("main_window_open_100k_ms"), openMs, QStringLiteral("ms"));
 
-    auto window = openWindow(store, hub);
+    auto window = openWindow(store, prefs, hub);
     QListView *list = window->pushesView()->tableView();
     const QStringList typed = {
         QStringLiteral("c"),   QStringLiteral("ca"), QStringLiteral("caf"), QStringLiteral("cafe"),

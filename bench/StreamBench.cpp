@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -55,6 +56,7 @@ void runTickleToStore()
 {
     QTemporaryDir dir;
     Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
+    Preferences prefs(dir.filePath(QStringLiteral("lumrik.ini")));
     EventHub hub;
     LocalStore store(dir.filePath(QStringLiteral("data")), &hub);
 
@@ -63,12 +65,13 @@ void runTickleToStore()
         std::fprintf(stderr, "tickle_to_store_ms: the local service did not start\n");
         return;
     }
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     api.setListingSink(std::make_shared<StoreListingSink>(store));
     SessionState session;
     session.setApi(&api);
     session.setSignedOut(false);
-    SyncCoordinator controller(&session, &store, &hub, nullptr);
+    SyncCoordinator controller(prefs, &session, &store, &hub, nullptr);
     PushRunner runner(sim.streamUrl());
     controller.listenTo(runner);
     runner.start();

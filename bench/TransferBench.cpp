@@ -108,7 +108,8 @@ void runSpeeds()
         return;
     }
     OrvendelSim &sim = *service.sim;
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     const QByteArray content = fileContent();
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     if (!writeFile(source, content))
@@ -177,7 +178,8 @@ void runUploadMemory()
     }
     // The demo account's token: the service prints its addresses, not the token.
     OrvendelSim demo;
-    OrvendelAPI api(demo.accessToken(), apiUrl);
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, demo.accessToken(), apiUrl);
 
     // A first small upload brings up the network stack, so "idle" includes it.
     const QString small = dir.filePath(QStringLiteral("small.bin"));

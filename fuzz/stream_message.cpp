@@ -85,6 +85,7 @@ public:
 
 std::unique_ptr<QTemporaryDir> folder;
 std::unique_ptr<Host> host;
+std::unique_ptr<Preferences> prefs;
 
 } // namespace
 
@@ -95,12 +96,12 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     host = std::make_unique<Host>(folder->filePath(QStringLiteral("store")));
     Preferences::setDefaultFilePath(folder->filePath(QStringLiteral("lumrik.ini")));
     Preferences::registerDefaults(Preferences::launchDefaults());
-    Preferences prefs;
-    prefs.setValue(Preferences::ShowMirrored, true);
-    prefs.setValue(Preferences::UniversalCopyPaste, true);
-    prefs.setValue(Preferences::ThisDevice, QStringLiteral("ujpah72o0sjAoRtnM0jc"));
-    prefs.setValue(Preferences::UserIden, QStringLiteral("ujpah72o0"));
-    prefs.sync();
+    prefs = std::make_unique<Preferences>(folder->filePath(QStringLiteral("lumrik.ini")));
+    prefs->setValue(Preferences::ShowMirrored, true);
+    prefs->setValue(Preferences::UniversalCopyPaste, true);
+    prefs->setValue(Preferences::ThisDevice, QStringLiteral("ujpah72o0sjAoRtnM0jc"));
+    prefs->setValue(Preferences::UserIden, QStringLiteral("ujpah72o0"));
+    prefs->sync();
     return 0;
 }
 
@@ -108,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     MemoryNotifications center;
     MemoryClipboard clipboard;
-    SyncCoordinator controller(&host->session, &host->localStore, &host->eventHub, &center);
-    NotificationDuties duties(host->services, &center, &clipboard, host.get());
+    SyncCoordinator controller(*prefs, &host->session, &host->localStore, &host->eventHub, &center);
+    NotificationDuties duties(*prefs, host->services, &center, &clipboard, host.get());
     controller.setNotificationDuties(&duties);
     // Never started: it only announces the lines handed to it.
     PushRunner runner{QString()};

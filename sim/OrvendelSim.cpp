@@ -14,15 +14,12 @@
 
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char kClientId[] = "LumrikLocalSimClient00000000000a";
 static_assert(sizeof(kClientId) == 33, "client ids are 32 characters");
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -44,7 +41,7 @@ OrvendelSim::OrvendelSim(QObject *parent)
     SimAuthorizePage::install(&m_router, m_account, clientId());
     SimMaps::install(&m_router);
     SimPictures::install(&m_router);
-    m_router.addRoute("GET", s("/"), [](const SimHttpRequest &, const QStringList &) {
+    m_router.addRoute("GET", u"/"_s, [](const SimHttpRequest &, const QStringList &) {
         SimHttpResponse page;
         page.contentType = "text/html; charset=utf-8";
         page.body = "<!DOCTYPE html>\n<html><head><title>Orvendel</title></head>"
@@ -96,7 +93,7 @@ QString OrvendelSim::webUrl() const
 
 QString OrvendelSim::apiUrl() const
 {
-    return webUrl() + s("/v2");
+    return webUrl() + u"/v2"_s;
 }
 
 QString OrvendelSim::streamUrl() const
@@ -106,7 +103,7 @@ QString OrvendelSim::streamUrl() const
 
 QString OrvendelSim::clientId() const
 {
-    return s(kClientId);
+    return QString::fromLatin1(kClientId);
 }
 
 QString OrvendelSim::mapSearchUrl() const
@@ -122,12 +119,12 @@ QString OrvendelSim::staticMapUrl() const
 QStringList OrvendelSim::environmentLines() const
 {
     return QStringList{
-        s("LUMRIK_API_URL=") + apiUrl(),
-        s("LUMRIK_WEB_URL=") + webUrl(),
-        s("LUMRIK_STREAM_URL=") + streamUrl(),
-        s("LUMRIK_CLIENT_ID=") + clientId(),
-        s("LUMRIK_MAP_SEARCH_URL=") + mapSearchUrl(),
-        s("LUMRIK_STATIC_MAP_URL=") + staticMapUrl(),
+        u"LUMRIK_API_URL="_s + apiUrl(),
+        u"LUMRIK_WEB_URL="_s + webUrl(),
+        u"LUMRIK_STREAM_URL="_s + streamUrl(),
+        u"LUMRIK_CLIENT_ID="_s + clientId(),
+        u"LUMRIK_MAP_SEARCH_URL="_s + mapSearchUrl(),
+        u"LUMRIK_STATIC_MAP_URL="_s + staticMapUrl(),
     };
 }
 

@@ -14,12 +14,9 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QString alnum(QRandomGenerator &random, int length)
 {
@@ -125,7 +122,7 @@ QString sentence(QRandomGenerator &random, int minWords, int maxWords)
     const int n = random.bounded(minWords, maxWords + 1);
     QStringList words;
     for (int i = 0; i < n; ++i)
-        words << s(pick(random, kWords));
+        words << QString::fromUtf8(pick(random, kWords));
     QString text = words.join(QLatin1Char(' '));
     text[0] = text[0].toUpper();
     return text + QLatin1Char(random.bounded(4) == 0 ? '!' : '.');
@@ -156,23 +153,23 @@ private:
 QJsonObject SimAccountGenerator::minimalAccount()
 {
     return QJsonObject{
-        {s("access_token"), s("o.LocalSimAccessToken0000000000000001")},
-        {s("user"),
+        {u"access_token"_s, u"o.LocalSimAccessToken0000000000000001"_s},
+        {u"user"_s,
          QJsonObject{
-             {s("iden"), s("ujpah72o0sjAoRtnM0jc")},
-             {s("name"), s("Camille Durand")},
-             {s("email"), s("camille.durand@example.com")},
-             {s("email_normalized"), s("camille.durand@example.com")},
-             {s("image_url"), s("https://static.orvendel.example/avatars/camille.png")},
-             {s("created"), 1388534400.0},
-             {s("modified"), 1388534400.0},
+             {u"iden"_s, u"ujpah72o0sjAoRtnM0jc"_s},
+             {u"name"_s, u"Camille Durand"_s},
+             {u"email"_s, u"camille.durand@example.com"_s},
+             {u"email_normalized"_s, u"camille.durand@example.com"_s},
+             {u"image_url"_s, u"https://static.orvendel.example/avatars/camille.png"_s},
+             {u"created"_s, 1388534400.0},
+             {u"modified"_s, 1388534400.0},
          }},
-        {s("devices"), QJsonArray()},
-        {s("contacts"), QJsonArray()},
-        {s("grants"), QJsonArray()},
-        {s("subscriptions"), QJsonArray()},
-        {s("channels"), QJsonArray()},
-        {s("pushes"), QJsonArray()},
+        {u"devices"_s, QJsonArray()},
+        {u"contacts"_s, QJsonArray()},
+        {u"grants"_s, QJsonArray()},
+        {u"subscriptions"_s, QJsonArray()},
+        {u"channels"_s, QJsonArray()},
+        {u"pushes"_s, QJsonArray()},
     };
 }
 
@@ -188,13 +185,13 @@ QJsonObject SimAccountGenerator::demoAccount()
     options.channels = 1;
     options.now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     QJsonObject account = generate(options);
-    QJsonArray pushes = account.value(s("pushes")).toArray();
+    QJsonArray pushes = account.value(u"pushes"_s).toArray();
     double newest = 0;
     for (const QJsonValue &v : std::as_const(pushes))
-        newest = qMax(newest, v.toObject().value(s("modified")).toDouble());
+        newest = qMax(newest, v.toObject().value(u"modified"_s).toDouble());
     for (const QJsonValue &v : SimDemoPushes::make(account, newest, options.now - 60))
         pushes.append(v);
-    account.insert(s("pushes"), pushes);
+    account.insert(u"pushes"_s, pushes);
     return account;
 }
 
@@ -225,52 +222,54 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
     Clock clock(random, now - 60, total);
     const auto stamp = [&clock](QJsonObject object) {
         const double t = clock.next();
-        object.insert(s("active"), true);
-        object.insert(s("created"), t);
-        object.insert(s("modified"), t);
+        object.insert(u"active"_s, true);
+        object.insert(u"created"_s, t);
+        object.insert(u"modified"_s, t);
         return object;
     };
 
     QJsonObject account = minimalAccount();
-    account.insert(s("access_token"), s("o.") + alnum(random, 32));
-    const QJsonObject user = account.value(s("user")).toObject();
-    const QString userIden = user.value(s("iden")).toString();
+    account.insert(u"access_token"_s, u"o."_s + alnum(random, 32));
+    const QJsonObject user = account.value(u"user"_s).toObject();
+    const QString userIden = user.value(u"iden"_s).toString();
 
     QJsonArray devices;
     for (int i = 0; i < options.devices; ++i) {
         const DeviceTemplate &t = kDevices[i % int(std::size(kDevices))];
-        QString nickname = s(t.nickname);
+        QString nickname = QString::fromUtf8(t.nickname);
         if (i >= int(std::size(kDevices)))
             nickname += QStringLiteral(" %1").arg(i / int(std::size(kDevices)) + 1);
         devices.append(stamp(QJsonObject{
-            {s("iden"), s("ujpah72o0sjAoRtnM0jc") + alnum(random, 2) + QString::number(i)},
-            {s("nickname"), nickname},
-            {s("manufacturer"), s(t.manufacturer)},
-            {s("model"), s(t.model)},
-            {s("type"), s(t.type)},
-            {s("kind"), s(t.kind)},
-            {s("app_version"), 300 + random.bounded(60)},
-            {s("fingerprint"),
+            {u"iden"_s, u"ujpah72o0sjAoRtnM0jc"_s + alnum(random, 2) + QString::number(i)},
+            {u"nickname"_s, nickname},
+            {u"manufacturer"_s, QString::fromUtf8(t.manufacturer)},
+            {u"model"_s, QString::fromUtf8(t.model)},
+            {u"type"_s, QString::fromUtf8(t.type)},
+            {u"kind"_s, QString::fromUtf8(t.kind)},
+            {u"app_version"_s, 300 + random.bounded(60)},
+            {u"fingerprint"_s,
              QStringLiteral("{\"android_id\":\"%1\"}").arg(alnum(random, 16).toLower())},
-            {s("pushable"), true},
-            {s("has_sms"), t.hasSms},
-            {s("icon"), s(std::strcmp(t.kind, "android") == 0 ? "phone" : "desktop")},
+            {u"pushable"_s, true},
+            {u"has_sms"_s, t.hasSms},
+            {u"icon"_s,
+             QString::fromUtf8(std::strcmp(t.kind, "android") == 0 ? "phone" : "desktop")},
         }));
     }
 
     QJsonArray contacts;
     for (int i = 0; i < options.friends; ++i) {
         const bool listed = i < int(std::size(kFriends));
-        const QString name = listed ? s(kFriends[i][0]) : QStringLiteral("Friend %1").arg(i + 1);
-        const QString email =
-            listed ? s(kFriends[i][1]) : QStringLiteral("friend%1@example.net").arg(i + 1);
+        const QString name =
+            listed ? QString::fromUtf8(kFriends[i][0]) : QStringLiteral("Friend %1").arg(i + 1);
+        const QString email = listed ? QString::fromUtf8(kFriends[i][1])
+                                     : QStringLiteral("friend%1@example.net").arg(i + 1);
         contacts.append(stamp(QJsonObject{
-            {s("iden"), s("ujxCHwc6fiS") + alnum(random, 9) + QString::number(i)},
-            {s("name"), name},
-            {s("email"), email},
-            {s("email_normalized"), email.toLower()},
-            {s("status"), s("user")},
-            {s("image_url"), SimPictures::path(s("avatars"), QString::number(i + 1))},
+            {u"iden"_s, u"ujxCHwc6fiS"_s + alnum(random, 9) + QString::number(i)},
+            {u"name"_s, name},
+            {u"email"_s, email},
+            {u"email_normalized"_s, email.toLower()},
+            {u"status"_s, u"user"_s},
+            {u"image_url"_s, SimPictures::path(u"avatars"_s, QString::number(i + 1))},
         }));
     }
 
@@ -279,28 +278,30 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
         const auto &g = kGrants[i % int(std::size(kGrants))];
         const QString suffix = i < int(std::size(kGrants)) ? QString() : QString::number(i);
         grants.append(stamp(QJsonObject{
-            {s("iden"), s("ujEJ8HYq5ty") + alnum(random, 9) + QString::number(i)},
-            {s("client"),
+            {u"iden"_s, u"ujEJ8HYq5ty"_s + alnum(random, 9) + QString::number(i)},
+            {u"client"_s,
              QJsonObject{
-                 {s("iden"), s("ujC7wZ") + alnum(random, 14)},
-                 {s("name"), s(g[0]) + (suffix.isEmpty() ? QString() : QLatin1Char(' ') + suffix)},
-                 {s("image_url"), SimPictures::path(s("clients"), s(g[1]))},
-                 {s("website_url"), QStringLiteral("https://%1.example.com").arg(s(g[1]))},
+                 {u"iden"_s, u"ujC7wZ"_s + alnum(random, 14)},
+                 {u"name"_s, QString::fromUtf8(g[0]) +
+                                 (suffix.isEmpty() ? QString() : QLatin1Char(' ') + suffix)},
+                 {u"image_url"_s, SimPictures::path(u"clients"_s, QString::fromUtf8(g[1]))},
+                 {u"website_url"_s,
+                  QStringLiteral("https://%1.example.com").arg(QString::fromUtf8(g[1]))},
              }},
         }));
     }
 
     QJsonArray channels;
     for (int i = 0; i < options.channels; ++i) {
-        const QString tag = i == 0 ? s("durand-family") : QStringLiteral("build-bot-%1").arg(i);
+        const QString tag = i == 0 ? u"durand-family"_s : QStringLiteral("build-bot-%1").arg(i);
         channels.append(stamp(QJsonObject{
-            {s("iden"), s("ujwqUHbRcEC") + alnum(random, 9) + QString::number(i)},
-            {s("tag"), tag},
-            {s("name"), i == 0 ? s("Famille Durand") : QStringLiteral("Build bot %1").arg(i)},
-            {s("description"),
-             i == 0 ? s("Nouvelles de la famille, photos et rendez-vous.") : s("Build results.")},
-            {s("image_url"), SimPictures::path(s("channels"), tag)},
-            {s("website_url"), QStringLiteral("https://www.orvendel.example/channel/%1").arg(tag)},
+            {u"iden"_s, u"ujwqUHbRcEC"_s + alnum(random, 9) + QString::number(i)},
+            {u"tag"_s, tag},
+            {u"name"_s, i == 0 ? u"Famille Durand"_s : QStringLiteral("Build bot %1").arg(i)},
+            {u"description"_s,
+             i == 0 ? u"Nouvelles de la famille, photos et rendez-vous."_s : u"Build results."_s},
+            {u"image_url"_s, SimPictures::path(u"channels"_s, tag)},
+            {u"website_url"_s, QStringLiteral("https://www.orvendel.example/channel/%1").arg(tag)},
         }));
     }
 
@@ -309,22 +310,22 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
         QJsonObject channel;
         if (i < int(std::size(kPublicChannels))) {
             const auto &c = kPublicChannels[i];
-            channel = QJsonObject{{s("iden"), s(c[0])},
-                                  {s("tag"), s(c[1])},
-                                  {s("name"), s(c[2])},
-                                  {s("description"), s(c[3])}};
+            channel = QJsonObject{{u"iden"_s, QString::fromUtf8(c[0])},
+                                  {u"tag"_s, QString::fromUtf8(c[1])},
+                                  {u"name"_s, QString::fromUtf8(c[2])},
+                                  {u"description"_s, QString::fromUtf8(c[3])}};
         } else {
-            channel = QJsonObject{{s("iden"), s("ujxPklLhvyK") + alnum(random, 11)},
-                                  {s("tag"), QStringLiteral("public-channel-%1").arg(i)},
-                                  {s("name"), QStringLiteral("Public channel %1").arg(i)},
-                                  {s("description"), s("A channel somebody else runs.")}};
+            channel = QJsonObject{{u"iden"_s, u"ujxPklLhvyK"_s + alnum(random, 11)},
+                                  {u"tag"_s, QStringLiteral("public-channel-%1").arg(i)},
+                                  {u"name"_s, QStringLiteral("Public channel %1").arg(i)},
+                                  {u"description"_s, u"A channel somebody else runs."_s}};
         }
-        channel.insert(s("image_url"),
-                       SimPictures::path(s("channels"), channel.value(s("tag")).toString()));
+        channel.insert(u"image_url"_s,
+                       SimPictures::path(u"channels"_s, channel.value(u"tag"_s).toString()));
         subscriptions.append(stamp(QJsonObject{
-            {s("iden"), s("ujB1s2t3u4v") + alnum(random, 9) + QString::number(i)},
-            {s("channel"), channel},
-            {s("muted"), false},
+            {u"iden"_s, u"ujB1s2t3u4v"_s + alnum(random, 9) + QString::number(i)},
+            {u"channel"_s, channel},
+            {u"muted"_s, false},
         }));
     }
 
@@ -332,128 +333,128 @@ QJsonObject SimAccountGenerator::generate(const Options &options)
     const char *const types[] = {"note", "note", "note", "link", "link", "address", "list", "file"};
     for (int i = 0; i < options.pushes; ++i) {
         QJsonObject push{
-            {s("iden"), s("ujpah72o0sj") + alnum(random, 4) + QString::number(i, 36)},
-            {s("owner_iden"), userIden},
-            {s("dismissed"), false},
+            {u"iden"_s, u"ujpah72o0sj"_s + alnum(random, 4) + QString::number(i, 36)},
+            {u"owner_iden"_s, userIden},
+            {u"dismissed"_s, false},
         };
         const int from = random.bounded(10);
         if (from < 5 || (options.friends == 0 && options.subscriptions == 0)) {
-            push.insert(s("direction"), s("self"));
-            push.insert(s("sender_iden"), userIden);
-            push.insert(s("sender_email"), user.value(s("email")));
-            push.insert(s("sender_email_normalized"), user.value(s("email_normalized")));
-            push.insert(s("sender_name"), user.value(s("name")));
-            push.insert(s("receiver_iden"), userIden);
-            push.insert(s("receiver_email"), user.value(s("email")));
-            push.insert(s("receiver_email_normalized"), user.value(s("email_normalized")));
+            push.insert(u"direction"_s, u"self"_s);
+            push.insert(u"sender_iden"_s, userIden);
+            push.insert(u"sender_email"_s, user.value(u"email"_s));
+            push.insert(u"sender_email_normalized"_s, user.value(u"email_normalized"_s));
+            push.insert(u"sender_name"_s, user.value(u"name"_s));
+            push.insert(u"receiver_iden"_s, userIden);
+            push.insert(u"receiver_email"_s, user.value(u"email"_s));
+            push.insert(u"receiver_email_normalized"_s, user.value(u"email_normalized"_s));
             if (!devices.isEmpty()) {
                 push.insert(
-                    s("source_device_iden"),
-                    devices.at(random.bounded(int(devices.size()))).toObject().value(s("iden")));
+                    u"source_device_iden"_s,
+                    devices.at(random.bounded(int(devices.size()))).toObject().value(u"iden"_s));
                 if (random.bounded(3) == 0)
-                    push.insert(s("target_device_iden"),
+                    push.insert(u"target_device_iden"_s,
                                 devices.at(random.bounded(int(devices.size())))
                                     .toObject()
-                                    .value(s("iden")));
+                                    .value(u"iden"_s));
             }
         } else if ((from < 9 && options.friends > 0) || options.subscriptions == 0) {
             const QJsonObject contact =
                 contacts.at(random.bounded(int(contacts.size()))).toObject();
-            const QString email = contact.value(s("email_normalized")).toString();
+            const QString email = contact.value(u"email_normalized"_s).toString();
             const bool incoming = random.bounded(3) != 0;
-            const QJsonObject me{{s("iden"), userIden},
-                                 {s("email"), user.value(s("email"))},
-                                 {s("name"), user.value(s("name"))}};
-            const QJsonObject them{{s("iden"), SimAccount::userIdenForEmail(email)},
-                                   {s("email"), email},
-                                   {s("name"), contact.value(s("name"))}};
+            const QJsonObject me{{u"iden"_s, userIden},
+                                 {u"email"_s, user.value(u"email"_s)},
+                                 {u"name"_s, user.value(u"name"_s)}};
+            const QJsonObject them{{u"iden"_s, SimAccount::userIdenForEmail(email)},
+                                   {u"email"_s, email},
+                                   {u"name"_s, contact.value(u"name"_s)}};
             const QJsonObject &sender = incoming ? them : me;
             const QJsonObject &receiver = incoming ? me : them;
-            push.insert(s("direction"), s(incoming ? "incoming" : "outgoing"));
-            push.insert(s("sender_iden"), sender.value(s("iden")));
-            push.insert(s("sender_email"), sender.value(s("email")));
-            push.insert(s("sender_email_normalized"),
-                        sender.value(s("email")).toString().toLower());
-            push.insert(s("sender_name"), sender.value(s("name")));
-            push.insert(s("receiver_iden"), receiver.value(s("iden")));
-            push.insert(s("receiver_email"), receiver.value(s("email")));
-            push.insert(s("receiver_email_normalized"),
-                        receiver.value(s("email")).toString().toLower());
+            push.insert(u"direction"_s, QString::fromUtf8(incoming ? "incoming" : "outgoing"));
+            push.insert(u"sender_iden"_s, sender.value(u"iden"_s));
+            push.insert(u"sender_email"_s, sender.value(u"email"_s));
+            push.insert(u"sender_email_normalized"_s,
+                        sender.value(u"email"_s).toString().toLower());
+            push.insert(u"sender_name"_s, sender.value(u"name"_s));
+            push.insert(u"receiver_iden"_s, receiver.value(u"iden"_s));
+            push.insert(u"receiver_email"_s, receiver.value(u"email"_s));
+            push.insert(u"receiver_email_normalized"_s,
+                        receiver.value(u"email"_s).toString().toLower());
         } else {
             const QJsonObject channel = subscriptions.at(random.bounded(int(subscriptions.size())))
                                             .toObject()
-                                            .value(s("channel"))
+                                            .value(u"channel"_s)
                                             .toObject();
-            push.insert(s("direction"), s("incoming"));
-            push.insert(s("channel_iden"), channel.value(s("iden")));
-            push.insert(s("sender_name"), channel.value(s("name")));
-            push.insert(s("receiver_iden"), userIden);
-            push.insert(s("receiver_email"), user.value(s("email")));
-            push.insert(s("receiver_email_normalized"), user.value(s("email_normalized")));
+            push.insert(u"direction"_s, u"incoming"_s);
+            push.insert(u"channel_iden"_s, channel.value(u"iden"_s));
+            push.insert(u"sender_name"_s, channel.value(u"name"_s));
+            push.insert(u"receiver_iden"_s, userIden);
+            push.insert(u"receiver_email"_s, user.value(u"email"_s));
+            push.insert(u"receiver_email_normalized"_s, user.value(u"email_normalized"_s));
         }
 
-        const QString type = s(pick(random, types));
-        push.insert(s("type"), type);
+        const QString type = QString::fromUtf8(pick(random, types));
+        push.insert(u"type"_s, type);
         if (type == QLatin1String("note")) {
             if (random.bounded(4) != 0)
-                push.insert(s("title"), s(pick(random, kTitles)));
-            push.insert(s("body"), sentence(random, 3, 18));
+                push.insert(u"title"_s, QString::fromUtf8(pick(random, kTitles)));
+            push.insert(u"body"_s, sentence(random, 3, 18));
         } else if (type == QLatin1String("link")) {
-            push.insert(s("title"), sentence(random, 2, 6));
-            push.insert(s("url"), QStringLiteral("https://www.example.org/articles/%1-%2")
+            push.insert(u"title"_s, sentence(random, 2, 6));
+            push.insert(u"url"_s, QStringLiteral("https://www.example.org/articles/%1-%2")
                                       .arg(i)
                                       .arg(alnum(random, 6).toLower()));
             if (random.bounded(2) == 0)
-                push.insert(s("body"), sentence(random, 3, 10));
+                push.insert(u"body"_s, sentence(random, 3, 10));
         } else if (type == QLatin1String("address")) {
             const auto &place = pick(random, kPlaces);
-            push.insert(s("name"), s(place[0]));
-            push.insert(s("address"), s(place[1]));
+            push.insert(u"name"_s, QString::fromUtf8(place[0]));
+            push.insert(u"address"_s, QString::fromUtf8(place[1]));
         } else if (type == QLatin1String("list")) {
-            push.insert(s("title"), s(pick(random, kTitles)));
+            push.insert(u"title"_s, QString::fromUtf8(pick(random, kTitles)));
             QJsonArray items;
             const int n = random.bounded(1, 8);
             for (int k = 0; k < n; ++k)
-                items.append(QJsonObject{{s("text"), s(pick(random, kWords))},
-                                         {s("checked"), random.bounded(3) == 0}});
-            push.insert(s("items"), items);
+                items.append(QJsonObject{{u"text"_s, QString::fromUtf8(pick(random, kWords))},
+                                         {u"checked"_s, random.bounded(3) == 0}});
+            push.insert(u"items"_s, items);
         } else {
             const FileTemplate &file = pick(random, kFiles);
-            const QString name = s(file.name).arg(i);
+            const QString name = QString::fromUtf8(file.name).arg(i);
             const QString path = SimStorage::filePath(
                 SimSampleFiles::id(file.kind, random.bounded(SimSampleFiles::Variants)), name);
-            push.insert(s("file_name"), name);
-            push.insert(s("file_type"), SimSampleFiles::fileType(file.kind));
-            push.insert(s("file_url"), path);
+            push.insert(u"file_name"_s, name);
+            push.insert(u"file_type"_s, SimSampleFiles::fileType(file.kind));
+            push.insert(u"file_url"_s, path);
             const QSize size = SimSampleFiles::imageSize(file.kind);
             if (!size.isEmpty()) {
-                push.insert(s("image_url"), path);
-                push.insert(s("image_width"), size.width());
-                push.insert(s("image_height"), size.height());
+                push.insert(u"image_url"_s, path);
+                push.insert(u"image_width"_s, size.width());
+                push.insert(u"image_height"_s, size.height());
             }
             if (random.bounded(2) == 0)
-                push.insert(s("body"), sentence(random, 2, 8));
+                push.insert(u"body"_s, sentence(random, 2, 8));
         }
 
         push = stamp(push);
         // Older pushes were mostly dismissed; a few were deleted, leaving only their stub.
         const bool old = i < options.pushes * 3 / 4;
         if (old && random.bounded(50) == 0) {
-            push = QJsonObject{{s("iden"), push.value(s("iden"))},
-                               {s("active"), false},
-                               {s("created"), push.value(s("created"))},
-                               {s("modified"), push.value(s("modified"))}};
+            push = QJsonObject{{u"iden"_s, push.value(u"iden"_s)},
+                               {u"active"_s, false},
+                               {u"created"_s, push.value(u"created"_s)},
+                               {u"modified"_s, push.value(u"modified"_s)}};
         } else if (old && random.bounded(5) != 0) {
-            push.insert(s("dismissed"), true);
+            push.insert(u"dismissed"_s, true);
         }
         pushes.append(push);
     }
 
-    account.insert(s("devices"), devices);
-    account.insert(s("contacts"), contacts);
-    account.insert(s("grants"), grants);
-    account.insert(s("subscriptions"), subscriptions);
-    account.insert(s("channels"), channels);
-    account.insert(s("pushes"), pushes);
+    account.insert(u"devices"_s, devices);
+    account.insert(u"contacts"_s, contacts);
+    account.insert(u"grants"_s, grants);
+    account.insert(u"subscriptions"_s, subscriptions);
+    account.insert(u"channels"_s, channels);
+    account.insert(u"pushes"_s, pushes);
     return account;
 }

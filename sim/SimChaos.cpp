@@ -4,14 +4,7 @@
 
 #include <QTimer>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 SimChaos::SimChaos(SimStreamServer *streamServer, QObject *parent)
     : QObject(parent), stream(streamServer), streamTimer(new QTimer(this)),
@@ -54,21 +47,21 @@ std::optional<SimFault> SimChaos::pick(const SimHttpRequest &request)
     SimFault fault;
     switch (random.bounded(4)) {
     case 0:
-        fault = SimFault::error(QByteArray(), QString(), 500, s("Chaos"));
-        count(s("status"));
+        fault = SimFault::error(QByteArray(), QString(), 500, u"Chaos"_s);
+        count(u"status"_s);
         break;
     case 1:
         fault = SimFault::make(SimFault::Kind::CloseMidReply, QByteArray(), QString());
-        count(s("close"));
+        count(u"close"_s);
         break;
     case 2:
         fault = SimFault::make(SimFault::Kind::Drop, QByteArray(), QString());
-        count(s("drop"));
+        count(u"drop"_s);
         break;
     default:
         fault = SimFault::delay(QByteArray(), QString(),
                                 1 + int(random.bounded(qMax(1, current.maxDelayMs))));
-        count(s("delay"));
+        count(u"delay"_s);
         break;
     }
     return fault;
@@ -81,12 +74,12 @@ void SimChaos::streamTick()
         return;
     if (random.bounded(2) == 0) {
         stream->dropAll();
-        count(s("stream_drop"));
+        count(u"stream_drop"_s);
         return;
     }
     stream->setStalled(true);
     stallTimer->start(1 + int(random.bounded(qMax(1, current.maxStallMs))));
-    count(s("stream_stall"));
+    count(u"stream_stall"_s);
 }
 
 QJsonObject SimChaos::toJson() const
@@ -95,31 +88,31 @@ QJsonObject SimChaos::toJson() const
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
         faults.insert(it.key(), it.value());
     return QJsonObject{
-        {s("on"), on},
-        {s("rate"), current.rate},
-        {s("random_state"), double(current.randomState)},
-        {s("max_delay_ms"), current.maxDelayMs},
-        {s("stream_rate"), current.streamRate},
-        {s("stream_tick_ms"), current.streamTickMs},
-        {s("max_stall_ms"), current.maxStallMs},
-        {s("faults"), faults},
+        {u"on"_s, on},
+        {u"rate"_s, current.rate},
+        {u"random_state"_s, double(current.randomState)},
+        {u"max_delay_ms"_s, current.maxDelayMs},
+        {u"stream_rate"_s, current.streamRate},
+        {u"stream_tick_ms"_s, current.streamTickMs},
+        {u"max_stall_ms"_s, current.maxStallMs},
+        {u"faults"_s, faults},
     };
 }
 
 bool SimChaos::settingsFromJson(const QJsonObject &json, Settings *settings, QString *error)
 {
     Settings read;
-    read.rate = json.value(s("rate")).toDouble(read.rate);
-    const double state = json.value(s("random_state")).toDouble(read.randomState);
-    read.maxDelayMs = json.value(s("max_delay_ms")).toInt(read.maxDelayMs);
-    read.streamRate = json.value(s("stream_rate")).toDouble(read.streamRate);
-    read.streamTickMs = json.value(s("stream_tick_ms")).toInt(read.streamTickMs);
-    read.maxStallMs = json.value(s("max_stall_ms")).toInt(read.maxStallMs);
+    read.rate = json.value(u"rate"_s).toDouble(read.rate);
+    const double state = json.value(u"random_state"_s).toDouble(read.randomState);
+    read.maxDelayMs = json.value(u"max_delay_ms"_s).toInt(read.maxDelayMs);
+    read.streamRate = json.value(u"stream_rate"_s).toDouble(read.streamRate);
+    read.streamTickMs = json.value(u"stream_tick_ms"_s).toInt(read.streamTickMs);
+    read.maxStallMs = json.value(u"max_stall_ms"_s).toInt(read.maxStallMs);
     if (!(read.rate >= 0 && read.rate <= 1) || !(read.streamRate >= 0 && read.streamRate <= 1) ||
         !(state >= 0 && state <= 4294967295.0) || state != double(quint32(state)) ||
         read.maxDelayMs < 0 || read.maxDelayMs > 60000 || read.streamTickMs < 10 ||
         read.maxStallMs < 0 || read.maxStallMs > 600000) {
-        *error = s("Invalid chaos settings");
+        *error = u"Invalid chaos settings"_s;
         return false;
     }
     read.randomState = quint32(state);

@@ -6,12 +6,9 @@
 #include "SimJsonBody.h"
 #include "SimRouter.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 // An empty body counts as an empty object.
 SimJsonBody bodyOf(const SimHttpRequest &request)
@@ -27,13 +24,13 @@ void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
     SimChaos *chaos = sim->chaos();
     auto *friendPushes = new SimFriendPushes(sim, sim);
 
-    router->addRoute("GET", s("/_sim/chaos"), [chaos](const SimHttpRequest &, const QStringList &) {
+    router->addRoute("GET", u"/_sim/chaos"_s, [chaos](const SimHttpRequest &, const QStringList &) {
         return SimHttpResponse::json(chaos->toJson());
     });
-    router->addRoute("POST", s("/_sim/chaos"),
+    router->addRoute("POST", u"/_sim/chaos"_s,
                      [chaos](const SimHttpRequest &r, const QStringList &) {
                          SimJsonBody body = bodyOf(r);
-                         const std::optional<bool> on = body.optionalBool(s("on"));
+                         const std::optional<bool> on = body.optionalBool(u"on"_s);
                          if (!body.ok())
                              return body.error();
                          if (!on.value_or(true)) {
@@ -48,17 +45,17 @@ void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
                          return SimHttpResponse::json(chaos->toJson());
                      });
 
-    router->addRoute("GET", s("/_sim/friend/pushes"),
+    router->addRoute("GET", u"/_sim/friend/pushes"_s,
                      [friendPushes](const SimHttpRequest &, const QStringList &) {
                          return SimHttpResponse::json(friendPushes->toJson());
                      });
-    router->addRoute("POST", s("/_sim/friend/pushes"),
+    router->addRoute("POST", u"/_sim/friend/pushes"_s,
                      [friendPushes](const SimHttpRequest &r, const QStringList &) {
                          SimJsonBody body = bodyOf(r);
-                         const QString sender = body.requireString(s("sender"));
-                         const std::optional<double> count = body.optionalNumber(s("count"));
+                         const QString sender = body.requireString(u"sender"_s);
+                         const std::optional<double> count = body.optionalNumber(u"count"_s);
                          const std::optional<double> interval =
-                             body.optionalNumber(s("interval_ms"));
+                             body.optionalNumber(u"interval_ms"_s);
                          if (!body.ok())
                              return body.error();
                          QString error;
@@ -67,7 +64,7 @@ void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
                              return SimHttpResponse::error(400, error);
                          return SimHttpResponse::json(friendPushes->toJson());
                      });
-    router->addRoute("DELETE", s("/_sim/friend/pushes"),
+    router->addRoute("DELETE", u"/_sim/friend/pushes"_s,
                      [friendPushes](const SimHttpRequest &, const QStringList &) {
                          friendPushes->stop();
                          return SimHttpResponse::json(friendPushes->toJson());

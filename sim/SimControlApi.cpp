@@ -4,30 +4,23 @@
 #include "SimJsonBody.h"
 #include "SimRouter.h"
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 void SimControlApi::install(SimRouter *router)
 {
     router->addGuard(
-        s("/_sim"), [](const SimHttpRequest &request) -> std::optional<SimHttpResponse> {
+        u"/_sim"_s, [](const SimHttpRequest &request) -> std::optional<SimHttpResponse> {
             if (request.peer.isLoopback())
                 return std::nullopt;
             return SimHttpResponse::error(
-                403, QStringLiteral("Control routes answer loopback only"), s("forbidden"));
+                403, QStringLiteral("Control routes answer loopback only"), u"forbidden"_s);
         });
 
     router->addRoute(
-        "POST", s("/_sim/pushes"), [this](const SimHttpRequest &r, const QStringList &) {
+        "POST", u"/_sim/pushes"_s, [this](const SimHttpRequest &r, const QStringList &) {
             SimJsonBody body(r.body);
-            const QString sender = body.requireString(s("sender"));
-            const std::optional<QJsonObject> push = body.optionalObject(s("push"));
+            const QString sender = body.requireString(u"sender"_s);
+            const std::optional<QJsonObject> push = body.optionalObject(u"push"_s);
             if (body.ok() && !push)
                 body.fail(QStringLiteral("Missing required member \"push\""));
             if (!body.ok())
@@ -37,11 +30,11 @@ void SimControlApi::install(SimRouter *router)
                                 : SimHttpResponse::json(m_sim->serviceUrls().resolve(result.push));
         });
 
-    router->addRoute("GET", s("/_sim/faults"), [this](const SimHttpRequest &, const QStringList &) {
-        return SimHttpResponse::json(QJsonObject{{s("faults"), m_sim->faults()}});
+    router->addRoute("GET", u"/_sim/faults"_s, [this](const SimHttpRequest &, const QStringList &) {
+        return SimHttpResponse::json(QJsonObject{{u"faults"_s, m_sim->faults()}});
     });
     router->addRoute(
-        "POST", s("/_sim/faults"), [this](const SimHttpRequest &r, const QStringList &) {
+        "POST", u"/_sim/faults"_s, [this](const SimHttpRequest &r, const QStringList &) {
             SimJsonBody body(r.body);
             if (!body.ok())
                 return body.error();
@@ -49,39 +42,39 @@ void SimControlApi::install(SimRouter *router)
             QString error;
             if (!SimFault::fromJson(body.object(), &fault, &error))
                 return SimHttpResponse::error(400, error);
-            return SimHttpResponse::json(QJsonObject{{s("id"), m_sim->injectFault(fault)}});
+            return SimHttpResponse::json(QJsonObject{{u"id"_s, m_sim->injectFault(fault)}});
         });
-    router->addRoute("DELETE", s("/_sim/faults"),
+    router->addRoute("DELETE", u"/_sim/faults"_s,
                      [this](const SimHttpRequest &, const QStringList &) {
                          m_sim->clearFaults();
                          return SimHttpResponse::json(QJsonObject());
                      });
-    router->addRoute("DELETE", s("/_sim/faults/*"),
+    router->addRoute("DELETE", u"/_sim/faults/*"_s,
                      [this](const SimHttpRequest &, const QStringList &c) {
                          m_sim->removeFault(c.at(0).toInt());
                          return SimHttpResponse::json(QJsonObject());
                      });
 
-    router->addRoute("GET", s("/_sim/requests"),
+    router->addRoute("GET", u"/_sim/requests"_s,
                      [this](const SimHttpRequest &, const QStringList &) {
                          return SimHttpResponse::json(
-                             QJsonObject{{s("requests"), m_sim->requestLog().toJson()}});
+                             QJsonObject{{u"requests"_s, m_sim->requestLog().toJson()}});
                      });
-    router->addRoute("DELETE", s("/_sim/requests"),
+    router->addRoute("DELETE", u"/_sim/requests"_s,
                      [this](const SimHttpRequest &, const QStringList &) {
                          m_sim->clearRequests();
                          return SimHttpResponse::json(QJsonObject());
                      });
-    router->addRoute("GET", s("/_sim/account"),
+    router->addRoute("GET", u"/_sim/account"_s,
                      [this](const SimHttpRequest &, const QStringList &) {
                          return SimHttpResponse::json(m_sim->account()->toJson());
                      });
-    router->addRoute("POST", s("/_sim/tokens"),
+    router->addRoute("POST", u"/_sim/tokens"_s,
                      [this](const SimHttpRequest &, const QStringList &) {
                          return SimHttpResponse::json(
-                             QJsonObject{{s("access_token"), m_sim->account()->mintToken()}});
+                             QJsonObject{{u"access_token"_s, m_sim->account()->mintToken()}});
                      });
-    router->addRoute("POST", s("/_sim/reset"), [this](const SimHttpRequest &, const QStringList &) {
+    router->addRoute("POST", u"/_sim/reset"_s, [this](const SimHttpRequest &, const QStringList &) {
         m_sim->reset();
         return SimHttpResponse::json(QJsonObject());
     });

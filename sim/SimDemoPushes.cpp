@@ -7,60 +7,58 @@
 #include <QList>
 #include <cmath>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QJsonObject fromSelf(const QJsonObject &user, const QString &device)
 {
     QJsonObject push{
-        {s("direction"), s("self")},
-        {s("sender_iden"), user.value(s("iden"))},
-        {s("sender_email"), user.value(s("email"))},
-        {s("sender_email_normalized"), user.value(s("email_normalized"))},
-        {s("sender_name"), user.value(s("name"))},
-        {s("receiver_iden"), user.value(s("iden"))},
-        {s("receiver_email"), user.value(s("email"))},
-        {s("receiver_email_normalized"), user.value(s("email_normalized"))},
+        {u"direction"_s, u"self"_s},
+        {u"sender_iden"_s, user.value(u"iden"_s)},
+        {u"sender_email"_s, user.value(u"email"_s)},
+        {u"sender_email_normalized"_s, user.value(u"email_normalized"_s)},
+        {u"sender_name"_s, user.value(u"name"_s)},
+        {u"receiver_iden"_s, user.value(u"iden"_s)},
+        {u"receiver_email"_s, user.value(u"email"_s)},
+        {u"receiver_email_normalized"_s, user.value(u"email_normalized"_s)},
     };
     if (!device.isEmpty())
-        push.insert(s("source_device_iden"), device);
+        push.insert(u"source_device_iden"_s, device);
     return push;
 }
 
 QJsonObject fromFriend(const QJsonObject &user, const QJsonObject &contact)
 {
-    const QString email = contact.value(s("email_normalized")).toString();
+    const QString email = contact.value(u"email_normalized"_s).toString();
     QJsonObject push{
-        {s("direction"), s("incoming")},
-        {s("sender_iden"), SimAccount::userIdenForEmail(email)},
-        {s("sender_email"), contact.value(s("email"))},
-        {s("sender_email_normalized"), email},
-        {s("sender_name"), contact.value(s("name"))},
-        {s("receiver_iden"), user.value(s("iden"))},
-        {s("receiver_email"), user.value(s("email"))},
-        {s("receiver_email_normalized"), user.value(s("email_normalized"))},
+        {u"direction"_s, u"incoming"_s},
+        {u"sender_iden"_s, SimAccount::userIdenForEmail(email)},
+        {u"sender_email"_s, contact.value(u"email"_s)},
+        {u"sender_email_normalized"_s, email},
+        {u"sender_name"_s, contact.value(u"name"_s)},
+        {u"receiver_iden"_s, user.value(u"iden"_s)},
+        {u"receiver_email"_s, user.value(u"email"_s)},
+        {u"receiver_email_normalized"_s, user.value(u"email_normalized"_s)},
     };
-    if (contact.contains(s("image_url")))
-        push.insert(s("sender_image_url"), contact.value(s("image_url")));
+    if (contact.contains(u"image_url"_s))
+        push.insert(u"sender_image_url"_s, contact.value(u"image_url"_s));
     return push;
 }
 
 QJsonObject file(QJsonObject push, const char *name, SimSampleFiles::Kind kind, int variant)
 {
-    const QString path = SimStorage::filePath(SimSampleFiles::id(kind, variant), s(name));
-    push.insert(s("type"), s("file"));
-    push.insert(s("file_name"), s(name));
-    push.insert(s("file_type"), SimSampleFiles::fileType(kind));
-    push.insert(s("file_url"), path);
+    const QString path =
+        SimStorage::filePath(SimSampleFiles::id(kind, variant), QString::fromUtf8(name));
+    push.insert(u"type"_s, u"file"_s);
+    push.insert(u"file_name"_s, QString::fromUtf8(name));
+    push.insert(u"file_type"_s, SimSampleFiles::fileType(kind));
+    push.insert(u"file_url"_s, path);
     const QSize size = SimSampleFiles::imageSize(kind);
     if (!size.isEmpty()) {
-        push.insert(s("image_url"), path);
-        push.insert(s("image_width"), size.width());
-        push.insert(s("image_height"), size.height());
+        push.insert(u"image_url"_s, path);
+        push.insert(u"image_width"_s, size.width());
+        push.insert(u"image_height"_s, size.height());
     }
     return push;
 }
@@ -76,9 +74,9 @@ QString firstPhone(const QJsonArray &devices)
 {
     for (const QJsonValue &v : devices) {
         const QJsonObject device = v.toObject();
-        if (device.value(s("kind")).toString() == QLatin1String("android") &&
-            device.value(s("has_sms")).toBool())
-            return device.value(s("iden")).toString();
+        if (device.value(u"kind"_s).toString() == QLatin1String("android") &&
+            device.value(u"has_sms"_s).toBool())
+            return device.value(u"iden"_s).toString();
     }
     return QString();
 }
@@ -87,36 +85,36 @@ QString firstPhone(const QJsonArray &devices)
 
 QJsonArray SimDemoPushes::make(const QJsonObject &account, double after, double before)
 {
-    const QJsonObject user = account.value(s("user")).toObject();
-    const QJsonObject me = fromSelf(user, firstPhone(account.value(s("devices")).toArray()));
-    const QJsonArray contacts = account.value(s("contacts")).toArray();
+    const QJsonObject user = account.value(u"user"_s).toObject();
+    const QJsonObject me = fromSelf(user, firstPhone(account.value(u"devices"_s).toArray()));
+    const QJsonArray contacts = account.value(u"contacts"_s).toArray();
     const QJsonObject friendOrMe =
         contacts.isEmpty() ? me : fromFriend(user, contacts.at(0).toObject());
 
     const QList<QJsonObject> pushes{
-        with(me, {{s("type"), s("note")},
-                  {s("title"), s("Welcome to the demo")},
-                  {s("body"), s("These pushes come from the local service: open them, "
-                                "download their files, tick the list.")}}),
-        with(me, {{s("type"), s("link")},
-                  {s("title"), s("Horaires du musée")},
-                  {s("url"), s("https://www.example.org/musee/horaires?lang=fr")},
-                  {s("body"), s("Ouvert jusqu'à 21 h 45 le jeudi.")}}),
-        with(me, {{s("type"), s("address")},
-                  {s("name"), s("Musée d'Orsay")},
-                  {s("address"), s("1 Rue de la Légion d'Honneur, 75007 Paris")}}),
-        with(me, {{s("type"), s("list")},
-                  {s("title"), s("Courses du week-end")},
-                  {s("items"),
+        with(me, {{u"type"_s, u"note"_s},
+                  {u"title"_s, u"Welcome to the demo"_s},
+                  {u"body"_s, u"These pushes come from the local service: open them, "
+                              "download their files, tick the list."_s}}),
+        with(me, {{u"type"_s, u"link"_s},
+                  {u"title"_s, u"Horaires du musée"_s},
+                  {u"url"_s, u"https://www.example.org/musee/horaires?lang=fr"_s},
+                  {u"body"_s, u"Ouvert jusqu'à 21 h 45 le jeudi."_s}}),
+        with(me, {{u"type"_s, u"address"_s},
+                  {u"name"_s, u"Musée d'Orsay"_s},
+                  {u"address"_s, u"1 Rue de la Légion d'Honneur, 75007 Paris"_s}}),
+        with(me, {{u"type"_s, u"list"_s},
+                  {u"title"_s, u"Courses du week-end"_s},
+                  {u"items"_s,
                    QJsonArray{
-                       QJsonObject{{s("text"), s("pain de campagne")}, {s("checked"), true}},
-                       QJsonObject{{s("text"), s("café")}, {s("checked"), true}},
-                       QJsonObject{{s("text"), s("crème fraîche")}, {s("checked"), false}},
-                       QJsonObject{{s("text"), s("œufs")}, {s("checked"), false}},
-                       QJsonObject{{s("text"), s("Äpfel")}, {s("checked"), false}},
+                       QJsonObject{{u"text"_s, u"pain de campagne"_s}, {u"checked"_s, true}},
+                       QJsonObject{{u"text"_s, u"café"_s}, {u"checked"_s, true}},
+                       QJsonObject{{u"text"_s, u"crème fraîche"_s}, {u"checked"_s, false}},
+                       QJsonObject{{u"text"_s, u"œufs"_s}, {u"checked"_s, false}},
+                       QJsonObject{{u"text"_s, u"Äpfel"_s}, {u"checked"_s, false}},
                    }}}),
         with(file(friendOrMe, "Marché du samedi.jpg", SimSampleFiles::Kind::Jpeg, 1),
-             {{s("body"), s("Regarde les couleurs !")}}),
+             {{u"body"_s, u"Regarde les couleurs !"_s}}),
         file(me, "Capture d'écran 2024-05-17.png", SimSampleFiles::Kind::Png, 0),
         file(me, "Billet de train.pdf", SimSampleFiles::Kind::Pdf, 1),
         file(me, "Liste d'invités.txt", SimSampleFiles::Kind::Text, 0),
@@ -129,12 +127,12 @@ QJsonArray SimDemoPushes::make(const QJsonObject &account, double after, double 
         // Whole microseconds, as the service hands out times.
         const double time = std::floor((after + step * (i + 1)) * 1e6) / 1e6;
         result.append(
-            with(pushes.at(i), {{s("iden"), QStringLiteral("ujpah72o0sjDemo%1").arg(i + 1)},
-                                {s("owner_iden"), user.value(s("iden"))},
-                                {s("active"), true},
-                                {s("dismissed"), false},
-                                {s("created"), time},
-                                {s("modified"), time}}));
+            with(pushes.at(i), {{u"iden"_s, QStringLiteral("ujpah72o0sjDemo%1").arg(i + 1)},
+                                {u"owner_iden"_s, user.value(u"iden"_s)},
+                                {u"active"_s, true},
+                                {u"dismissed"_s, false},
+                                {u"created"_s, time},
+                                {u"modified"_s, time}}));
     }
     return result;
 }

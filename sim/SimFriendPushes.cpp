@@ -5,14 +5,7 @@
 #include <QJsonArray>
 #include <QTimer>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 SimFriendPushes::SimFriendPushes(OrvendelSim *service, QObject *parent)
     : QObject(parent), sim(service), timer(new QTimer(this))
@@ -23,7 +16,7 @@ SimFriendPushes::SimFriendPushes(OrvendelSim *service, QObject *parent)
 bool SimFriendPushes::start(const QString &from, int count, int intervalMs, QString *error)
 {
     if (count < 1 || intervalMs < 0) {
-        *error = s("\"count\" must be positive and \"interval_ms\" not negative");
+        *error = u"\"count\" must be positive and \"interval_ms\" not negative"_s;
         return false;
     }
     stop();
@@ -33,7 +26,7 @@ bool SimFriendPushes::start(const QString &from, int count, int intervalMs, QStr
     // The first note goes out at once, so a bad sender is told in the reply.
     sendOne();
     if (idens.isEmpty()) {
-        *error = s("The sender cannot send pushes to this account");
+        *error = u"The sender cannot send pushes to this account"_s;
         total = 0;
         return false;
     }
@@ -50,10 +43,10 @@ void SimFriendPushes::stop()
 void SimFriendPushes::sendOne()
 {
     const QJsonObject push = sim->createPushAs(
-        sender, QJsonObject{{s("type"), s("note")},
-                            {s("title"), QStringLiteral("Note %1").arg(idens.size() + 1)},
-                            {s("body"), s("Sent by a friend")}});
-    const QString iden = push.value(s("iden")).toString();
+        sender, QJsonObject{{u"type"_s, u"note"_s},
+                            {u"title"_s, QStringLiteral("Note %1").arg(idens.size() + 1)},
+                            {u"body"_s, u"Sent by a friend"_s}});
+    const QString iden = push.value(u"iden"_s).toString();
     if (!iden.isEmpty())
         idens.append(iden);
     if (idens.size() >= total)
@@ -63,10 +56,10 @@ void SimFriendPushes::sendOne()
 QJsonObject SimFriendPushes::toJson() const
 {
     return QJsonObject{
-        {s("sender"), sender},
-        {s("count"), total},
-        {s("sent"), int(idens.size())},
-        {s("done"), total > 0 && idens.size() >= total},
-        {s("idens"), QJsonArray::fromStringList(idens)},
+        {u"sender"_s, sender},
+        {u"count"_s, total},
+        {u"sent"_s, int(idens.size())},
+        {u"done"_s, total > 0 && idens.size() >= total},
+        {u"idens"_s, QJsonArray::fromStringList(idens)},
     };
 }

@@ -11,12 +11,9 @@
 #include <QRandomGenerator>
 #include <QUrl>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 SimHttpResponse textError(int status, const QString &message)
 {
@@ -103,9 +100,9 @@ QImage mapPicture(const QSize &size, int scale, const QString &centre, const QCo
 QString staticMapQuery(const QString &address)
 {
     const QString value = QString::fromLatin1(QUrl::toPercentEncoding(address));
-    return s("center=") + value +
-           s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C") + value +
-           s("&sensor=false&scale=2");
+    return u"center="_s + value +
+           u"&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C"_s + value +
+           u"&sensor=false&scale=2"_s;
 }
 
 } // namespace
@@ -115,9 +112,9 @@ void SimMaps::install(SimRouter *router)
     const auto picture = [](const SimHttpRequest &r, const QStringList &) {
         return staticMap(r);
     };
-    router->addRoute("GET", staticMapPrefix() + s("/maps/api/staticmap"), picture);
+    router->addRoute("GET", staticMapPrefix() + u"/maps/api/staticmap"_s, picture);
     // The same without the prefix, for a client that puts the path at the host's root.
-    router->addRoute("GET", s("/maps/api/staticmap"), picture);
+    router->addRoute("GET", u"/maps/api/staticmap"_s, picture);
     router->addRoute("GET", searchPath(),
                      [](const SimHttpRequest &r, const QStringList &) { return searchPage(r); });
 }
@@ -125,7 +122,7 @@ void SimMaps::install(SimRouter *router)
 SimHttpResponse SimMaps::staticMap(const SimHttpRequest &request)
 {
     const QString size =
-        request.hasQueryValue(s("size")) ? request.queryValue(s("size")) : s("600x300");
+        request.hasQueryValue(u"size"_s) ? request.queryValue(u"size"_s) : u"600x300"_s;
     const QStringList sides = size.split(QLatin1Char('x'));
     bool widthOk = false;
     bool heightOk = false;
@@ -133,8 +130,8 @@ SimHttpResponse SimMaps::staticMap(const SimHttpRequest &request)
     const int width = sides.value(0).toInt(&widthOk);
     const int height = sides.value(1).toInt(&heightOk);
     int scale = 1;
-    if (request.hasQueryValue(s("scale")))
-        scale = request.queryValue(s("scale")).toInt(&scaleOk);
+    if (request.hasQueryValue(u"scale"_s))
+        scale = request.queryValue(u"scale"_s).toInt(&scaleOk);
     if (sides.size() != 2 || !widthOk || !heightOk || !scaleOk || width < 1 || height < 1 ||
         scale < 1 || scale > 4 || width > MaxSide / scale || height > MaxSide / scale) {
         return textError(400, QStringLiteral("size must be WIDTHxHEIGHT and scale 1 to 4, with "
@@ -142,8 +139,8 @@ SimHttpResponse SimMaps::staticMap(const SimHttpRequest &request)
                                   .arg(MaxSide));
     }
     const QImage image =
-        mapPicture(QSize(width * scale, height * scale), scale, request.queryValue(s("center")),
-                   markerColour(request.queryValue(s("markers"))));
+        mapPicture(QSize(width * scale, height * scale), scale, request.queryValue(u"center"_s),
+                   markerColour(request.queryValue(u"markers"_s)));
     SimHttpResponse response;
     response.contentType = "image/png";
     response.body = SimSampleFiles::encode(image, "PNG");
@@ -152,26 +149,26 @@ SimHttpResponse SimMaps::staticMap(const SimHttpRequest &request)
 
 SimHttpResponse SimMaps::searchPage(const SimHttpRequest &request)
 {
-    const QString address = request.queryValue(s("q")).trimmed();
+    const QString address = request.queryValue(u"q"_s).trimmed();
     QString content;
     if (address.isEmpty()) {
-        content = s("<h1>Map search</h1>\n<form action=\"") + searchPath() +
-                  s("\"><input name=\"q\" aria-label=\"Address\"> "
-                    "<button>Search</button></form>\n");
+        content = u"<h1>Map search</h1>\n<form action=\""_s + searchPath() +
+                  u"\"><input name=\"q\" aria-label=\"Address\"> "
+                  "<button>Search</button></form>\n"_s;
     } else {
         const QString picture =
-            staticMapPrefix() + s("/maps/api/staticmap?") + staticMapQuery(address);
-        content = s("<h1>") + address.toHtmlEscaped() +
-                  s("</h1>\n<p>Found on the local map of the Orvendel service.</p>\n"
-                    "<img width=\"600\" height=\"300\" alt=\"Map of ") +
-                  address.toHtmlEscaped() + s("\" src=\"") + picture.toHtmlEscaped() + s("\">\n");
+            staticMapPrefix() + u"/maps/api/staticmap?"_s + staticMapQuery(address);
+        content = u"<h1>"_s + address.toHtmlEscaped() +
+                  u"</h1>\n<p>Found on the local map of the Orvendel service.</p>\n"
+                  "<img width=\"600\" height=\"300\" alt=\"Map of "_s +
+                  address.toHtmlEscaped() + u"\" src=\""_s + picture.toHtmlEscaped() + u"\">\n"_s;
     }
     SimHttpResponse page;
     page.contentType = "text/html; charset=utf-8";
     const QString title =
-        address.isEmpty() ? s("Map search") : address.toHtmlEscaped() + s(" - Map search");
-    page.body = (s("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>") + title +
-                 s("</title></head>\n<body>\n") + content + s("</body></html>\n"))
+        address.isEmpty() ? u"Map search"_s : address.toHtmlEscaped() + u" - Map search"_s;
+    page.body = (u"<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>"_s + title +
+                 u"</title></head>\n<body>\n"_s + content + u"</body></html>\n"_s)
                     .toUtf8();
     return page;
 }

@@ -4,20 +4,17 @@
 
 #include <QJsonArray>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 QString firstPhone(SimAccount *account)
 {
     const QJsonArray devices = account->collection(SimAccount::Devices).allActive();
     for (const QJsonValue &value : devices) {
-        const QString type = value.toObject().value(s("type")).toString();
+        const QString type = value.toObject().value(u"type"_s).toString();
         if (type == QLatin1String("android") || type == QLatin1String("ios"))
-            return value.toObject().value(s("iden")).toString();
+            return value.toObject().value(u"iden"_s).toString();
     }
     return QString();
 }
@@ -31,35 +28,35 @@ SimPhone::SimPhone(SimAccount *account, const QString &deviceIden)
 QJsonObject SimPhone::send(const QJsonObject &defaults, const QJsonObject &members)
 {
     QJsonObject push = defaults;
-    push.insert(s("source_device_iden"), m_device);
-    push.insert(s("source_user_iden"), m_account->userIden());
+    push.insert(u"source_device_iden"_s, m_device);
+    push.insert(u"source_user_iden"_s, m_account->userIden());
     for (auto it = members.begin(); it != members.end(); ++it)
         push.insert(it.key(), it.value());
-    m_account->recordEphemeral(QJsonObject{{s("type"), s("push")}, {s("push"), push}});
+    m_account->recordEphemeral(QJsonObject{{u"type"_s, u"push"_s}, {u"push"_s, push}});
     return push;
 }
 
 QJsonObject SimPhone::sendMirror(const QJsonObject &members)
 {
-    return send(QJsonObject{{s("type"), s("mirror")},
-                            {s("title"), s("Camille")},
-                            {s("body"), s("On my way")},
-                            {s("application_name"), s("Messages")},
-                            {s("package_name"), s("com.example.messages")},
-                            {s("notification_id"), s("1")},
-                            {s("dismissable"), true}},
+    return send(QJsonObject{{u"type"_s, u"mirror"_s},
+                            {u"title"_s, u"Camille"_s},
+                            {u"body"_s, u"On my way"_s},
+                            {u"application_name"_s, u"Messages"_s},
+                            {u"package_name"_s, u"com.example.messages"_s},
+                            {u"notification_id"_s, u"1"_s},
+                            {u"dismissable"_s, true}},
                 members);
 }
 
 QJsonObject SimPhone::sendDismissal(const QJsonObject &members)
 {
-    return send(QJsonObject{{s("type"), s("dismissal")},
-                            {s("package_name"), s("com.example.messages")},
-                            {s("notification_id"), s("1")}},
+    return send(QJsonObject{{u"type"_s, u"dismissal"_s},
+                            {u"package_name"_s, u"com.example.messages"_s},
+                            {u"notification_id"_s, u"1"_s}},
                 members);
 }
 
 QJsonObject SimPhone::sendClip(const QString &text)
 {
-    return send(QJsonObject{{s("type"), s("clip")}, {s("body"), text}}, QJsonObject());
+    return send(QJsonObject{{u"type"_s, u"clip"_s}, {u"body"_s, text}}, QJsonObject());
 }

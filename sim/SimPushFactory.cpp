@@ -5,16 +5,13 @@
 
 #include <QJsonArray>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const kTypes[] = {"note", "link", "address", "list", "file"};
 const char *const kTextMembers[] = {"title",     "body",      "url",      "name",      "address",
                                     "file_name", "file_type", "file_url", "image_url", "guid"};
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -22,10 +19,10 @@ QJsonObject SimPushFactory::userSender() const
 {
     const QJsonObject user = m_account->user();
     return QJsonObject{
-        {s("sender_iden"), user.value(s("iden"))},
-        {s("sender_email"), user.value(s("email"))},
-        {s("sender_email_normalized"), user.value(s("email_normalized"))},
-        {s("sender_name"), user.value(s("name"))},
+        {u"sender_iden"_s, user.value(u"iden"_s)},
+        {u"sender_email"_s, user.value(u"email"_s)},
+        {u"sender_email_normalized"_s, user.value(u"email_normalized"_s)},
+        {u"sender_name"_s, user.value(u"name"_s)},
     };
 }
 
@@ -33,9 +30,9 @@ SimPushFactory::Result SimPushFactory::createFromUser(const QJsonObject &request
 {
     Sender sender;
     sender.fields = userSender();
-    const QJsonValue source = request.value(s("source_device_iden"));
+    const QJsonValue source = request.value(u"source_device_iden"_s);
     if (source.isString())
-        sender.fields.insert(s("source_device_iden"), source);
+        sender.fields.insert(u"source_device_iden"_s, source);
     return create(sender, request);
 }
 
@@ -44,38 +41,38 @@ SimPushFactory::Result SimPushFactory::createAs(const QString &from, const QJson
     Sender sender;
     if (m_account->collection(SimAccount::Devices).active(from)) {
         sender.fields = userSender();
-        sender.fields.insert(s("source_device_iden"), from);
+        sender.fields.insert(u"source_device_iden"_s, from);
         return create(sender, request);
     }
     const QString email = SimAccount::normalizeEmail(from);
     for (const QJsonValue &v : m_account->collection(SimAccount::Contacts).allActive()) {
         const QJsonObject contact = v.toObject();
-        if (SimAccount::normalizeEmail(contact.value(s("email")).toString()) != email)
+        if (SimAccount::normalizeEmail(contact.value(u"email"_s).toString()) != email)
             continue;
         sender.isUser = false;
         sender.fields = QJsonObject{
-            {s("sender_iden"), SimAccount::userIdenForEmail(email)},
-            {s("sender_email"), contact.value(s("email"))},
-            {s("sender_email_normalized"), email},
-            {s("sender_name"), contact.value(s("name"))},
-            {s("direction"), s("incoming")},
+            {u"sender_iden"_s, SimAccount::userIdenForEmail(email)},
+            {u"sender_email"_s, contact.value(u"email"_s)},
+            {u"sender_email_normalized"_s, email},
+            {u"sender_name"_s, contact.value(u"name"_s)},
+            {u"direction"_s, u"incoming"_s},
         };
-        if (contact.contains(s("image_url")))
-            sender.fields.insert(s("sender_image_url"), contact.value(s("image_url")));
+        if (contact.contains(u"image_url"_s))
+            sender.fields.insert(u"sender_image_url"_s, contact.value(u"image_url"_s));
         return create(sender, request);
     }
     for (const QJsonValue &v : m_account->collection(SimAccount::Subscriptions).allActive()) {
-        const QJsonObject channel = v.toObject().value(s("channel")).toObject();
-        if (channel.value(s("tag")).toString() != from)
+        const QJsonObject channel = v.toObject().value(u"channel"_s).toObject();
+        if (channel.value(u"tag"_s).toString() != from)
             continue;
         sender.isUser = false;
         sender.fields = QJsonObject{
-            {s("sender_name"), channel.value(s("name"))},
-            {s("channel_iden"), channel.value(s("iden"))},
-            {s("direction"), s("incoming")},
+            {u"sender_name"_s, channel.value(u"name"_s)},
+            {u"channel_iden"_s, channel.value(u"iden"_s)},
+            {u"direction"_s, u"incoming"_s},
         };
-        if (channel.contains(s("image_url")))
-            sender.fields.insert(s("sender_image_url"), channel.value(s("image_url")));
+        if (channel.contains(u"image_url"_s))
+            sender.fields.insert(u"sender_image_url"_s, channel.value(u"image_url"_s));
         return create(sender, request);
     }
     Result result;
@@ -89,21 +86,21 @@ bool SimPushFactory::resolveTarget(const QJsonObject &request, QJsonObject *push
 {
     const QJsonObject user = m_account->user();
     const auto selfReceiver = [&] {
-        push->insert(s("receiver_iden"), user.value(s("iden")));
-        push->insert(s("receiver_email"), user.value(s("email")));
-        push->insert(s("receiver_email_normalized"), user.value(s("email_normalized")));
+        push->insert(u"receiver_iden"_s, user.value(u"iden"_s));
+        push->insert(u"receiver_email"_s, user.value(u"email"_s));
+        push->insert(u"receiver_email_normalized"_s, user.value(u"email_normalized"_s));
     };
-    const QString device = request.value(s("device_iden")).toString();
-    const QString email = request.value(s("email")).toString();
-    const QString tag = request.value(s("channel_tag")).toString();
+    const QString device = request.value(u"device_iden"_s).toString();
+    const QString email = request.value(u"email"_s).toString();
+    const QString tag = request.value(u"channel_tag"_s).toString();
 
     if (!device.isEmpty()) {
         if (!m_account->collection(SimAccount::Devices).active(device)) {
             *error = SimHttpResponse::error(404, QStringLiteral("Device not found"));
             return false;
         }
-        push->insert(s("target_device_iden"), device);
-        push->insert(s("direction"), s("self"));
+        push->insert(u"target_device_iden"_s, device);
+        push->insert(u"direction"_s, u"self"_s);
         selfReceiver();
         return true;
     }
@@ -113,24 +110,24 @@ bool SimPushFactory::resolveTarget(const QJsonObject &request, QJsonObject *push
             *error = SimHttpResponse::error(400, QStringLiteral("Invalid email address"));
             return false;
         }
-        if (normalized == SimAccount::normalizeEmail(user.value(s("email")).toString())) {
-            push->insert(s("direction"), s("self"));
+        if (normalized == SimAccount::normalizeEmail(user.value(u"email"_s).toString())) {
+            push->insert(u"direction"_s, u"self"_s);
             selfReceiver();
             return true;
         }
         // Anyone can be pushed to by address; people who are not friends get an invitation.
-        push->insert(s("direction"), s("outgoing"));
-        push->insert(s("receiver_iden"), SimAccount::userIdenForEmail(normalized));
-        push->insert(s("receiver_email"), email.trimmed());
-        push->insert(s("receiver_email_normalized"), normalized);
+        push->insert(u"direction"_s, u"outgoing"_s);
+        push->insert(u"receiver_iden"_s, SimAccount::userIdenForEmail(normalized));
+        push->insert(u"receiver_email"_s, email.trimmed());
+        push->insert(u"receiver_email_normalized"_s, normalized);
         return true;
     }
     if (!tag.isEmpty()) {
         for (const QJsonValue &v : m_account->collection(SimAccount::Channels).allActive()) {
-            if (v.toObject().value(s("tag")).toString() != tag)
+            if (v.toObject().value(u"tag"_s).toString() != tag)
                 continue;
-            push->insert(s("channel_iden"), v.toObject().value(s("iden")));
-            push->insert(s("direction"), s("outgoing"));
+            push->insert(u"channel_iden"_s, v.toObject().value(u"iden"_s));
+            push->insert(u"direction"_s, u"outgoing"_s);
             return true;
         }
         *error = m_account->channelByTag(tag).isEmpty()
@@ -140,7 +137,7 @@ bool SimPushFactory::resolveTarget(const QJsonObject &request, QJsonObject *push
         return false;
     }
     // No target: every device of the account.
-    push->insert(s("direction"), s("self"));
+    push->insert(u"direction"_s, u"self"_s);
     selfReceiver();
     return true;
 }
@@ -149,7 +146,7 @@ SimPushFactory::Result SimPushFactory::create(const Sender &sender, const QJsonO
 {
     Result result;
     SimJsonBody body(request);
-    const QString type = body.requireString(s("type"));
+    const QString type = body.requireString(u"type"_s);
     bool known = false;
     for (const char *t : kTypes)
         known = known || type == QLatin1String(t);
@@ -158,19 +155,19 @@ SimPushFactory::Result SimPushFactory::create(const Sender &sender, const QJsonO
 
     QJsonObject push = sender.fields;
     for (const char *member : kTextMembers) {
-        if (const std::optional<QString> value = body.optionalString(s(member)))
-            push.insert(s(member), *value);
+        if (const std::optional<QString> value = body.optionalString(QString::fromLatin1(member)))
+            push.insert(QString::fromLatin1(member), *value);
     }
     for (const char *member : {"image_width", "image_height"}) {
-        if (const std::optional<double> value = body.optionalNumber(s(member)))
-            push.insert(s(member), *value);
+        if (const std::optional<double> value = body.optionalNumber(QString::fromLatin1(member)))
+            push.insert(QString::fromLatin1(member), *value);
     }
-    if (const std::optional<QJsonArray> items = body.optionalItems(s("items"), true))
-        push.insert(s("items"), *items);
-    body.optionalString(s("source_device_iden"));
+    if (const std::optional<QJsonArray> items = body.optionalItems(u"items"_s, true))
+        push.insert(u"items"_s, *items);
+    body.optionalString(u"source_device_iden"_s);
     int targets = 0;
     for (const char *key : {"device_iden", "email", "channel_tag"}) {
-        const std::optional<QString> value = body.optionalString(s(key));
+        const std::optional<QString> value = body.optionalString(QString::fromLatin1(key));
         targets += value && !value->isEmpty() ? 1 : 0;
     }
     if (body.ok() && targets > 1)
@@ -181,37 +178,37 @@ SimPushFactory::Result SimPushFactory::create(const Sender &sender, const QJsonO
                                : type == QLatin1String("address") ? "address"
                                : type == QLatin1String("file")    ? "file_url"
                                                                   : nullptr;
-        if (required && !push.contains(s(required)))
-            body.requireString(s(required));
-        if (type == QLatin1String("file") && !push.contains(s("file_name")))
-            body.requireString(s("file_name"));
+        if (required && !push.contains(QString::fromLatin1(required)))
+            body.requireString(QString::fromLatin1(required));
+        if (type == QLatin1String("file") && !push.contains(u"file_name"_s))
+            body.requireString(u"file_name"_s);
     }
     if (!body.ok()) {
         result.error = body.error();
         return result;
     }
 
-    push.insert(s("type"), type);
+    push.insert(u"type"_s, type);
     if (sender.isUser) {
         if (!resolveTarget(request, &push, &result.error))
             return result;
     } else {
         const QJsonObject user = m_account->user();
-        push.insert(s("receiver_iden"), user.value(s("iden")));
-        push.insert(s("receiver_email"), user.value(s("email")));
-        push.insert(s("receiver_email_normalized"), user.value(s("email_normalized")));
-        const QString device = request.value(s("device_iden")).toString();
+        push.insert(u"receiver_iden"_s, user.value(u"iden"_s));
+        push.insert(u"receiver_email"_s, user.value(u"email"_s));
+        push.insert(u"receiver_email_normalized"_s, user.value(u"email_normalized"_s));
+        const QString device = request.value(u"device_iden"_s).toString();
         if (!device.isEmpty()) {
             if (!m_account->collection(SimAccount::Devices).active(device)) {
                 result.error = SimHttpResponse::error(404, QStringLiteral("Device not found"));
                 return result;
             }
-            push.insert(s("target_device_iden"), device);
+            push.insert(u"target_device_iden"_s, device);
         }
     }
-    push.insert(s("owner_iden"), m_account->userIden());
-    push.insert(s("dismissed"), false);
-    push.remove(s("iden"));
+    push.insert(u"owner_iden"_s, m_account->userIden());
+    push.insert(u"dismissed"_s, false);
+    push.remove(u"iden"_s);
     result.push = m_account->add(SimAccount::Pushes, push);
     return result;
 }

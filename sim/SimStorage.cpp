@@ -6,12 +6,9 @@
 
 #include <QUrl>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 SimHttpResponse badUpload(const QString &message)
 {
@@ -36,12 +33,12 @@ QString fieldText(const QJsonValue &value)
 void SimStorage::install(SimRouter *router)
 {
     router->addRoute(
-        "POST", s("/v2/upload-request"),
+        "POST", u"/v2/upload-request"_s,
         [this](const SimHttpRequest &r, const QStringList &) { return uploadRequest(r); });
     router->addRoute(
-        "POST", s("/storage/*"),
+        "POST", u"/storage/*"_s,
         [this](const SimHttpRequest &r, const QStringList &c) { return upload(r, c.at(0)); });
-    router->addRoute("GET", s("/files/*/*"), [this](const SimHttpRequest &, const QStringList &c) {
+    router->addRoute("GET", u"/files/*/*"_s, [this](const SimHttpRequest &, const QStringList &c) {
         return download(c.at(0));
     });
 }
@@ -58,7 +55,7 @@ void SimStorage::reset()
 
 QString SimStorage::filePath(const QString &id, const QString &fileName)
 {
-    return s("/files/") + id + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    return u"/files/"_s + id + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
 }
 
 QString SimStorage::fileUrlFor(const QString &id, const QString &fileName) const
@@ -86,8 +83,8 @@ const SimStorage::StoredFile *SimStorage::fileAt(const QString &fileUrl) const
 SimHttpResponse SimStorage::uploadRequest(const SimHttpRequest &request)
 {
     SimJsonBody body(request.body);
-    const QString fileName = body.requireString(s("file_name"));
-    const QString fileType = body.requireString(s("file_type"));
+    const QString fileName = body.requireString(u"file_name"_s);
+    const QString fileType = body.requireString(u"file_type"_s);
     if (!body.ok())
         return body.error();
 
@@ -95,19 +92,19 @@ SimHttpResponse SimStorage::uploadRequest(const SimHttpRequest &request)
     const QString fileUrl = fileUrlFor(id, fileName);
     // Form fields as a storage service signs them; numbers and text both occur.
     QJsonObject data{
-        {s("acl"), s("public-read")},  {s("key"), id + u'/' + fileName},
-        {s("expires"), 1700000000},    {s("signature"), s("c2ltLXNpZ25hdHVyZS0") + id},
-        {s("content-type"), fileType},
+        {u"acl"_s, u"public-read"_s},  {u"key"_s, id + u'/' + fileName},
+        {u"expires"_s, 1700000000},    {u"signature"_s, u"c2ltLXNpZ25hdHVyZS0"_s + id},
+        {u"content-type"_s, fileType},
     };
     if (m_customFields)
         data = m_formFields;
     m_slots.insert(id, Slot{data, fileName, fileUrl});
     return SimHttpResponse::json(QJsonObject{
-        {s("file_name"), fileName},
-        {s("file_type"), fileType},
-        {s("file_url"), fileUrl},
-        {s("upload_url"), m_webUrl() + s("/storage/") + id},
-        {s("data"), data},
+        {u"file_name"_s, fileName},
+        {u"file_type"_s, fileType},
+        {u"file_url"_s, fileUrl},
+        {u"upload_url"_s, m_webUrl() + u"/storage/"_s + id},
+        {u"data"_s, data},
     });
 }
 
@@ -115,9 +112,9 @@ SimHttpResponse SimStorage::upload(const SimHttpRequest &request, const QString 
 {
     const auto slot = m_slots.constFind(slotId);
     if (slot == m_slots.constEnd())
-        return SimHttpResponse::error(404, s("No such upload slot."));
+        return SimHttpResponse::error(404, u"No such upload slot."_s);
     if (request.hasHeader("Authorization"))
-        return badUpload(s("storage requests carry no Authorization"));
+        return badUpload(u"storage requests carry no Authorization"_s);
 
     SimMultipart form;
     if (!form.parse(request.body, SimMultipart::boundaryOf(request.header("Content-Type"))))
@@ -126,24 +123,24 @@ SimHttpResponse SimStorage::upload(const SimHttpRequest &request, const QString 
     const QJsonObject &data = slot->data;
     const QList<SimMultipart::Part> &parts = form.parts();
     if (parts.size() != data.size() + 1)
-        return badUpload(s("expected %1 fields and the file").arg(data.size()));
+        return badUpload(u"expected %1 fields and the file"_s.arg(data.size()));
     QStringList seen;
     for (int i = 0; i < parts.size() - 1; ++i) {
         const SimMultipart::Part &field = parts.at(i);
         if (!field.fileName.isNull() || !field.contentType.isNull())
-            return badUpload(s("field %1 is not a plain field").arg(field.name));
+            return badUpload(u"field %1 is not a plain field"_s.arg(field.name));
         if (!data.contains(field.name) || seen.contains(field.name))
-            return badUpload(s("unexpected field %1").arg(field.name));
+            return badUpload(u"unexpected field %1"_s.arg(field.name));
         seen.append(field.name);
         const QString value = QString::fromUtf8(request.body.mid(field.offset, field.length));
         if (value != fieldText(data.value(field.name)))
-            return badUpload(s("field %1 does not match the slot").arg(field.name));
+            return badUpload(u"field %1 does not match the slot"_s.arg(field.name));
     }
     const SimMultipart::Part &file = parts.constLast();
     if (file.name != QLatin1String("file") || file.fileName.isNull())
-        return badUpload(s("the last part must be the file"));
-    if (file.contentType != data.value(s("content-type")).toString().toUtf8())
-        return badUpload(s("file Content-Type differs from the slot's content-type"));
+        return badUpload(u"the last part must be the file"_s);
+    if (file.contentType != data.value(u"content-type"_s).toString().toUtf8())
+        return badUpload(u"file Content-Type differs from the slot's content-type"_s);
 
     m_files.insert(slotId, StoredFile{request.body.mid(file.offset, file.length), file.contentType,
                                       file.fileName});
@@ -166,7 +163,7 @@ SimHttpResponse SimStorage::download(const QString &id)
         response.contentType = sample->contentType;
         response.body = sample->content;
     } else {
-        return SimHttpResponse::error(404, s("No such file."));
+        return SimHttpResponse::error(404, u"No such file."_s);
     }
     response.omitContentLength = m_withoutLength;
     return response;

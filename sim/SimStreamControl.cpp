@@ -6,12 +6,9 @@
 #include "SimRouter.h"
 #include "SimStreamServer.h"
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 // An empty body counts as an empty object.
 SimJsonBody bodyOf(const SimHttpRequest &request)
@@ -24,60 +21,60 @@ SimHttpResponse phoneRoute(OrvendelSim *sim, const SimHttpRequest &request,
                            QJsonObject (*act)(SimPhone &, const QJsonObject &))
 {
     SimJsonBody body = bodyOf(request);
-    const std::optional<QString> device = body.optionalString(s("device"));
+    const std::optional<QString> device = body.optionalString(u"device"_s);
     if (!body.ok())
         return body.error();
     SimPhone phone(sim->account(), device.value_or(QString()));
     if (phone.deviceIden().isEmpty())
         return SimHttpResponse::error(400, QStringLiteral("The account has no phone"));
     QJsonObject members = body.object();
-    members.remove(s("device"));
-    return SimHttpResponse::json(QJsonObject{{s("push"), act(phone, members)}});
+    members.remove(u"device"_s);
+    return SimHttpResponse::json(QJsonObject{{u"push"_s, act(phone, members)}});
 }
 
 } // namespace
 
 void SimStreamControl::install(SimRouter *router, OrvendelSim *sim)
 {
-    router->addRoute("GET", s("/_sim/stream"), [sim](const SimHttpRequest &, const QStringList &) {
+    router->addRoute("GET", u"/_sim/stream"_s, [sim](const SimHttpRequest &, const QStringList &) {
         return SimHttpResponse::json(
-            QJsonObject{{s("connections"), sim->stream()->connectionCount()},
-                        {s("stalled"), sim->stream()->isStalled()}});
+            QJsonObject{{u"connections"_s, sim->stream()->connectionCount()},
+                        {u"stalled"_s, sim->stream()->isStalled()}});
     });
-    router->addRoute("POST", s("/_sim/stream/drop"),
+    router->addRoute("POST", u"/_sim/stream/drop"_s,
                      [sim](const SimHttpRequest &, const QStringList &) {
                          sim->stream()->dropAll();
                          return SimHttpResponse::json(QJsonObject());
                      });
-    router->addRoute("POST", s("/_sim/stream/stall"),
+    router->addRoute("POST", u"/_sim/stream/stall"_s,
                      [sim](const SimHttpRequest &r, const QStringList &) {
                          SimJsonBody body = bodyOf(r);
-                         const std::optional<bool> stalled = body.optionalBool(s("stalled"));
+                         const std::optional<bool> stalled = body.optionalBool(u"stalled"_s);
                          if (!body.ok())
                              return body.error();
                          sim->stream()->setStalled(stalled.value_or(true));
                          return SimHttpResponse::json(QJsonObject());
                      });
     router->addRoute(
-        "POST", s("/_sim/phone/mirror"), [sim](const SimHttpRequest &r, const QStringList &) {
+        "POST", u"/_sim/phone/mirror"_s, [sim](const SimHttpRequest &r, const QStringList &) {
             return phoneRoute(sim, r,
                               [](SimPhone &p, const QJsonObject &m) { return p.sendMirror(m); });
         });
     router->addRoute(
-        "POST", s("/_sim/phone/dismissal"), [sim](const SimHttpRequest &r, const QStringList &) {
+        "POST", u"/_sim/phone/dismissal"_s, [sim](const SimHttpRequest &r, const QStringList &) {
             return phoneRoute(sim, r,
                               [](SimPhone &p, const QJsonObject &m) { return p.sendDismissal(m); });
         });
     router->addRoute(
-        "POST", s("/_sim/phone/clip"), [sim](const SimHttpRequest &r, const QStringList &) {
+        "POST", u"/_sim/phone/clip"_s, [sim](const SimHttpRequest &r, const QStringList &) {
             SimJsonBody body = bodyOf(r);
-            const QString text = body.requireString(s("body"));
-            const std::optional<QString> device = body.optionalString(s("device"));
+            const QString text = body.requireString(u"body"_s);
+            const std::optional<QString> device = body.optionalString(u"device"_s);
             if (!body.ok())
                 return body.error();
             SimPhone phone(sim->account(), device.value_or(QString()));
             if (phone.deviceIden().isEmpty())
                 return SimHttpResponse::error(400, QStringLiteral("The account has no phone"));
-            return SimHttpResponse::json(QJsonObject{{s("push"), phone.sendClip(text)}});
+            return SimHttpResponse::json(QJsonObject{{u"push"_s, phone.sendClip(text)}});
         });
 }

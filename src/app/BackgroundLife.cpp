@@ -6,9 +6,9 @@
 #include "DesktopNotifications.h"
 #include "Preferences.h"
 
-BackgroundLife::BackgroundLife(const QDBusConnection &bus, DesktopNotifications *center,
-                               QObject *parent)
-    : QObject(parent), portal(new BackgroundPortal(bus, this)), notices(center)
+BackgroundLife::BackgroundLife(Preferences &preferences, const QDBusConnection &bus,
+                               DesktopNotifications *center, QObject *parent)
+    : QObject(parent), prefs(preferences), portal(new BackgroundPortal(bus, this)), notices(center)
 {
     connect(portal, &BackgroundPortal::answered, this, [](bool allowed) {
         qCInfo(lcApp) << "background portal:" << (allowed ? "allowed" : "refused");
@@ -32,10 +32,9 @@ void BackgroundLife::lastWindowClosed()
         // Lumrik runs on whatever the answer: a refusal only means the desktop may end it.
         portal->request(QStringLiteral("Lumrik shows your pushes while its window is closed."));
     }
-    Preferences prefs;
-    if (prefs.boolValue(Preferences::ToldRunningInBackground) || !notices)
+    if (prefs.toldRunningInBackground() || !notices)
         return;
-    prefs.setValue(Preferences::ToldRunningInBackground, true);
+    prefs.setToldRunningInBackground(true);
     prefs.sync();
     DesktopNotification told;
     told.title = QStringLiteral("Lumrik");

@@ -6,6 +6,7 @@
 
 class BackgroundPortal;
 class DesktopNotifications;
+class Preferences;
 
 // Life without a tray: Lumrik keeps running when its last window closes, so that pushes still
 // show. The first time in a run it asks the desktop for leave to run in the background (the
@@ -16,8 +17,8 @@ class BackgroundLife : public QObject
     Q_OBJECT
 public:
     // The notice goes to `notices` (not owned).
-    BackgroundLife(const QDBusConnection &bus, DesktopNotifications *notices,
-                   QObject *parent = nullptr);
+    BackgroundLife(Preferences &preferences, const QDBusConnection &bus,
+                   DesktopNotifications *notices, QObject *parent = nullptr);
 
     // Lumrik's last window closed and no tray shows its icon.
     void lastWindowClosed();
@@ -25,6 +26,7 @@ public:
     static QString notice();
 
 private:
+    Preferences &prefs;
     BackgroundPortal *portal;
     DesktopNotifications *notices;
     bool asked = false;

@@ -15,8 +15,8 @@
 EventStream::EventStream(LumrikApplication &app, int watchdogMs,
                          std::unique_ptr<DesktopNotifications> c)
     : center(std::move(c)),
-      controller(std::make_unique<SyncCoordinator>(&app.sessionState(), app.localStore(),
-                                                   app.eventHub(), center.get())),
+      controller(std::make_unique<SyncCoordinator>(app.preferences(), &app.sessionState(),
+                                                   app.localStore(), app.eventHub(), center.get())),
       runner(std::make_unique<PushRunner>(app.serviceConfig().streamUrl, watchdogMs))
 {
     controller->listenTo(*runner);
@@ -38,9 +38,10 @@ EventStream::EventStream(LumrikApplication &app, int watchdogMs,
     services.downloadsFolder = [&app] {
         return app.getDownloadsFolder().toLocalFile();
     };
-    downloads = std::make_unique<DownloadWindows>(services, app.downloadQueue());
-    duties = std::make_unique<NotificationDuties>(services, center.get(), clipboard.get(),
-                                                  downloads.get());
+    downloads =
+        std::make_unique<DownloadWindows>(services, app.downloadQueue(), &app.taskbarPresence());
+    duties = std::make_unique<NotificationDuties>(app.preferences(), services, center.get(),
+                                                  clipboard.get(), downloads.get());
     controller->setNotificationDuties(duties.get());
     connect(duties->notificationActivation(), &NotificationActivation::viewPushRequested, &app,
             &LumrikApplication::viewPush);
@@ -74,6 +75,7 @@ int EventStream::watchdogFromEnvironment()
 
 std::unique_ptr<StreamRunnerControl> EventStream::create(LumrikApplication &app)
 {
-    return std::make_unique<EventStream>(app, watchdogFromEnvironment(),
-                                         std::make_unique<FreedesktopNotifications>());
+    auto center = std::make_unique<FreedesktopNotifications>();
+    center->setTaskbarPresence(&app.taskbarPresence());
+    return std::make_unique<EventStream>(app, watchdogFromEnvironment(), std::move(center));
 }

@@ -83,9 +83,8 @@ LumrikApplication::LumrikApplication(Parts p, QObject *parent)
             return std::make_unique<IdleStreamRunner>();
         };
     if (!parts.identity)
-        parts.identity = [] {
-            return ComputerIdentity::current(
-                Preferences().string(Preferences::FingerprintInterface));
+        parts.identity = [this] {
+            return ComputerIdentity::current(prefs.fingerprintInterface());
         };
     if (parts.credentials)
         connect(parts.credentials.get(), &CredentialStore::persistenceUnavailable, this,
@@ -100,6 +99,8 @@ LumrikApplication::~LumrikApplication()
     delete settings.data();
     mainWindowController.reset();
     signInFrameWidget.reset();
+    // The API clients and their transfers go before the network access manager they use.
+    qDeleteAll(findChildren<OrvendelAPI *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 ComputerIdentity LumrikApplication::computerIdentity() const
@@ -135,8 +136,8 @@ QWidget *LumrikApplication::aboutWindow() const
 void LumrikApplication::start()
 {
     // 1. The main window, hidden, kept for the whole run.
-    mainWindowController = std::make_unique<MainWindow>(*store, hub.get(), parts.alerts.get(),
-                                                        [this] { return session.api(); });
+    mainWindowController = std::make_unique<MainWindow>(
+        *store, prefs, hub.get(), parts.alerts.get(), [this] { return session.api(); });
     mainWindowController->setPreferencesOpener([this](QWidget *) { showPreferencesWindow(); });
     new MainWindowSheets(*this, *mainWindowController);
     DetailsPane *details = mainWindowController->detailsPane();
@@ -144,6 +145,8 @@ void LumrikApplication::start()
     details->setServiceConfig(serviceConfig());
     details->setDownloadsFolder([this] { return getDownloadsFolder().toLocalFile(); });
     details->setDownloadQueue(downloads.get());
+    details->setNetworkAccess(&network);
+    details->setTaskbarPresence(&taskbar);
     // 2. The sign-in view in the sign-in window.
     signInFrameWidget = std::make_unique<QWidget>();
     signInFrameWidget->setWindowTitle(QStringLiteral("Lumrik"));
@@ -163,7 +166,6 @@ void LumrikApplication::start()
     connect(center, &EventHub::NotificationUserSignout, this, &LumrikApplication::userSignout);
 
     // 5. The stored build decides whether the stored token is read at all.
-    Preferences prefs;
     const int storedBuild =
         prefs.contains(Preferences::CurrentBuild) ? prefs.integer(Preferences::CurrentBuild) : 0;
     if (storedBuild < 11) {
@@ -178,7 +180,7 @@ void LumrikApplication::start()
             return;
         QString token = stored;
         if (token.isEmpty()) {
-            const QString legacy = Preferences().string(Preferences::ApiKey);
+            const QString legacy = self->prefs.apiKey();
             if (!legacy.isEmpty()) {
                 token = legacy;
                 self->migrateApiKey(legacy);
@@ -192,7 +194,6 @@ void LumrikApplication::upgradeReset()
 {
     qCInfo(lcApp) << "stored build below 11: forgetting the stored sign-in";
     parts.credentials->deleteToken();
-    Preferences prefs;
     for (const QString &key : accountKeys())
         prefs.remove(key);
     prefs.sync();
@@ -202,19 +203,19 @@ void LumrikApplication::upgradeReset()
 void LumrikApplication::migrateApiKey(const QString &token)
 {
     // "api_key" goes only once the token is safely in the credential store.
-    parts.credentials->writeToken(token, [](bool persisted) {
-        if (!persisted)
-            return;
-        Preferences prefs;
-        prefs.remove(Preferences::ApiKey);
-        prefs.sync();
-        qCInfo(lcApp) << "moved the stored token into the credential store";
-    });
+    parts.credentials->writeToken(
+        token, [self = QPointer<LumrikApplication>(this)](bool persisted) {
+            if (!persisted || !self)
+                return;
+            Preferences &prefs = self->prefs;
+            prefs.remove(Preferences::ApiKey);
+            prefs.sync();
+            qCInfo(lcApp) << "moved the stored token into the credential store";
+        });
 }
 
 void LumrikApplication::continueLaunch(const QString &storedToken)
 {
-    Preferences prefs;
     // 7. Registered defaults.
     Preferences::registerDefaults(Preferences::launchDefaults(QGuiApplication::platformName()));
     prefs.sync();
@@ -222,7 +223,7 @@ void LumrikApplication::continueLaunch(const QString &storedToken)
     prefs.setValue(Preferences::CurrentBuild, Preferences::buildNumber());
     prefs.sync();
     // 9. "showInDock" false: the windows leave the taskbar and the app lives in the tray.
-    TaskbarPresence::apply(prefs.boolValue(Preferences::ShowInDock));
+    taskbar.apply(prefs.showInDock());
     // 10. The tray icon, not connected; a click toggles the panel, drops reach the router.
     menubar = std::make_unique<TrayIcon>();
     setConnected(false);
@@ -293,7 +294,7 @@ void LumrikApplication::setPushAPI(OrvendelAPI *client)
 
 OrvendelAPI *LumrikApplication::newPushAPI(const QString &token)
 {
-    auto *client = new OrvendelAPI(token, parts.config.apiUrl, this);
+    auto *client = new OrvendelAPI(&network, token, parts.config.apiUrl, this);
     client->setListingSink(listingSink);
     return client;
 }
@@ -326,7 +327,6 @@ QUrl LumrikApplication::getDownloadsFolder()
 {
     const QUrl downloads =
         QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    Preferences prefs;
     if (prefs.boolValue(Preferences::UseDownloadsFolder))
         return downloads;
     const QString path = prefs.string(Preferences::BookmarkData);
@@ -374,7 +374,9 @@ void LumrikApplication::stayIfUnreachable()
     }
     if (!background) {
         notices = std::make_unique<FreedesktopNotifications>();
-        background = std::make_unique<BackgroundLife>(QDBusConnection::sessionBus(), notices.get());
+        notices->setTaskbarPresence(&taskbar);
+        background =
+            std::make_unique<BackgroundLife>(prefs, QDBusConnection::sessionBus(), notices.get());
     }
     background->lastWindowClosed();
 }
@@ -422,8 +424,9 @@ QuickSendPanel *LumrikApplication::quickSendPanel()
         services.store = store.get();
         services.hub = hub.get();
         services.alerts = parts.alerts.get();
+        services.preferences = &prefs;
         if (!uploads)
-            uploads = std::make_unique<UploadWindows>();
+            uploads = std::make_unique<UploadWindows>(&taskbar);
         services.uploads = uploads.get();
         panel = std::make_unique<QuickSendPanel>(services, menubar ? menubar->iconView() : nullptr);
         panel->setSigned(!session.signedOut());
@@ -453,8 +456,9 @@ void LumrikApplication::quitApp()
 void LumrikApplication::showPreferencesWindow()
 {
     if (!settings) {
-        settings = new SettingsWindow([this] { return getDownloadsFolder(); }, parts.alerts.get(),
-                                      hub.get(), mainWindowController.get());
+        settings = new SettingsWindow(
+            prefs, taskbar, [this] { return getDownloadsFolder(); }, parts.alerts.get(), hub.get(),
+            mainWindowController.get());
         settings->installEventFilter(this);
         settings->setClipboardNote(DesktopClipboard::limitationNote());
     }
@@ -466,7 +470,7 @@ void LumrikApplication::openAboutWindow()
     if (!about) {
         about = std::make_unique<AboutWindow>();
         about->installEventFilter(this);
-        TaskbarPresence::follow(about.get());
+        taskbar.follow(about.get());
     }
     showWindow(about.get());
 }
@@ -477,7 +481,6 @@ void LumrikApplication::userSignin()
     if (signInFrameWidget)
         signInFrameWidget->close();
     store->clearStores();
-    Preferences prefs;
     for (const QString &key :
          {Preferences::LastModified, Preferences::LastModifiedContacts,
           Preferences::LastModifiedDevices, Preferences::LastModifiedGrants,
@@ -495,7 +498,6 @@ void LumrikApplication::userSignout()
     if (mainWindowController)
         mainWindowController->close();
     parts.credentials->deleteToken();
-    Preferences prefs;
     for (const QString &key : accountKeys())
         prefs.remove(key);
     prefs.remove(Preferences::LastModifiedChannels);

@@ -3,9 +3,11 @@
 #include "ComputerIdentity.h"
 #include "EventHub.h"
 #include "OrvendelAPI.h"
+#include "Preferences.h"
 #include "PushModel.h"
 #include "ServiceConfig.h"
 #include "SessionState.h"
+#include "TaskbarPresence.h"
 
 #include <QObject>
 #include <QPointer>
@@ -106,6 +108,9 @@ public:
     UrlOpener *urlOpener() const { return parts.opener.get(); }
     ComputerIdentity computerIdentity() const;
     EventHub *eventHub() const { return hub.get(); }
+    // The preferences of the run, on the file Preferences::defaultFilePath() named at start.
+    Preferences &preferences() { return prefs; }
+    TaskbarPresence &taskbarPresence() { return taskbar; }
     LocalStore *localStore() const { return store.get(); }
     const ServiceConfig &serviceConfig() const { return parts.config; }
     // Every download of the application waits here for its turn.
@@ -136,6 +141,10 @@ private:
     static void showWindow(QWidget *window);
 
     Parts parts;
+    Preferences prefs;
+    // Every transfer of the run; it outlives the API clients (see the destructor).
+    QNetworkAccessManager network;
+    TaskbarPresence taskbar;
     std::unique_ptr<EventHub> hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<StoreErrorPresenter> storeErrors;

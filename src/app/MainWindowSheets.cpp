@@ -16,7 +16,7 @@
 #include "UploadWindows.h"
 
 MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &window)
-    : QObject(&window), app(delegate), uploads(new UploadWindows(this))
+    : QObject(&window), app(delegate), uploads(new UploadWindows(&delegate.taskbarPresence(), this))
 {
     LumrikApplication *a = &app;
     UploadWindows *up = uploads;
@@ -26,6 +26,7 @@ MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &wind
         services.store = a->localStore();
         services.hub = a->eventHub();
         services.alerts = a->alertPresenter();
+        services.preferences = &a->preferences();
         services.uploads = up;
         return services;
     };
@@ -37,7 +38,8 @@ MainWindowSheets::MainWindowSheets(LumrikApplication &delegate, MainWindow &wind
         sendWindow->open();
     });
     window.setSendSmsOpener([a](QWidget *parent) {
-        openSheet(new ComposeSmsDialog(a->localStore(), a->pushAPI(), a->alertPresenter(), parent));
+        openSheet(new ComposeSmsDialog(a->localStore(), a->preferences(), a->pushAPI(),
+                                       a->alertPresenter(), parent));
     });
     window.setShareOpener([this, composerServices](QWidget *parent, const ShareRequest &request) {
         if (!sendWindow)

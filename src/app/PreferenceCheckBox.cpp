@@ -2,8 +2,9 @@
 
 #include "Preferences.h"
 
-PreferenceCheckBox::PreferenceCheckBox(const QString &key, const QString &text, QWidget *parent)
-    : QCheckBox(text, parent), prefKey(key)
+PreferenceCheckBox::PreferenceCheckBox(Preferences &preferences, const QString &key,
+                                       const QString &text, QWidget *parent)
+    : QCheckBox(text, parent), prefs(preferences), prefKey(key)
 {
     setObjectName(key);
     setAccessibleName(QString(text).remove(QLatin1Char('&')));
@@ -12,7 +13,6 @@ PreferenceCheckBox::PreferenceCheckBox(const QString &key, const QString &text, 
     connect(this, &QCheckBox::toggled, this, [this](bool checked) {
         if (reloading)
             return;
-        Preferences prefs;
         prefs.setValue(prefKey, checked);
         prefs.sync();
         emit userToggled(checked);
@@ -22,6 +22,6 @@ PreferenceCheckBox::PreferenceCheckBox(const QString &key, const QString &text, 
 void PreferenceCheckBox::reload()
 {
     reloading = true;
-    setChecked(Preferences().boolValue(prefKey));
+    setChecked(prefs.boolValue(prefKey));
     reloading = false;
 }

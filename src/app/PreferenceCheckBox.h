@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QString>
 
+class Preferences;
+
 // A check box bound to a bool key of the preferences store: it shows the stored value and
 // writes (and flushes) the new state whenever the user toggles it (a click, the keyboard or
 // an assistive technology's toggle), then emits userToggled().
@@ -10,7 +12,9 @@ class PreferenceCheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
-    PreferenceCheckBox(const QString &key, const QString &text, QWidget *parent = nullptr);
+    // The preferences outlive the box.
+    PreferenceCheckBox(Preferences &preferences, const QString &key, const QString &text,
+                       QWidget *parent = nullptr);
 
     const QString &key() const { return prefKey; }
     // Reads the stored value again, without writing it or emitting userToggled().
@@ -21,6 +25,7 @@ signals:
     void userToggled(bool checked);
 
 private:
+    Preferences &prefs;
     QString prefKey;
     bool reloading = false;
 };

@@ -43,11 +43,12 @@ Alert loginItemAlert(const QString &informative)
 
 } // namespace
 
-SettingsWindow::SettingsWindow(DownloadsFolder downloads, AlertPresenter *alertPresenter,
+SettingsWindow::SettingsWindow(Preferences &preferences, TaskbarPresence &presence,
+                               DownloadsFolder downloads, AlertPresenter *alertPresenter,
                                EventHub *eventHub, QWidget *parent)
     : QMainWindow(parent, Qt::Window), downloadsFolder(std::move(downloads)),
-      alerts(alertPresenter), hub(eventHub), chooser(&SettingsWindow::chooseExistingFolder),
-      autostart(std::make_unique<Autostart>())
+      alerts(alertPresenter), hub(eventHub), prefs(preferences), taskbar(presence),
+      chooser(&SettingsWindow::chooseExistingFolder), autostart(std::make_unique<Autostart>())
 {
     setObjectName(QStringLiteral("SettingsWindow"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -75,7 +76,7 @@ SettingsWindow::SettingsWindow(DownloadsFolder downloads, AlertPresenter *alertP
     // As tall as the taller pane needs, no empty space under the options.
     setMinimumSize(minimumSizeHint());
     resize(qMax(440, sizeHint().width()), sizeHint().height());
-    TaskbarPresence::applyTo(this, Preferences().boolValue(Preferences::ShowInDock));
+    TaskbarPresence::applyTo(this, prefs.showInDock());
 }
 
 SettingsWindow::~SettingsWindow() = default;
@@ -113,7 +114,7 @@ QWidget *SettingsWindow::makeGeneralPane()
         {Preferences::PanelAsWindow, QStringLiteral("Open the panel as a &normal window")},
     };
     for (const auto &[key, text] : options) {
-        auto *box = new PreferenceCheckBox(key, text, pane);
+        auto *box = new PreferenceCheckBox(prefs, key, text, pane);
         boxes.append(box);
         layout->addWidget(box);
         if (key == Preferences::UniversalCopyPaste) {
@@ -139,9 +140,8 @@ QWidget *SettingsWindow::makeGeneralPane()
     captureCommand->setPlaceholderText(QStringLiteral("Empty: the portal, then a common tool"));
     captureCommand->setToolTip(QStringLiteral("A program and its arguments; %f stands for the "
                                               "picture file it writes."));
-    connect(captureCommand, &QLineEdit::textEdited, this, [](const QString &text) {
-        Preferences prefs;
-        prefs.setValue(Preferences::CaptureCommand, text.trimmed());
+    connect(captureCommand, &QLineEdit::textEdited, this, [this](const QString &text) {
+        prefs.setCaptureCommand(text.trimmed());
         prefs.sync();
     });
     auto *form = new QFormLayout;
@@ -247,7 +247,7 @@ void SettingsWindow::setAutostart(std::unique_ptr<Autostart> entry)
 
 void SettingsWindow::setup()
 {
-    captureCommand->setText(Preferences().string(Preferences::CaptureCommand));
+    captureCommand->setText(prefs.captureCommand());
     showFolder(downloadsFolder().toLocalFile());
     for (PreferenceCheckBox *box : std::as_const(boxes))
         box->reload();
@@ -264,11 +264,10 @@ void SettingsWindow::showWindow()
 
 void SettingsWindow::reloadAccount()
 {
-    Preferences prefs;
-    name->setText(prefs.string(Preferences::UserName));
-    email->setText(prefs.string(Preferences::UserEmail));
-    picture->setPixmap(QPixmap::fromImage(
-        UserPictureDataTransformer::transformedValue(prefs.data(Preferences::UserPicture))));
+    name->setText(prefs.userName());
+    email->setText(prefs.userEmail());
+    picture->setPixmap(
+        QPixmap::fromImage(UserPictureDataTransformer::transformedValue(prefs.userPicture())));
 }
 
 QString SettingsWindow::chooseExistingFolder(QWidget *parent)
@@ -299,7 +298,6 @@ void SettingsWindow::chooseFolder()
         return;
     }
     const QString path = QDir::cleanPath(folder.absoluteFilePath());
-    Preferences prefs;
     prefs.setValue(Preferences::BookmarkData, path);
     prefs.setValue(Preferences::UseDownloadsFolder, false);
     prefs.sync();
@@ -315,7 +313,7 @@ void SettingsWindow::showFolder(const QString &path)
 void SettingsWindow::toggleTaskbarPresence(bool checked)
 {
     if (checked) {
-        TaskbarPresence::apply(true);
+        taskbar.apply(true);
         return;
     }
     // Windows on screen stay there while they leave the taskbar.
@@ -324,7 +322,7 @@ void SettingsWindow::toggleTaskbarPresence(bool checked)
     for (QWidget *window : windows)
         if (window->isVisible())
             keptVisible.append(window);
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     QTimer::singleShot(ReactivateDelay, this, &SettingsWindow::reactivateApp);
 }
 

@@ -13,6 +13,8 @@ class EventHub;
 class Autostart;
 class FolderPopup;
 class PreferenceCheckBox;
+class Preferences;
+class TaskbarPresence;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -36,7 +38,8 @@ public:
     enum Pane : qint64 { GeneralPane = 0, AccountPane = 1 };
 
     // hub (not owned, may be null) hears the sign-out.
-    SettingsWindow(DownloadsFolder downloadsFolder, AlertPresenter *alerts, EventHub *hub,
+    SettingsWindow(Preferences &preferences, TaskbarPresence &taskbar,
+                   DownloadsFolder downloadsFolder, AlertPresenter *alerts, EventHub *hub,
                    QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
@@ -87,6 +90,8 @@ private:
     DownloadsFolder downloadsFolder;
     AlertPresenter *alerts;
     EventHub *hub;
+    Preferences &prefs;
+    TaskbarPresence &taskbar;
     FolderChooser chooser;
     std::unique_ptr<Autostart> autostart;
     qint64 itemTag = GeneralPane;

@@ -232,8 +232,8 @@ void SignInWindow::createDeviceCallback(const QJsonValue &reply)
 
 void SignInWindow::storeThisDevice(const QString &deviceIden)
 {
-    Preferences prefs;
-    prefs.setValue(Preferences::ThisDevice, deviceIden);
+    Preferences &prefs = delegate.preferences();
+    prefs.setThisDevice(deviceIden);
     prefs.sync();
 }
 
@@ -253,15 +253,15 @@ void SignInWindow::doneSelecting()
     const QPointer<SignInWindow> self(this);
     const QString userName = name, userIden = iden, userEmail = email,
                   userEmailNormalized = emailNormalized;
+    Preferences *prefs = &delegate.preferences();
     // The sign-in is announced once the token is in the credential store (or, without a
     // secret service, kept for this run).
     delegate.credentialStore()->writeToken(api->apiKey(), [=](bool) {
-        Preferences prefs;
-        prefs.setValue(Preferences::UserName, userName);
-        prefs.setValue(Preferences::UserIden, userIden);
-        prefs.setValue(Preferences::UserEmail, userEmail);
-        prefs.setValue(Preferences::UserEmailNormalized, userEmailNormalized);
-        prefs.sync();
+        prefs->setUserName(userName);
+        prefs->setValue(Preferences::UserIden, userIden);
+        prefs->setValue(Preferences::UserEmail, userEmail);
+        prefs->setValue(Preferences::UserEmailNormalized, userEmailNormalized);
+        prefs->sync();
         qCInfo(lcApp) << "signed in";
         emit delegate.eventHub()->NotificationUserSignin();
         if (self) {

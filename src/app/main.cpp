@@ -267,6 +267,7 @@ int main(int argc, char *argv[])
         return delegate.isConnected();
     };
     lent.hub = delegate.eventHub();
+    lent.preferences = &delegate.preferences();
     CommandServer commands(std::move(lent));
     instance.setSessionHandler([&commands](const QStringList &args, CommandSession *session) {
         commands.handle(args, session);

@@ -4,7 +4,6 @@
 #include "CommandTexts.h"
 #include "DeviceIndex.h"
 #include "LocalStore.h"
-#include "Preferences.h"
 #include "PushTargetList.h"
 #include "RecordKind.h"
 
@@ -32,7 +31,7 @@ Report targets(LocalStore &store, bool json)
     return r;
 }
 
-Report list(LocalStore &store, const CommandLine &command, double now)
+Report list(LocalStore &store, const CommandLine &command, const QString &userIden, double now)
 {
     // --to and --from name one of the records the main window filters by.
     std::optional<DeviceModel> record;
@@ -50,7 +49,6 @@ Report list(LocalStore &store, const CommandLine &command, double now)
     }
     const PushList pushes = store.filteredPushes(command.search, record);
     const DeviceIndex records(store.allDeviceRecords());
-    const QString userIden = Preferences().string(Preferences::UserIden);
     const qsizetype count =
         command.limit > 0 ? qMin<qsizetype>(command.limit, pushes.size()) : pushes.size();
     Report r;

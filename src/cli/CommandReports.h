@@ -20,8 +20,8 @@ struct Report {
 QList<TargetMatch::Entry> pushTargets(LocalStore &store);
 
 Report targets(LocalStore &store, bool json);
-// `now`: seconds since the epoch, for the ages.
-Report list(LocalStore &store, const CommandLine &command, double now);
+// `userIden`: the signed-in account; `now`: seconds since the epoch, for the ages.
+Report list(LocalStore &store, const CommandLine &command, const QString &userIden, double now);
 Report status(LocalStore *store, bool signedIn, const QString &email, bool connected);
 
 } // namespace CommandReports

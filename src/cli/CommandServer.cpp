@@ -83,8 +83,7 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
     LocalStore *store = instance.store();
     if (command.action == CommandLine::Action::Status) {
         const CommandReports::Report r = CommandReports::status(
-            store, instance.signedIn(), Preferences().string(Preferences::UserEmail),
-            instance.connected());
+            store, instance.signedIn(), instance.preferences->userEmail(), instance.connected());
         session->finish(r.output, r.status);
         return;
     }
@@ -99,8 +98,8 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
         break;
     }
     case CommandLine::Action::List: {
-        const CommandReports::Report r =
-            CommandReports::list(*store, command, AgeText::systemClock()());
+        const CommandReports::Report r = CommandReports::list(
+            *store, command, instance.preferences->userIden(), AgeText::systemClock()());
         if (r.status != 0) {
             session->finish(r.output, r.status);
             break;
@@ -184,12 +183,14 @@ void CommandServer::sms(const CommandLine &command, CommandSession *session)
         return;
     }
     auto *job = new ServiceRequestJob(session);
-    job->setTransfer(SmsSender::send(*instance.api(), phones.at(match.index).iden, command.to,
-                                     command.text, job->resultCallback()));
+    job->setTransfer(SmsSender::send(*instance.api(), *instance.preferences,
+                                     phones.at(match.index).iden, command.to, command.text,
+                                     job->resultCallback()));
 }
 
 void CommandServer::watch(const CommandLine &command, CommandSession *session)
 {
-    auto *watcher = new WatchCommand(*instance.store(), *instance.hub, command.json, session);
+    auto *watcher = new WatchCommand(*instance.store(), *instance.preferences, *instance.hub,
+                                     command.json, session);
     connect(this, &CommandServer::mirrorReceived, watcher, &WatchCommand::showMirror);
 }

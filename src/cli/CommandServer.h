@@ -14,6 +14,7 @@ class CommandSession;
 class EventHub;
 class LocalStore;
 class OrvendelAPI;
+class Preferences;
 
 // Carries out, in the running instance, what other `lumrik` starts ask for: the commands of
 // the desktop (send, sign-in, the browser's redirect) through the application, and the
@@ -32,6 +33,7 @@ public:
         std::function<bool()> signedIn;
         std::function<bool()> connected;
         EventHub *hub = nullptr;
+        const Preferences *preferences = nullptr; // outlives the server
     };
 
     explicit CommandServer(Instance instance, QObject *parent = nullptr);

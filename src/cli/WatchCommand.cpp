@@ -8,8 +8,9 @@
 #include "LocalStore.h"
 #include "Preferences.h"
 
-WatchCommand::WatchCommand(LocalStore &s, EventHub &hub, bool asJson, CommandSession *session)
-    : QObject(session), store(s), session(session), json(asJson)
+WatchCommand::WatchCommand(LocalStore &s, const Preferences &preferences, EventHub &hub,
+                           bool asJson, CommandSession *session)
+    : QObject(session), store(s), prefs(preferences), session(session), json(asJson)
 {
     // The newest push is the first of the unfiltered list; everything later is news.
     const PushList all = store.filteredPushes(QString(), std::nullopt);
@@ -32,7 +33,7 @@ void WatchCommand::showNewPushes()
     if (pushes.isEmpty())
         return;
     const DeviceIndex records(store.allDeviceRecords());
-    const QString userIden = Preferences().string(Preferences::UserIden);
+    const QString userIden = prefs.userIden();
     const double now = AgeText::systemClock()();
     for (const PushModel &push : pushes) {
         cursor = qMax(cursor, push.modified.value_or(0.0));

@@ -8,9 +8,9 @@
 #include <memory>
 
 // The per-user preferences store: an INI file through QSettings (under XDG_CONFIG_HOME), with
-// registered defaults that are read when a key has no stored value. Several instances over the
-// same file share their values within the process, so any part may create one where needed.
-// Every group of writes ends with sync().
+// registered defaults that are read when a key has no stored value. The application object
+// owns the one instance and hands it to whoever needs it. Every group of writes ends with
+// sync().
 class Preferences
 {
 public:
@@ -90,6 +90,33 @@ public:
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
     void sync();
+
+    // Typed access to the keys above. The setters write only; sync() stays the caller's.
+    QString apiKey() const { return string(ApiKey); }
+    QString thisDevice() const { return string(ThisDevice); }
+    void setThisDevice(const QString &iden) { setValue(ThisDevice, iden); }
+    QString userIden() const { return string(UserIden); }
+    QString userName() const { return string(UserName); }
+    void setUserName(const QVariant &name) { setValue(UserName, name); }
+    QString userEmail() const { return string(UserEmail); }
+    QByteArray userPicture() const { return data(UserPicture); }
+    void setUserPicture(const QByteArray &png) { setValue(UserPicture, png); }
+    double lastModified() const { return doubleValue(LastModified); }
+    void setLastModified(double modified) { setValue(LastModified, modified); }
+    double signInTime() const { return doubleValue(SignInTime); }
+    void setSignInTime(double seconds) { setValue(SignInTime, seconds); }
+    bool showPushes() const { return boolValue(ShowPushes); }
+    void setShowPushes(bool show) { setValue(ShowPushes, show); }
+    bool showMirrored() const { return boolValue(ShowMirrored); }
+    bool universalCopyPaste() const { return boolValue(UniversalCopyPaste); }
+    bool autoDownload() const { return boolValue(AutoDownload); }
+    bool showInDock() const { return boolValue(ShowInDock); }
+    bool panelAsWindow() const { return boolValue(PanelAsWindow); }
+    QString captureCommand() const { return string(CaptureCommand); }
+    void setCaptureCommand(const QString &command) { setValue(CaptureCommand, command); }
+    bool toldRunningInBackground() const { return boolValue(ToldRunningInBackground); }
+    void setToldRunningInBackground(bool told) { setValue(ToldRunningInBackground, told); }
+    QString fingerprintInterface() const { return string(FingerprintInterface); }
 
 private:
     std::unique_ptr<QSettings> settings;

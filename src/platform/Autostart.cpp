@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -32,8 +33,8 @@ Autostart::Autostart(const QString &programPath, const QString &filePath)
 
 QString Autostart::defaultFilePath()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // XDG base directories must be absolute; relative ones are ignored.
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Base directories must be absolute; Qt passes a relative XDG_CONFIG_HOME through.
     if (config.isEmpty() || QDir::isRelativePath(config))
         config = QDir::homePath() + QLatin1String("/.config");
     return config + QLatin1String("/autostart/lumrik.desktop");

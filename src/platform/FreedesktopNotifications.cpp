@@ -306,7 +306,8 @@ void FreedesktopNotifications::openReplyDialog(const DesktopNotification &notifi
             });
     m_replyDialogs.removeAll(nullptr);
     m_replyDialogs.append(dialog);
-    TaskbarPresence::follow(dialog);
+    if (m_taskbar)
+        m_taskbar->follow(dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class NotificationReplyDialog;
+class TaskbarPresence;
 class QDBusPendingCallWatcher;
 
 // DesktopNotifications over the desktop's org.freedesktop.Notifications server.
@@ -45,6 +46,8 @@ public:
 
     // Creates the window that takes a reply when the server cannot; the center shows it.
     void setReplyDialogFactory(ReplyDialogFactory factory);
+    // The reply window follows it (not owned); without one the window stays in the taskbar.
+    void setTaskbarPresence(const TaskbarPresence *presence) { m_taskbar = presence; }
 
 signals:
     // After each answer (or failure) of the server to GetCapabilities.
@@ -92,4 +95,5 @@ private:
     bool m_failureLogged = false;
     ReplyDialogFactory m_replyDialogFactory;
     QList<QPointer<NotificationReplyDialog>> m_replyDialogs;
+    const TaskbarPresence *m_taskbar = nullptr;
 };

@@ -8,8 +8,6 @@ namespace {
 
 // Marks the windows turned into tool windows here, so that real tool windows stay as they are.
 constexpr char HiddenFromTaskbar[] = "lumrikHiddenFromTaskbar";
-// The presence apply() set last, kept on the application object that owns the windows.
-constexpr char AppliedPresence[] = "lumrikInTaskbar";
 // Windows whose own type keeps them out of the taskbar.
 constexpr char KeptOut[] = "lumrikKeptOutOfTaskbar";
 
@@ -17,18 +15,10 @@ constexpr char KeptOut[] = "lumrikKeptOutOfTaskbar";
 
 void TaskbarPresence::apply(bool inTaskbar)
 {
-    if (QCoreApplication *app = QCoreApplication::instance())
-        app->setProperty(AppliedPresence, inTaskbar);
+    applied = inTaskbar;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         applyTo(window, inTaskbar);
-}
-
-void TaskbarPresence::follow(QWidget *window)
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    const QVariant applied = app ? app->property(AppliedPresence) : QVariant();
-    applyTo(window, !applied.isValid() || applied.toBool());
 }
 
 void TaskbarPresence::applyTo(QWidget *window, bool inTaskbar)

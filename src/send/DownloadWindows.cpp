@@ -9,9 +9,10 @@
 
 #include <QDir>
 
-DownloadWindows::DownloadWindows(NotificationServices s, DownloadQueue *q, QObject *parent)
+DownloadWindows::DownloadWindows(NotificationServices s, DownloadQueue *q, const TaskbarPresence *t,
+                                 QObject *parent)
     : QObject(parent), services(std::move(s)),
-      queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this))
+      queue(q ? q : new DownloadQueue(DownloadQueue::DefaultLimit, this)), taskbar(t)
 {}
 
 namespace {
@@ -34,7 +35,7 @@ void DownloadWindows::startDownload(const QString &url, const QString &fileName,
 FileTransferController *
 DownloadWindows::startDownloadWindow(const QString &url, const QString &fileName, bool automatic)
 {
-    auto *window = new FileTransferController(this);
+    auto *window = new FileTransferController(taskbar, this);
     window->setName(fileName);
     window->setShowOnFirst(true);
     window->setTakesFocus(!automatic);

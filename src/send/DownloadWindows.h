@@ -9,6 +9,7 @@
 
 class DownloadQueue;
 class FileTransferController;
+class TaskbarPresence;
 
 // Starts the download of a pushed file in its own transfer window, shown at the first
 // progress report, or at once as waiting when the queue has no room for it yet. Holds each
@@ -19,8 +20,9 @@ class DownloadWindows : public QObject, public DownloadStarter
 public:
     // Of the services, the account, the store and the downloads folder count. The queue is
     // shared with the application's other downloads; without one the windows get their own.
+    // The windows follow the taskbar presence (may be null).
     explicit DownloadWindows(NotificationServices services, DownloadQueue *queue = nullptr,
-                             QObject *parent = nullptr);
+                             const TaskbarPresence *taskbar = nullptr, QObject *parent = nullptr);
 
     void startDownload(const QString &url, const QString &fileName,
                        bool automatic = false) override;
@@ -34,4 +36,5 @@ signals:
 private:
     NotificationServices services;
     QPointer<DownloadQueue> queue;
+    const TaskbarPresence *taskbar;
 };

@@ -59,11 +59,12 @@ QString capitalised(QString text)
 
 } // namespace
 
-FileTransferController::FileTransferController(QObject *parent)
+FileTransferController::FileTransferController(const TaskbarPresence *taskbar, QObject *parent)
     : QObject(parent), view(std::make_unique<FileTransferWindow>()), now(&steadySeconds),
       alerts(&showMessageBox), reveal(&FileRevealer::reveal)
 {
-    TaskbarPresence::follow(view.get());
+    if (taskbar)
+        taskbar->follow(view.get());
     view->progressBar->setRange(0, 0); // indeterminate until a total is known
     view->fieldSize->setText(humanSize(0));
     connect(view->cancelButton, &QPushButton::clicked, this, &FileTransferController::cancel);

@@ -16,6 +16,7 @@
 class FileDownloader;
 class FileTransferWindow;
 class FileUploader;
+class TaskbarPresence;
 
 // One window per upload or download: icon, name, amount done with a smoothed speed, a cancel
 // button while it runs and, after a download, "show in folder". It is the target of all the
@@ -27,7 +28,9 @@ public:
     using Clock = std::function<double()>; // seconds, steady
     using Revealer = std::function<void(const QString &path)>;
 
-    explicit FileTransferController(QObject *parent = nullptr);
+    // The window follows the taskbar presence; none: it stays in the taskbar.
+    explicit FileTransferController(const TaskbarPresence *taskbar = nullptr,
+                                    QObject *parent = nullptr);
     ~FileTransferController() override;
 
     void setWorker(const QPointer<FileUploader> &worker);

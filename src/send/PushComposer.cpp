@@ -365,9 +365,9 @@ void PushComposer::startCapture(void (ScreenCapture::*mode)())
     QTimer::singleShot(CaptureDelayMs, this, [this, mode] {
         // The form that starts a capture hears how it ends, whichever form started one before.
         ScreenGrab::Options options = screenCapture->state()->options;
-        options.captureCommand = services.captureCommand
-                                     ? services.captureCommand()
-                                     : Preferences().string(Preferences::CaptureCommand);
+        options.captureCommand = services.captureCommand ? services.captureCommand()
+                                 : services.preferences  ? services.preferences->captureCommand()
+                                                         : QString();
         screenCapture->setOptions(options);
         (screenCapture.get()->*mode)();
     });

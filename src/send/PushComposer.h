@@ -22,6 +22,7 @@ class ComposerView;
 class EventHub;
 class LocalStore;
 class OrvendelAPI;
+class Preferences;
 class ScreenCapture;
 class UploadWindows;
 struct Alert;
@@ -48,12 +49,13 @@ public:
         LocalStore *store = nullptr;
         EventHub *hub = nullptr;
         AlertPresenter *alerts = nullptr;
+        Preferences *preferences = nullptr;
         UploadWindows *uploads = nullptr;
         // Shared by every form of the application; null: this composer's own.
         std::shared_ptr<ScreenCaptureState> captureState;
         FileChooser chooseFile; // empty: the system's file dialog
         // The capture command ("%f": the output file), read at each capture; unset: the
-        // settings' one. Empty: the portal and the common tools.
+        // preferences' one. Empty: the portal and the common tools.
         std::function<QString()> captureCommand;
     };
 

@@ -2,11 +2,13 @@
 
 #include "FileTransferController.h"
 
-UploadWindows::UploadWindows(QObject *parent) : QObject(parent) {}
+UploadWindows::UploadWindows(const TaskbarPresence *t, QObject *parent)
+    : QObject(parent), taskbar(t)
+{}
 
 FileTransferController *UploadWindows::newWindow()
 {
-    auto *window = new FileTransferController(this);
+    auto *window = new FileTransferController(taskbar, this);
     connect(window, &FileTransferController::closed, window, &QObject::deleteLater);
     emit started(window);
     return window;

@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Temporary files beside the target, which take the target's name when complete.
@@ -48,11 +50,6 @@ mode_t userUmask()
     return kStartupUmask;
 }
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
 bool isSuccessStatus(int status)
 {
     return status >= 200 && status <= 208;
@@ -65,7 +62,7 @@ bool isRedirectStatus(int status)
 
 QJsonObject envelope(const char *message)
 {
-    return QJsonObject{{s("error"), QJsonObject{{s("message"), s(message)}}}};
+    return QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, QString::fromLatin1(message)}}}};
 }
 
 bool somethingAt(const QString &path)
@@ -205,7 +202,7 @@ void FileDownloader::responseHead()
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     mimetype = contentType.section(u';', 0, 0).trimmed();
     if (mimetype.isEmpty())
-        mimetype = s("application/octet-stream");
+        mimetype = u"application/octet-stream"_s;
     if (totalSize > sizeLimit) {
         failTooLarge();
         return;
@@ -252,7 +249,7 @@ void FileDownloader::connectionDidFinishLoading()
         return;
     }
     finishWithReply(QJsonObject{
-        {s("file_path"), path}, {s("dir"), folder}, {s("name"), QFileInfo(path).fileName()}});
+        {u"file_path"_s, path}, {u"dir"_s, folder}, {u"name"_s, QFileInfo(path).fileName()}});
 }
 
 void FileDownloader::removeLeftovers(const QString &folder)
@@ -335,8 +332,8 @@ void FileDownloader::failWriting()
     if (temporary && temporary->error() != QFileDevice::NoError)
         qCWarning(lcService).noquote()
             << "file download could not be saved:" << temporary->errorString();
-    fail(QJsonObject{{s("error"), QJsonObject{{s("message"), s("Could not save file.")},
-                                              {s("title"), s("Write error")}}}});
+    fail(QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, u"Could not save file."_s},
+                                              {u"title"_s, u"Write error"_s}}}});
 }
 
 void FileDownloader::failTooLarge()
@@ -346,7 +343,7 @@ void FileDownloader::failTooLarge()
     const QString message = QStringLiteral("The file is larger than %1, the most Lumrik downloads.")
                                 .arg(limitText(sizeLimit));
     fail(QJsonObject{
-        {s("error"), QJsonObject{{s("message"), message}, {s("title"), s("File too large")}}}});
+        {u"error"_s, QJsonObject{{u"message"_s, message}, {u"title"_s, u"File too large"_s}}}});
 }
 
 void FileDownloader::cancelled()

@@ -15,12 +15,9 @@
 
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 bool isSuccessStatus(int status)
 {
@@ -79,9 +76,9 @@ QByteArray FileUploader::fieldText(const QJsonValue &value)
 
 void FileUploader::start()
 {
-    const QJsonObject request{{s("file_name"), file_name}, {s("file_type"), file_type}};
+    const QJsonObject request{{u"file_name"_s, file_name}, {u"file_type"_s, file_type}};
     auto *worker =
-        new OrvendelWorker(network(), apiBase + s("/upload-request"), "POST", key,
+        new OrvendelWorker(network(), apiBase + u"/upload-request"_s, "POST", key,
                            ResultCallback(
                                this, [this](const QJsonValue &reply) { requestDone(reply); },
                                [this](const ServiceError &error) { requestError(error); }));
@@ -93,13 +90,13 @@ void FileUploader::requestDone(const QJsonValue &reply)
 {
     pushWorker = nullptr;
     const QJsonObject object = reply.toObject();
-    if (object.contains(s("error"))) {
+    if (object.contains(u"error"_s)) {
         removeFileIfAsked();
         finishWithReply(reply);
         return;
     }
-    const QJsonValue data = object.value(s("data"));
-    const QJsonValue uploadUrl = object.value(s("upload_url"));
+    const QJsonValue data = object.value(u"data"_s);
+    const QJsonValue uploadUrl = object.value(u"upload_url"_s);
     if (!data.isObject() || !uploadUrl.isString()) {
         fail("Unexpected response from server.");
         return;
@@ -171,7 +168,7 @@ QHttpMultiPart *FileUploader::buildBody(const QJsonObject &data)
                       "form-data; name=\"file\"; filename=\"" + headerSafeName(file_name) + '"');
     // Never null: a null value would drop the header, and the line is sent even when empty.
     QByteArray contentType("");
-    contentType += withoutLineBreaks(data.value(s("content-type")).toString().toUtf8());
+    contentType += withoutLineBreaks(data.value(u"content-type"_s).toString().toUtf8());
     file.setRawHeader("Content-Type", contentType);
     file.setBodyDevice(content);
     body->append(file);
@@ -208,17 +205,17 @@ void FileUploader::storageFinished()
 
 void FileUploader::pushFile()
 {
-    QJsonObject push{{s("type"), s("file")},
+    QJsonObject push{{u"type"_s, u"file"_s},
                      {OrvendelAPI::targetKeyForType(device_type), device_iden},
-                     {s("file_name"), file_name},
-                     {s("file_type"), file_type},
-                     {s("file_url"), requestResult.value(s("file_url"))},
-                     {s("body"), s("")}};
+                     {u"file_name"_s, file_name},
+                     {u"file_type"_s, file_type},
+                     {u"file_url"_s, requestResult.value(u"file_url"_s)},
+                     {u"body"_s, u""_s}};
     dropConnection();
     removeFileIfAsked();
     // The push's reply goes straight to the caller; the uploader lives on only so that it
     // can still be cancelled.
-    auto *worker = new OrvendelWorker(network(), apiBase + s("/pushes"), "POST", key, result);
+    auto *worker = new OrvendelWorker(network(), apiBase + u"/pushes"_s, "POST", key, result);
     worker->setBody(QString::fromUtf8(QJsonDocument(push).toJson(QJsonDocument::Compact)));
     pushWorker = started(worker);
     if (pushWorker)
@@ -247,5 +244,6 @@ void FileUploader::removeFileIfAsked()
 void FileUploader::fail(const char *message)
 {
     removeFileIfAsked();
-    finishWithReply(QJsonObject{{s("error"), QJsonObject{{s("message"), s(message)}}}});
+    finishWithReply(
+        QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, QString::fromLatin1(message)}}}});
 }

@@ -1,10 +1,7 @@
 #include "NetworkAccess.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 namespace NetworkAccess {
@@ -12,14 +9,6 @@ namespace NetworkAccess {
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 } // namespace
-
-QNetworkAccessManager *manager()
-{
-    static QPointer<QNetworkAccessManager> shared;
-    if (!shared && QCoreApplication::instance())
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-    return shared;
-}
 
 bool canStart(const QUrl &url)
 {

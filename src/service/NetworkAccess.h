@@ -2,16 +2,13 @@
 
 #include "ServiceError.h"
 
-class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
 class QNetworkRequest;
 class QUrl;
 
-// The rules every transfer of ours shares, and a network access manager owned by the
-// application object for callers that are given none.
+// The rules every transfer of ours shares.
 namespace NetworkAccess {
-QNetworkAccessManager *manager();
 // Whether a transfer can be started for the address: a valid http(s) URL with a host.
 bool canStart(const QUrl &url);
 // A request that always goes to the network, follows redirects that stay as safe, gives up

@@ -1,7 +1,6 @@
 #include "OrvendelAPI.h"
 
 #include "FileUploader.h"
-#include "NetworkAccess.h"
 #include "StartedJob.h"
 
 #include <QJsonDocument>
@@ -37,10 +36,6 @@ OrvendelAPI::OrvendelAPI(QNetworkAccessManager *network, const QString &apiKey,
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
 }
-
-OrvendelAPI::OrvendelAPI(const QString &apiKey, const QString &baseUrl, QObject *parent)
-    : OrvendelAPI(NetworkAccess::manager(), apiKey, baseUrl, parent)
-{}
 
 QString OrvendelAPI::targetKeyForType(int recordKind)
 {

@@ -30,8 +30,6 @@ public:
     // this client goes through `network`, which must outlive the client.
     OrvendelAPI(QNetworkAccessManager *network, const QString &key, const QString &baseUrl,
                 QObject *parent = nullptr);
-    // With the application's network access manager.
-    OrvendelAPI(const QString &key, const QString &baseUrl, QObject *parent = nullptr);
 
     QNetworkAccessManager *network() const { return manager; }
     const QString &apiKey() const { return key; }

@@ -32,11 +32,14 @@ void ServiceTransfer::failToStart()
     });
 }
 
+ServiceTransfer::~ServiceTransfer()
+{
+    dropConnection();
+}
+
 void ServiceTransfer::setConnection(QNetworkReply *connection)
 {
     reply = connection;
-    if (connection)
-        connection->setParent(this);
 }
 
 void ServiceTransfer::dropConnection()

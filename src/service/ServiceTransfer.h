@@ -17,6 +17,8 @@ class ServiceTransfer : public QObject
 {
     Q_OBJECT
 public:
+    ~ServiceTransfer() override;
+
     // Stops the transfer at whatever step it has reached; no handler is called afterwards.
     void cancel();
     bool isRunning() const { return !ended; }
@@ -33,7 +35,8 @@ protected:
     // Reports {"error": {"message": "Could not start a connection"}} from the event loop, so the
     // caller holds the transfer (and may cancel it) first.
     void failToStart();
-    // The reply becomes this transfer's connection; it is owned by the transfer.
+    // The reply becomes this transfer's connection, abandoned when the transfer ends or goes.
+    // It stays a child of its manager, which deletes it first if the manager goes first.
     void setConnection(QNetworkReply *reply);
     QNetworkReply *connection() const { return reply; }
     // Stops listening to the connection and abandons it.

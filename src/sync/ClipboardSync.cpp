@@ -5,8 +5,9 @@
 #include "Preferences.h"
 #include "SessionState.h"
 
-ClipboardSync::ClipboardSync(const SessionState *s, Clipboard *c, QObject *parent)
-    : QObject(parent), session(s), clipboard(c), seenCount(c ? c->changeCount() : 0), pending(this)
+ClipboardSync::ClipboardSync(Preferences &p, const SessionState *s, Clipboard *c, QObject *parent)
+    : QObject(parent), prefs(p), session(s), clipboard(c), seenCount(c ? c->changeCount() : 0),
+      pending(this)
 {
     pending.setSingleShot(true);
     pending.setInterval(CheckDelay);
@@ -29,8 +30,7 @@ void ClipboardSync::checkClipboard()
 {
     if (!clipboard)
         return;
-    Preferences prefs;
-    const bool enabled = prefs.boolValue(Preferences::UniversalCopyPaste);
+    const bool enabled = prefs.universalCopyPaste();
     const qint64 current = clipboard->changeCount();
     if (current == seenCount)
         return;
@@ -42,8 +42,7 @@ void ClipboardSync::checkClipboard()
     if (text.isNull())
         return;
     if (OrvendelAPI *api = session->api())
-        api->sendClip(text, prefs.string(Preferences::ThisDevice),
-                      prefs.string(Preferences::UserIden), ResultCallback());
+        api->sendClip(text, prefs.thisDevice(), prefs.userIden(), ResultCallback());
 }
 
 void ClipboardSync::receiveClip(const QJsonObject &clip)
@@ -52,7 +51,7 @@ void ClipboardSync::receiveClip(const QJsonObject &clip)
         return;
     const QJsonValue body = clip.value(QLatin1String("body"));
     const QJsonValue source = clip.value(QLatin1String("source_device_iden"));
-    const QString thisDevice = Preferences().string(Preferences::ThisDevice);
+    const QString thisDevice = prefs.thisDevice();
     if (!body.isString() || (source.isString() && source.toString() == thisDevice))
         return;
     // The count after our own write is taken as seen, so the next poll does not echo it.

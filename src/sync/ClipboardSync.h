@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class Clipboard;
+class Preferences;
 class SessionState;
 
 // Sends text copied on this computer to the account's other devices as a clip, and writes the
@@ -15,8 +16,9 @@ class ClipboardSync : public QObject
 {
     Q_OBJECT
 public:
-    // Neither is owned; both must outlive this object. Without a session nothing is sent.
-    ClipboardSync(const SessionState *session, Clipboard *clipboard, QObject *parent = nullptr);
+    // None is owned; each must outlive this object. Without a session nothing is sent.
+    ClipboardSync(Preferences &preferences, const SessionState *session, Clipboard *clipboard,
+                  QObject *parent = nullptr);
 
     void checkClipboard();
     // A "clip" ephemeral from the stream; the caller checks "universalCopyPaste".
@@ -32,6 +34,7 @@ public:
 private:
     void clipboardChanged();
 
+    Preferences &prefs;
     const SessionState *session;
     Clipboard *clipboard;
     qint64 seenCount = 0;

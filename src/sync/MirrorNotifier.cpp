@@ -10,14 +10,11 @@
 #include <QLocale>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString PayloadKey = QStringLiteral("payload");
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 std::optional<QJsonObject> payloadOf(const DesktopNotification &n)
 {
@@ -65,17 +62,17 @@ MirrorNotifier::MirrorNotifier(DesktopNotifications *c) : center(c) {}
 
 bool MirrorNotifier::mirrorsMatch(const QJsonObject &a, const QJsonObject &b)
 {
-    const QString tag = s("notification_tag");
+    const QString tag = u"notification_tag"_s;
     if (a.value(tag) != b.value(tag))
         return false;
-    const std::optional<double> idA = numericId(a.value(s("notification_id")));
-    const std::optional<double> idB = numericId(b.value(s("notification_id")));
+    const std::optional<double> idA = numericId(a.value(u"notification_id"_s));
+    const std::optional<double> idB = numericId(b.value(u"notification_id"_s));
     if (!idA || !idB || *idA != *idB)
         return false;
-    const QJsonValue packageA = a.value(s("package_name"));
-    if (packageA.isUndefined() || packageA != b.value(s("package_name")))
+    const QJsonValue packageA = a.value(u"package_name"_s);
+    if (packageA.isUndefined() || packageA != b.value(u"package_name"_s))
         return false;
-    const QString conversation = s("conversation_iden");
+    const QString conversation = u"conversation_iden"_s;
     return a.value(conversation) == b.value(conversation);
 }
 
@@ -92,9 +89,9 @@ void MirrorNotifier::showMirror(const QJsonObject &mirror)
 {
     if (!center)
         return;
-    const QJsonValue title = mirror.value(s("title"));
-    const QJsonValue appName = mirror.value(s("application_name"));
-    const QJsonValue body = mirror.value(s("body"));
+    const QJsonValue title = mirror.value(u"title"_s);
+    const QJsonValue appName = mirror.value(u"application_name"_s);
+    const QJsonValue body = mirror.value(u"body"_s);
     const bool rich = center->supportsRichNotifications();
 
     DesktopNotification n;
@@ -108,13 +105,13 @@ void MirrorNotifier::showMirror(const QJsonObject &mirror)
     QString text = body.isString() ? body.toString() : QString();
     n.soundName = QStringLiteral("default");
 
-    const bool hasConversation = mirror.value(s("conversation_iden")).isString();
+    const bool hasConversation = mirror.value(u"conversation_iden"_s).isString();
     if (rich) {
         if (hasConversation) {
             n.hasReplyButton = true;
             n.responsePlaceholder = ReplyPlaceholder;
         }
-        n.senderImage = decodedIcon(mirror.value(s("icon")));
+        n.senderImage = decodedIcon(mirror.value(u"icon"_s));
     }
 
     // Stacking: one notification per phone notification, a conversation's texts joined.
@@ -123,35 +120,35 @@ void MirrorNotifier::showMirror(const QJsonObject &mirror)
         if (!earlier || !mirrorsMatch(mirror, *earlier))
             continue;
         center->removeDeliveredNotification(shown.identifier);
-        if (mirror.contains(s("conversation_iden")))
-            text = earlier->value(s("body")).toString() + QLatin1Char('\n') + text;
+        if (mirror.contains(u"conversation_iden"_s))
+            text = earlier->value(u"body"_s).toString() + QLatin1Char('\n') + text;
     }
     text = truncatedBody(text);
 
     QJsonObject payload = mirror;
-    payload.remove(s("icon"));
-    payload.insert(s("body"), text);
+    payload.remove(u"icon"_s);
+    payload.insert(u"body"_s, text);
     const QByteArray serialised = QJsonDocument(payload).toJson(QJsonDocument::Compact);
 
-    if (mirror.value(s("dismissable")).toBool(false)) {
+    if (mirror.value(u"dismissable"_s).toBool(false)) {
         n.hasActionButton = true;
         n.actionButtonTitle = QStringLiteral("Dismiss");
-        const QJsonValue actions = mirror.value(s("actions"));
+        const QJsonValue actions = mirror.value(u"actions"_s);
         if (rich && actions.isArray() && !actions.toArray().isEmpty()) {
             n.actionButtonTitle = QStringLiteral("Actions");
             QStringList titles{QStringLiteral("Dismiss")};
             for (const QJsonValue &action : actions.toArray()) {
                 const QJsonObject object = action.toObject();
-                if (object.value(s("trigger_key")).isString() &&
-                    object.value(s("label")).isString())
-                    titles.append(object.value(s("label")).toString());
+                if (object.value(u"trigger_key"_s).isString() &&
+                    object.value(u"label"_s).isString())
+                    titles.append(object.value(u"label"_s).toString());
             }
             n.alternateActionTitles = titles;
             n.alwaysShowAlternateActions = true;
         }
     }
 
-    n.userInfo.insert(s("pushdata"), QVariantMap{{s("type"), s("mirror")}});
+    n.userInfo.insert(u"pushdata"_s, QVariantMap{{u"type"_s, u"mirror"_s}});
     n.userInfo.insert(PayloadKey, serialised);
     n.informativeText = text;
     if (!center->deliverNotification(n))

@@ -13,18 +13,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-} // namespace
-
-NotificationActivation::NotificationActivation(NotificationServices s, DesktopNotifications *c,
-                                               DownloadStarter *d, QObject *parent)
-    : QObject(parent), services(std::move(s)), center(c), downloads(d)
+NotificationActivation::NotificationActivation(Preferences &p, NotificationServices s,
+                                               DesktopNotifications *c, DownloadStarter *d,
+                                               QObject *parent)
+    : QObject(parent), prefs(p), services(std::move(s)), center(c), downloads(d)
 {}
 
 int NotificationActivation::alternateIndex(const DesktopNotification &notification, bool supported)
@@ -43,7 +37,7 @@ QUrl NotificationActivation::escapedUrl(const QString &value)
 NotificationActivation::Payload
 NotificationActivation::readPayload(const DesktopNotification &notification)
 {
-    const QVariant payload = notification.userInfo.value(s("payload"));
+    const QVariant payload = notification.userInfo.value(u"payload"_s);
     if (!payload.isValid() || payload.toByteArray().isEmpty())
         return {std::nullopt, QStringLiteral("The notification carries no data to answer with.")};
     const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray());
@@ -54,8 +48,8 @@ NotificationActivation::readPayload(const DesktopNotification &notification)
 
 void NotificationActivation::didActivateNotification(const DesktopNotification &notification)
 {
-    const QVariantMap pushdata = notification.userInfo.value(s("pushdata")).toMap();
-    const QString type = pushdata.value(s("type")).toString();
+    const QVariantMap pushdata = notification.userInfo.value(u"pushdata"_s).toMap();
+    const QString type = pushdata.value(u"type"_s).toString();
     const bool rich = center && center->supportsRichNotifications();
     const int index = alternateIndex(notification, rich);
     if (services.signedOut())
@@ -72,13 +66,12 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
             }
             if (payload.object) {
                 const QJsonObject &mirror = *payload.object;
-                Preferences prefs;
                 if (OrvendelAPI *api = services.api())
                     answer = api->replyText(
-                        notification.response, mirror.value(s("package_name")).toString(),
-                        mirror.value(s("source_device_iden")).toString(),
-                        prefs.string(Preferences::UserIden), prefs.string(Preferences::ThisDevice),
-                        mirror.value(s("conversation_iden")).toString(), ResultCallback());
+                        notification.response, mirror.value(u"package_name"_s).toString(),
+                        mirror.value(u"source_device_iden"_s).toString(), prefs.userIden(),
+                        prefs.thisDevice(), mirror.value(u"conversation_iden"_s).toString(),
+                        ResultCallback());
             }
         }
         if (index != 0) {
@@ -104,32 +97,30 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
 
 OrvendelAPI::Worker NotificationActivation::quickAction(const QJsonObject &mirror, int index)
 {
-    const QJsonValue actions = mirror.value(s("actions"));
+    const QJsonValue actions = mirror.value(u"actions"_s);
     if (!actions.isArray() || actions.toArray().size() <= index - 1)
         return {};
-    const QJsonValue trigger = actions.toArray().at(index - 1).toObject().value(s("trigger_key"));
+    const QJsonValue trigger = actions.toArray().at(index - 1).toObject().value(u"trigger_key"_s);
     if (!trigger.isString())
         return {};
     OrvendelAPI *api = services.api();
     if (!api)
         return {};
-    Preferences prefs;
     return api->sendDismissal(
-        mirror.value(s("notification_id")), mirror.value(s("package_name")).toString(),
-        mirror.value(s("notification_tag")).toString(), prefs.string(Preferences::ThisDevice),
-        prefs.string(Preferences::UserIden), mirror.value(s("conversation_iden")).toString(),
-        trigger.toString(), ResultCallback());
+        mirror.value(u"notification_id"_s), mirror.value(u"package_name"_s).toString(),
+        mirror.value(u"notification_tag"_s).toString(), prefs.thisDevice(), prefs.userIden(),
+        mirror.value(u"conversation_iden"_s).toString(), trigger.toString(), ResultCallback());
 }
 
 void NotificationActivation::activatePush(const DesktopNotification &notification,
                                           const QVariantMap &pushdata)
 {
-    const QVariant idenValue = pushdata.value(s("iden"));
+    const QVariant idenValue = pushdata.value(u"iden"_s);
     if (!idenValue.isValid())
         return;
     const QString iden = idenValue.toString();
-    const QString action = pushdata.value(s("action")).toString();
-    const QString value = pushdata.value(s("value")).toString();
+    const QString action = pushdata.value(u"action"_s).toString();
+    const QString value = pushdata.value(u"value"_s).toString();
     OrvendelAPI *api = services.api();
 
     if (notification.activationType == DesktopNotification::ContentsClicked) {
@@ -142,7 +133,7 @@ void NotificationActivation::activatePush(const DesktopNotification &notificatio
     if (action == QLatin1String("open_url"))
         openPushTarget(iden, value);
     if (action == QLatin1String("download") && downloads)
-        downloads->startDownload(value, pushdata.value(s("name")).toString());
+        downloads->startDownload(value, pushdata.value(u"name"_s).toString());
     if (api)
         api->dismissPush(iden, ResultCallback());
 }
@@ -169,20 +160,19 @@ void NotificationActivation::dismissMirror(const DesktopNotification &notificati
                                            const OrvendelAPI::Worker &after)
 {
     const Payload payload = readPayload(notification);
-    if (!payload.object || !payload.object->value(s("dismissable")).toBool(false))
+    if (!payload.object || !payload.object->value(u"dismissable"_s).toBool(false))
         return;
     OrvendelAPI *api = services.api();
     if (!api)
         return;
     const QJsonObject mirror = *payload.object;
-    Preferences prefs;
-    const QString thisDevice = prefs.string(Preferences::ThisDevice);
-    const QString userIden = prefs.string(Preferences::UserIden);
+    const QString thisDevice = prefs.thisDevice();
+    const QString userIden = prefs.userIden();
     const auto send = [api, mirror, thisDevice, userIden] {
-        api->sendDismissal(mirror.value(s("notification_id")),
-                           mirror.value(s("package_name")).toString(),
-                           mirror.value(s("notification_tag")).toString(), thisDevice, userIden,
-                           mirror.value(s("conversation_iden")).toString(), ResultCallback());
+        api->sendDismissal(mirror.value(u"notification_id"_s),
+                           mirror.value(u"package_name"_s).toString(),
+                           mirror.value(u"notification_tag"_s).toString(), thisDevice, userIden,
+                           mirror.value(u"conversation_iden"_s).toString(), ResultCallback());
     };
     // The phone drops a notification once it is dismissed, so a reply or action still on its
     // way would come too late: the dismissal leaves only when that request has ended.

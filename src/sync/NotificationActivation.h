@@ -12,6 +12,7 @@
 #include <optional>
 
 class DownloadStarter;
+class Preferences;
 class DesktopNotifications;
 
 // Answers the user's activation of a desktop notification: opens what a push points at, starts
@@ -21,9 +22,10 @@ class NotificationActivation : public QObject
 {
     Q_OBJECT
 public:
-    // Neither is owned; either may be null.
-    NotificationActivation(NotificationServices services, DesktopNotifications *center,
-                           DownloadStarter *downloads, QObject *parent = nullptr);
+    // None is owned; the pointers may be null.
+    NotificationActivation(Preferences &preferences, NotificationServices services,
+                           DesktopNotifications *center, DownloadStarter *downloads,
+                           QObject *parent = nullptr);
 
     void didActivateNotification(const DesktopNotification &notification);
 
@@ -54,6 +56,7 @@ private:
     void dismissMirror(const DesktopNotification &notification, const OrvendelAPI::Worker &after);
     void showError(const QString &subtitle, const QString &reason);
 
+    Preferences &prefs;
     NotificationServices services;
     DesktopNotifications *center;
     DownloadStarter *downloads;

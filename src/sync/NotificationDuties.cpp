@@ -8,13 +8,16 @@
 
 #include <QJsonObject>
 
-NotificationDuties::NotificationDuties(const NotificationServices &services,
+NotificationDuties::NotificationDuties(Preferences &preferences,
+                                       const NotificationServices &services,
                                        DesktopNotifications *center, Clipboard *board,
                                        DownloadStarter *downloads, QObject *parent)
-    : QObject(parent), pushes(std::make_unique<PushNotifier>(services, center, downloads)),
+    : QObject(parent), prefs(preferences),
+      pushes(std::make_unique<PushNotifier>(preferences, services, center, downloads)),
       mirrors(std::make_unique<MirrorNotifier>(center)),
-      activation(std::make_unique<NotificationActivation>(services, center, downloads)),
-      clipboard(std::make_unique<ClipboardSync>(services.session, board))
+      activation(
+          std::make_unique<NotificationActivation>(preferences, services, center, downloads)),
+      clipboard(std::make_unique<ClipboardSync>(preferences, services.session, board))
 {}
 
 NotificationDuties::~NotificationDuties() = default;
@@ -28,12 +31,11 @@ void NotificationDuties::handlePushReceivedMessage(const QJsonValue &push)
 {
     const QJsonObject object = push.toObject();
     const QString type = object.value(QLatin1String("type")).toString();
-    Preferences prefs;
     if (type == QLatin1String("mirror"))
         emit mirrorReceived(object);
-    if (type == QLatin1String("mirror") && prefs.boolValue(Preferences::ShowMirrored))
+    if (type == QLatin1String("mirror") && prefs.showMirrored())
         mirrors->showMirror(object);
-    else if (type == QLatin1String("clip") && prefs.boolValue(Preferences::UniversalCopyPaste))
+    else if (type == QLatin1String("clip") && prefs.universalCopyPaste())
         clipboard->receiveClip(object);
     else if (type == QLatin1String("dismissal"))
         mirrors->dismiss(object);

@@ -13,6 +13,7 @@ class ClipboardSync;
 class DownloadStarter;
 class MirrorNotifier;
 class NotificationActivation;
+class Preferences;
 class PushNotifier;
 class DesktopNotifications;
 
@@ -24,8 +25,9 @@ class NotificationDuties : public QObject
 public:
     // None is owned; each must outlive this object. The center, clipboard and downloads may be
     // null.
-    NotificationDuties(const NotificationServices &services, DesktopNotifications *center,
-                       Clipboard *clipboard, DownloadStarter *downloads, QObject *parent = nullptr);
+    NotificationDuties(Preferences &preferences, const NotificationServices &services,
+                       DesktopNotifications *center, Clipboard *clipboard,
+                       DownloadStarter *downloads, QObject *parent = nullptr);
     ~NotificationDuties() override;
 
     void processNewPushes();
@@ -42,6 +44,7 @@ signals:
     void mirrorReceived(const QJsonObject &mirror);
 
 private:
+    Preferences &prefs;
     std::unique_ptr<PushNotifier> pushes;
     std::unique_ptr<MirrorNotifier> mirrors;
     std::unique_ptr<NotificationActivation> activation;

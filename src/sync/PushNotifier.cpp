@@ -56,8 +56,9 @@ bool isFileWithSource(const PushModel &push)
 
 } // namespace
 
-PushNotifier::PushNotifier(NotificationServices s, DesktopNotifications *c, DownloadStarter *d)
-    : services(std::move(s)), center(c), downloads(d)
+PushNotifier::PushNotifier(Preferences &p, NotificationServices s, DesktopNotifications *c,
+                           DownloadStarter *d)
+    : prefs(p), services(std::move(s)), center(c), downloads(d)
 {
     clock.start();
 }
@@ -125,14 +126,13 @@ void PushNotifier::processNewPushes()
 {
     if (services.signedOut())
         return;
-    Preferences prefs;
-    const QString thisDevice = prefs.string(Preferences::ThisDevice);
-    const double lastModified = prefs.doubleValue(Preferences::LastModified);
-    const QString userIden = prefs.string(Preferences::UserIden);
-    const bool autoDownloadOn = prefs.boolValue(Preferences::AutoDownload);
+    const QString thisDevice = prefs.thisDevice();
+    const double lastModified = prefs.lastModified();
+    const QString userIden = prefs.userIden();
+    const bool autoDownloadOn = prefs.autoDownload();
     // First sync after a sign-in (cursor 0): pushes created before the sign-in are history. A
     // token carried over from an older profile has no sign-in time: its history ends now.
-    const double signInTime = prefs.doubleValue(Preferences::SignInTime);
+    const double signInTime = prefs.signInTime();
     const double historyBefore = lastModified > 0.0 ? 0.0
                                  : signInTime > 0.0 ? signInTime
                                                     : QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -170,7 +170,7 @@ void PushNotifier::processNewPushes()
     if (!pushes.isEmpty()) {
         const double newest = pushes.last().modified.value_or(0.0);
         if (newest > lastModified) {
-            prefs.setValue(Preferences::LastModified, newest);
+            prefs.setLastModified(newest);
             prefs.sync();
         }
     }

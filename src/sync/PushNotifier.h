@@ -9,6 +9,7 @@
 #include <QString>
 
 class DownloadStarter;
+class Preferences;
 class PushModel;
 class DesktopNotifications;
 
@@ -17,9 +18,9 @@ class DesktopNotifications;
 class PushNotifier
 {
 public:
-    // Neither is owned; either may be null.
-    PushNotifier(NotificationServices services, DesktopNotifications *center,
-                 DownloadStarter *downloads);
+    // None is owned; the pointers may be null.
+    PushNotifier(Preferences &preferences, NotificationServices services,
+                 DesktopNotifications *center, DownloadStarter *downloads);
 
     // Automatic downloads are bounded: a sender past this many in a minute, or a folder with
     // less free space than the minimum, gets the notification that offers Download instead.
@@ -41,6 +42,7 @@ private:
     void autoDownload(const PushModel &push);
     bool mayDownloadAutomatically(const PushModel &push);
 
+    Preferences &prefs;
     NotificationServices services;
     DesktopNotifications *center;
     DownloadStarter *downloads;

@@ -51,9 +51,9 @@ const QString &cursorKeyOf(int kind)
 
 } // namespace
 
-SyncCoordinator::SyncCoordinator(const SessionState *s, LocalStore *st, EventHub *notifications,
-                                 DesktopNotifications *c, QObject *parent)
-    : QObject(parent), session(s), store(st), center(c)
+SyncCoordinator::SyncCoordinator(Preferences &p, const SessionState *s, LocalStore *st,
+                                 EventHub *notifications, DesktopNotifications *c, QObject *parent)
+    : QObject(parent), prefs(p), session(s), store(st), center(c)
 {
     for (const KindCursor &entry : collectionCursors()) {
         const int kind = entry.kind;
@@ -66,8 +66,7 @@ SyncCoordinator::SyncCoordinator(const SessionState *s, LocalStore *st, EventHub
                 // save notifications; the gate only learns how it ended.
                 return api
                     ->getRecordsModifiedAfter(RecordKind(kind),
-                                              Preferences().doubleValue(cursorKeyOf(kind)),
-                                              std::move(rc))
+                                              prefs.doubleValue(cursorKeyOf(kind)), std::move(rc))
                     .data();
             },
             this);
@@ -191,8 +190,7 @@ QObject *SyncCoordinator::startPushListing(ResultCallback rc)
         return nullptr;
     // "lastModified" follows what is stored, which may be the first pages of a listing that
     // failed (or of one started elsewhere): never start past the last completed listing.
-    const Preferences prefs;
-    pushListingFrom = prefs.doubleValue(Preferences::LastModified);
+    pushListingFrom = prefs.lastModified();
     if (prefs.contains(Preferences::PushesListedTo))
         pushListingFrom = qMin(pushListingFrom, prefs.doubleValue(Preferences::PushesListedTo));
     return api->getPushes(QString(), false, pushListingFrom, std::move(rc)).data();
@@ -203,7 +201,6 @@ void SyncCoordinator::pushListingEnded(bool completed, const QJsonValue &report)
     // A completed listing saw every push modified after where it started, up to the newest it
     // was given; after a failed one the next starts where it did.
     const double newest = report.toObject().value(QLatin1String("modified")).toDouble(0.0);
-    Preferences prefs;
     prefs.setValue(Preferences::PushesListedTo,
                    completed ? qMax(pushListingFrom, newest) : pushListingFrom);
     prefs.sync();
@@ -211,8 +208,7 @@ void SyncCoordinator::pushListingEnded(bool completed, const QJsonValue &report)
 
 void SyncCoordinator::userSignin()
 {
-    Preferences prefs;
-    prefs.setValue(Preferences::SignInTime, QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    prefs.setSignInTime(QDateTime::currentMSecsSinceEpoch() / 1000.0);
     prefs.sync();
 }
 
@@ -230,7 +226,6 @@ void SyncCoordinator::didActivateNotification(const DesktopNotification &notific
 
 void SyncCoordinator::updateLastModifiedDevice()
 {
-    Preferences prefs;
     // Contacts first, as the store reports them; the order does not change the outcome.
     for (const int kind : {RecordKindContact, RecordKindDevice, RecordKindGrant,
                            RecordKindSubscription, RecordKindChannel}) {
@@ -243,7 +238,7 @@ void SyncCoordinator::updateLastModifiedDevice()
 
 void SyncCoordinator::updatePushes()
 {
-    if (Preferences().boolValue(Preferences::ShowPushes))
+    if (prefs.showPushes())
         processNewPushes();
 }
 
@@ -260,8 +255,7 @@ void SyncCoordinator::updateUserInfo(const QJsonValue &reply)
         return; // an error envelope: the stored details stay
     const QJsonObject user = reply.isObject() ? reply.toObject() : api->userData().toObject();
 
-    Preferences prefs;
-    const auto copy = [&prefs, &user](const char *member, const QString &key) {
+    const auto copy = [this, &user](const char *member, const QString &key) {
         const QJsonValue value = user.value(QLatin1String(member));
         if (value.isUndefined() || value.isNull())
             prefs.remove(key);
@@ -273,7 +267,7 @@ void SyncCoordinator::updateUserInfo(const QJsonValue &reply)
     copy("iden", Preferences::UserIden);
     const QJsonValue name = user.value(QLatin1String("name"));
     if (!name.isUndefined() && !name.isNull())
-        prefs.setValue(Preferences::UserName, name.toVariant());
+        prefs.setUserName(name.toVariant());
     prefs.sync();
 
     const QJsonValue imageUrl = user.value(QLatin1String("image_url"));
@@ -287,7 +281,6 @@ void SyncCoordinator::updatePicture(const QImage &image)
     const QByteArray png = AccountPicture::circularPng(image);
     if (png.isEmpty())
         return;
-    Preferences prefs;
-    prefs.setValue(Preferences::UserPicture, png);
+    prefs.setUserPicture(png);
     prefs.sync();
 }

@@ -15,6 +15,7 @@ class ListingGate;
 class LocalStore;
 class NotificationDuties;
 class OrvendelAPI;
+class Preferences;
 class PushRunner;
 class DesktopNotifications;
 class SessionState;
@@ -27,10 +28,10 @@ class SyncCoordinator : public QObject
 {
     Q_OBJECT
 public:
-    // None is owned; each must outlive the coordinator. Any may be null: without a session
-    // nothing is listed, without a hub the store's saves are not followed.
-    SyncCoordinator(const SessionState *session, LocalStore *store, EventHub *hub,
-                    DesktopNotifications *center, QObject *parent = nullptr);
+    // None is owned; each must outlive the coordinator. Any pointer may be null: without a
+    // session nothing is listed, without a hub the store's saves are not followed.
+    SyncCoordinator(Preferences &preferences, const SessionState *session, LocalStore *store,
+                    EventHub *hub, DesktopNotifications *center, QObject *parent = nullptr);
     ~SyncCoordinator() override;
 
     OrvendelAPI *pushAPI() const;
@@ -78,6 +79,7 @@ private:
     QObject *startPushListing(ResultCallback rc);
     void pushListingEnded(bool completed, const QJsonValue &report);
 
+    Preferences &prefs;
     const SessionState *session;
     LocalStore *store;
     DesktopNotifications *center;

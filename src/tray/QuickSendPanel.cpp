@@ -235,7 +235,7 @@ void QuickSendPanel::openPanel()
         animation->stop();
     const TrayIconView *view = icon;
     const bool inTray = view && view->isShown();
-    if (!inTray || Preferences().boolValue(Preferences::PanelAsWindow)) {
+    if (!inTray || (services.preferences && services.preferences->panelAsWindow())) {
         // No tray to hang from, or a window system that places windows itself (the user's
         // choice): an ordinary window the window manager places, without an arrow.
         lastPlacement = Placement();

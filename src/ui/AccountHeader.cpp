@@ -14,9 +14,9 @@ constexpr int PictureSize = 40;
 
 } // namespace
 
-AccountHeader::AccountHeader(QWidget *parent)
-    : QWidget(parent), picture(new QLabel(this)), name(new QLabel(this)), email(new QLabel(this)),
-      connection(new QLabel(this))
+AccountHeader::AccountHeader(const Preferences &preferences, QWidget *parent)
+    : QWidget(parent), prefs(preferences), picture(new QLabel(this)), name(new QLabel(this)),
+      email(new QLabel(this)), connection(new QLabel(this))
 {
     setObjectName(QStringLiteral("accountHeader"));
     picture->setFixedSize(PictureSize, PictureSize);
@@ -55,11 +55,10 @@ AccountHeader::AccountHeader(QWidget *parent)
 
 void AccountHeader::reload()
 {
-    Preferences prefs;
-    name->setText(prefs.string(Preferences::UserName));
-    email->setText(prefs.string(Preferences::UserEmail));
-    picture->setPixmap(QPixmap::fromImage(
-        UserPictureDataTransformer::transformedValue(prefs.data(Preferences::UserPicture))));
+    name->setText(prefs.userName());
+    email->setText(prefs.userEmail());
+    picture->setPixmap(
+        QPixmap::fromImage(UserPictureDataTransformer::transformedValue(prefs.userPicture())));
 }
 
 void AccountHeader::setConnected(bool connected)

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Preferences;
 class QLabel;
 
 // The signed-in account above the records list: picture, name, e-mail address and whether
@@ -10,9 +11,10 @@ class AccountHeader : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AccountHeader(QWidget *parent = nullptr);
+    // The preferences outlive the header.
+    explicit AccountHeader(const Preferences &preferences, QWidget *parent = nullptr);
 
-    // Reads the account from the preferences store.
+    // Reads the account from the preferences.
     void reload();
     void setConnected(bool connected);
 
@@ -21,6 +23,7 @@ public:
     QString connectionText() const;
 
 private:
+    const Preferences &prefs;
     QLabel *picture;
     QLabel *name;
     QLabel *email;

@@ -21,9 +21,9 @@ constexpr qsizetype PartLength = 160;
 
 } // namespace
 
-ComposeSmsDialog::ComposeSmsDialog(LocalStore *store, OrvendelAPI *api, AlertPresenter *alerts,
-                                   QWidget *parent)
-    : RequestSheet(alerts, parent), api(api), phoneBox(new QComboBox(this)),
+ComposeSmsDialog::ComposeSmsDialog(LocalStore *store, const Preferences &preferences,
+                                   OrvendelAPI *api, AlertPresenter *alerts, QWidget *parent)
+    : RequestSheet(alerts, parent), prefs(preferences), api(api), phoneBox(new QComboBox(this)),
       recipientBox(new QComboBox(this)), messageEdit(new QPlainTextEdit(this)),
       counter(new QLabel(this))
 {
@@ -195,7 +195,7 @@ void ComposeSmsDialog::sendSMS()
 {
     if (!canAct())
         return;
-    smsWorker = SmsSender::send(*api, phones.at(selectedIndex()).iden, number(), text,
+    smsWorker = SmsSender::send(*api, prefs, phones.at(selectedIndex()).iden, number(), text,
                                 ResultCallback(
                                     this, [this](const QJsonValue &reply) { smsCallback(reply); },
                                     [this](const ServiceError &error) { smsErr(error); }));

@@ -10,6 +10,7 @@
 
 class DeviceModel;
 class LocalStore;
+class Preferences;
 class QComboBox;
 class QPlainTextEdit;
 
@@ -27,7 +28,8 @@ public:
     };
 
     // The phone book request of the first phone starts at once.
-    ComposeSmsDialog(LocalStore *store, OrvendelAPI *api, AlertPresenter *alerts, QWidget *parent);
+    ComposeSmsDialog(LocalStore *store, const Preferences &preferences, OrvendelAPI *api,
+                     AlertPresenter *alerts, QWidget *parent);
 
     static bool offersSms(const DeviceModel &record) { return SmsSender::offersSms(record); }
     // "left/parts" for a message of that many UTF-16 code units, 160 to a part.
@@ -66,6 +68,7 @@ private:
     void smsErr(const ServiceError &error);
     void updateWorking();
 
+    const Preferences &prefs;
     QPointer<OrvendelAPI> api;
     QList<Phone> phones;
     QList<PhonebookEntry> book;

@@ -30,20 +30,16 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int Margin = 16;
-
-QString s(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 QWidget *spacer(QWidget *parent)
 {
@@ -90,13 +86,13 @@ void sendDownloadQuestion(QWidget *window, const Alert &question, std::function<
 
 } // namespace
 
-DetailsPane::DetailsPane(LocalStore &localStore, EventHub *hub, AlertPresenter *alertPresenter,
-                         ApiSource source, QWidget *parent)
-    : QScrollArea(parent), store(localStore), alerts(alertPresenter), api(std::move(source)),
-      config(ServiceConfig::fromEnvironment()), askQuestion(sendDownloadQuestion),
-      clock(AgeText::systemClock())
+DetailsPane::DetailsPane(LocalStore &localStore, const Preferences &preferences, EventHub *hub,
+                         AlertPresenter *alertPresenter, ApiSource source, QWidget *parent)
+    : QScrollArea(parent), store(localStore), prefs(preferences), alerts(alertPresenter),
+      api(std::move(source)), config(ServiceConfig::fromEnvironment()),
+      askQuestion(sendDownloadQuestion), clock(AgeText::systemClock())
 {
-    setObjectName(s("detailsView"));
+    setObjectName(u"detailsView"_s);
     downloadsFolder = [] {
         return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     };
@@ -121,14 +117,14 @@ void DetailsPane::buildView()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    setAccessibleName(s("Push details"));
+    setAccessibleName(u"Push details"_s);
 
     content = new QWidget(this);
-    content->setObjectName(s("detailsContent"));
+    content->setObjectName(u"detailsContent"_s);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
-    emptyView = new QLabel(s("No push selected"), content);
-    emptyView->setObjectName(s("detailsEmpty"));
+    emptyView = new QLabel(u"No push selected"_s, content);
+    emptyView->setObjectName(u"detailsEmpty"_s);
     emptyView->setAlignment(Qt::AlignCenter);
     emptyView->setForegroundRole(QPalette::PlaceholderText);
     outer->addWidget(emptyView, 1);
@@ -142,9 +138,9 @@ void DetailsPane::buildView()
 
     iconView = new QLabel(parts);
     iconView->setFixedSize(32, 32);
-    iconView->setAccessibleName(s("Push type"));
+    iconView->setAccessibleName(u"Push type"_s);
     titleView = new QLabel(parts);
-    titleView->setObjectName(s("detailsTitle"));
+    titleView->setObjectName(u"detailsTitle"_s);
     titleView->setTextFormat(Qt::PlainText);
     titleView->setWordWrap(true);
     titleView->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -154,7 +150,7 @@ void DetailsPane::buildView()
         bold.setPointSizeF(bold.pointSizeF() * 1.2);
     titleView->setFont(bold);
     whenView = new QLabel(parts);
-    whenView->setObjectName(s("detailsWhen"));
+    whenView->setObjectName(u"detailsWhen"_s);
     whenView->setTextFormat(Qt::PlainText);
     whenView->setForegroundRole(QPalette::PlaceholderText);
     whenView->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -166,7 +162,7 @@ void DetailsPane::buildView()
     layout->addLayout(head);
 
     fromView = new QLabel(parts);
-    fromView->setObjectName(s("detailsFrom"));
+    fromView->setObjectName(u"detailsFrom"_s);
     fromView->setTextFormat(Qt::PlainText);
     fromView->setWordWrap(true);
     fromView->setForegroundRole(QPalette::PlaceholderText);
@@ -176,12 +172,12 @@ void DetailsPane::buildView()
     textSpace = spacer(parts);
     layout->addWidget(textSpace);
     textView = new QLabel(parts);
-    textView->setObjectName(s("detailsBody"));
+    textView->setObjectName(u"detailsBody"_s);
     textView->setTextFormat(Qt::PlainText);
     textView->setWordWrap(true);
     textView->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     textView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    textView->setAccessibleDescription(s("Body"));
+    textView->setAccessibleDescription(u"Body"_s);
     layout->addWidget(textView);
 
     clickableRow = new QWidget(parts);
@@ -191,7 +187,7 @@ void DetailsPane::buildView()
     urlIcon = new QLabel(clickableRow);
     urlIcon->setFixedSize(16, 16);
     clickable = new QLabel(clickableRow);
-    clickable->setObjectName(s("detailsLink"));
+    clickable->setObjectName(u"detailsLink"_s);
     clickable->setTextFormat(Qt::PlainText);
     clickable->setWordWrap(true);
     clickable->setCursor(Qt::PointingHandCursor);
@@ -207,8 +203,8 @@ void DetailsPane::buildView()
     imageSpace = spacer(parts);
     layout->addWidget(imageSpace);
     imageView = new QLabel(parts);
-    imageView->setObjectName(s("detailsPicture"));
-    imageView->setAccessibleName(s("Picture"));
+    imageView->setObjectName(u"detailsPicture"_s);
+    imageView->setAccessibleName(u"Picture"_s);
     imageView->setMinimumWidth(1);
     imageView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     imageView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -217,19 +213,19 @@ void DetailsPane::buildView()
     listSpace = spacer(parts);
     layout->addWidget(listSpace);
     listTable = new QWidget(parts);
-    listTable->setObjectName(s("detailsList"));
+    listTable->setObjectName(u"detailsList"_s);
     listLayout = new QVBoxLayout(listTable);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     layout->addWidget(listTable);
 
-    bounce = new QPushButton(s("Reactivate"), parts);
-    bounce->setObjectName(s("reactivateButton"));
-    bounce->setAccessibleName(s("Reactivate"));
-    deleteButton = new QPushButton(s("Delete"), parts);
-    deleteButton->setAccessibleName(s("Delete"));
-    shareButton = new QPushButton(s("Share"), parts);
-    shareButton->setAccessibleName(s("Share"));
+    bounce = new QPushButton(u"Reactivate"_s, parts);
+    bounce->setObjectName(u"reactivateButton"_s);
+    bounce->setAccessibleName(u"Reactivate"_s);
+    deleteButton = new QPushButton(u"Delete"_s, parts);
+    deleteButton->setAccessibleName(u"Delete"_s);
+    shareButton = new QPushButton(u"Share"_s, parts);
+    shareButton->setAccessibleName(u"Share"_s);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 24, 0, 0);
     buttons->setSpacing(8);
@@ -247,7 +243,7 @@ void DetailsPane::buildView()
 
 void DetailsPane::loadDevices()
 {
-    userIden = Preferences().string(Preferences::UserIden);
+    userIden = prefs.userIden();
     allDevices = DeviceIndex(store.allDeviceRecords());
 }
 
@@ -282,13 +278,13 @@ void DetailsPane::setPush(const std::optional<PushModel> &p)
             showPicture(saved);
         } else {
             download = started(new ImageDownloader(
-                network(), p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); },
+                network, p->file_url, this, [this](ImageDownloader *d) { updatePicture(d); },
                 p->iden));
         }
     }
     if (p->type == QLatin1String("address")) {
         download = started(new ImageDownloader(
-            network(), staticMapAddress(config.staticMapUrl, p->address), this,
+            network, staticMapAddress(config.staticMapUrl, p->address), this,
             [this](ImageDownloader *d) { updatePicture(d); }, p->iden));
     }
     bounce->setEnabled(true);
@@ -305,13 +301,13 @@ void DetailsPane::setPush(const std::optional<PushModel> &p)
     icon = PushTexts::iconName(p->type);
     if (p->type == QLatin1String("link")) {
         linkText = p->url;
-        urlIconName = s("LinkTemplate");
+        urlIconName = u"LinkTemplate"_s;
     } else if (p->type == QLatin1String("address")) {
         linkText = p->address;
-        urlIconName = s("LocationTemplate");
+        urlIconName = u"LocationTemplate"_s;
     } else if (p->type == QLatin1String("file")) {
         linkText = p->file_name;
-        urlIconName = s("AttachmentTemplate");
+        urlIconName = u"AttachmentTemplate"_s;
     }
     const qreal ratio = devicePixelRatioF();
     iconView->setPixmap(MainImages::pixmap(icon, 32, ratio));
@@ -374,10 +370,10 @@ QString DetailsPane::staticMapAddress(const QString &host, const QString &addres
     // The address is a friend's text: each use is one query value, so that a '&', '#' or '|' in
     // it cannot add parameters, cut the query short or add markers.
     const QString value = QString::fromLatin1(QUrl::toPercentEncoding(address, ","));
-    return QString::fromLatin1(OpenableUrl::escaped(host + s("/maps/api/staticmap")).toEncoded()) +
-           s("?center=") + value +
-           s("&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C") + value +
-           s("&sensor=false&scale=2");
+    return QString::fromLatin1(OpenableUrl::escaped(host + u"/maps/api/staticmap"_s).toEncoded()) +
+           u"?center="_s + value +
+           u"&zoom=16&size=600x300&maptype=roadmap&markers=color:green%7C"_s + value +
+           u"&sensor=false&scale=2"_s;
 }
 
 void DetailsPane::applyPictureHeight()
@@ -429,12 +425,12 @@ void DetailsPane::reloadList()
     boxes.clear();
     const QJsonArray items = shown && shown->items ? *shown->items : QJsonArray();
     for (int i = 0; i < items.size(); ++i) {
-        const QJsonValue text = items.at(i).toObject().value(s("text"));
+        const QJsonValue text = items.at(i).toObject().value(u"text"_s);
         auto *box =
             new QCheckBox(checkBoxText(text.isString() ? text.toString() : QString()), listTable);
         box->setAccessibleName(text.toString());
         box->setFixedHeight(ListRowHeight);
-        box->setChecked(items.at(i).toObject().value(s("checked")).toBool(false));
+        box->setChecked(items.at(i).toObject().value(u"checked"_s).toBool(false));
         // toggled, not clicked: an assistive technology toggles the box without clicking it.
         connect(box, &QCheckBox::toggled, this, [this, i] { listItemClicked(i); });
         listLayout->addWidget(box);
@@ -448,16 +444,6 @@ void DetailsPane::setListEnabled(bool enabled)
 {
     for (QCheckBox *box : std::as_const(boxes))
         box->setEnabled(enabled);
-}
-
-QNetworkAccessManager *DetailsPane::network()
-{
-    // The account's connections when signed in; pictures may be shown before that.
-    if (OrvendelAPI *client = api ? api() : nullptr)
-        return client->network();
-    if (!ownNetwork)
-        ownNetwork = new QNetworkAccessManager(this);
-    return ownNetwork;
 }
 
 QString DetailsPane::folder() const
@@ -501,9 +487,9 @@ void DetailsPane::clickedOnLink()
         if (!p.address.isNull()) {
             url = OpenableUrl::escaped(PushNotifier::mapLink(config, p.address));
         } else {
-            QUrl page(config.webUrl + s("/pushes"));
+            QUrl page(config.webUrl + u"/pushes"_s);
             QUrlQuery query;
-            query.addQueryItem(s("push_iden"), p.iden);
+            query.addQueryItem(u"push_iden"_s, p.iden);
             page.setQuery(query);
             url = page;
         }
@@ -517,8 +503,8 @@ void DetailsPane::openAddress(const QUrl &url)
 {
     if (url.isValid() && urlOpener && urlOpener->openUrl(url))
         return;
-    showAlert(Alert::make(Alert::Style::Critical, s("Could not open link"),
-                          s("The received URL was invalid.")));
+    showAlert(Alert::make(Alert::Style::Critical, u"Could not open link"_s,
+                          u"The received URL was invalid."_s));
 }
 
 void DetailsPane::openFile(const PushModel &p)
@@ -529,18 +515,18 @@ void DetailsPane::openFile(const PushModel &p)
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile()) {
         if (!urlOpener || !urlOpener->openUrl(QUrl::fromLocalFile(path)))
-            showAlert(Alert::make(Alert::Style::Critical, s("Could not open link"),
-                                  s("The received URL was invalid.")));
+            showAlert(Alert::make(Alert::Style::Critical, u"Could not open link"_s,
+                                  u"The received URL was invalid."_s));
         return;
     }
     if (!path.isEmpty() && info.exists()) {
         showAlert(Alert::make(Alert::Style::Critical,
-                              s("Resource is not a regular file (%1).").arg(name), QString()));
+                              u"Resource is not a regular file (%1)."_s.arg(name), QString()));
         return;
     }
     const Alert question =
-        Alert::make(Alert::Style::Informational, s("Would you like to download this file?"),
-                    s("The file could not be found on current default downloads folder."));
+        Alert::make(Alert::Style::Informational, u"Would you like to download this file?"_s,
+                    u"The file could not be found on current default downloads folder."_s);
     QPointer<DetailsPane> self(this);
     askQuestion(window(), question, [self, p](bool yes) {
         if (self && yes)
@@ -555,7 +541,7 @@ void DetailsPane::setDownloadQueue(DownloadQueue *queue)
 
 void DetailsPane::startDownload(const PushModel &p)
 {
-    auto *transfer = new FileTransferController(this);
+    auto *transfer = new FileTransferController(taskbar, this);
     transfer->setName(p.file_name);
     transfer->setShowOnFirst(true);
     connect(transfer, &FileTransferController::closed, transfer, &QObject::deleteLater);
@@ -567,7 +553,7 @@ void DetailsPane::startDownload(const PushModel &p)
     const FolderSource folderSource = downloadsFolder;
     downloads->enqueue(transfer, [this, p, folderSource](FileTransferController *shown) {
         return started(new FileDownloader(
-            network(), p.file_url, p.file_name, shown->resultCallback(), shown->progressHandler(),
+            network, p.file_url, p.file_name, shown->resultCallback(), shown->progressHandler(),
             [folderSource] { return folderSource ? folderSource() : QString(); }));
     });
     emit downloadStarted(transfer);
@@ -582,7 +568,7 @@ void DetailsPane::listItemClicked(int index)
     if (index >= items.size())
         return;
     QJsonObject item = items.at(index).toObject();
-    item.insert(s("checked"), boxes.at(index)->isChecked());
+    item.insert(u"checked"_s, boxes.at(index)->isChecked());
     items.replace(index, item);
     client->setItems(shown->iden, items,
                      ResultCallback(

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QJsonValue>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QScrollArea>
 #include <functional>
@@ -19,10 +20,11 @@ class DownloadQueue;
 class EventHub;
 class FileTransferController;
 class LocalStore;
+class Preferences;
+class TaskbarPresence;
 class OrvendelAPI;
 class QCheckBox;
 class QLabel;
-class QNetworkAccessManager;
 class QPushButton;
 class QVBoxLayout;
 class UrlOpener;
@@ -49,8 +51,8 @@ public:
 
     // The store and hub outlive the pane; alerts (may be null) shows failures; `api` gives the
     // signed-in account's client, null while signed out.
-    DetailsPane(LocalStore &store, EventHub *hub, AlertPresenter *alerts, ApiSource api,
-                QWidget *parent = nullptr);
+    DetailsPane(LocalStore &store, const Preferences &preferences, EventHub *hub,
+                AlertPresenter *alerts, ApiSource api, QWidget *parent = nullptr);
     ~DetailsPane() override;
 
     void setUrlOpener(UrlOpener *opener) { urlOpener = opener; }
@@ -58,6 +60,10 @@ public:
     void setDownloadsFolder(FolderSource folder) { downloadsFolder = std::move(folder); }
     // The queue shared by the application's downloads; without one the pane makes its own.
     void setDownloadQueue(DownloadQueue *queue);
+    // Carries the pictures and downloads; without one none start.
+    void setNetworkAccess(QNetworkAccessManager *manager) { network = manager; }
+    // The download windows follow it (not owned, may be null).
+    void setTaskbarPresence(const TaskbarPresence *presence) { taskbar = presence; }
     void setQuestionAsker(QuestionAsker asker) { askQuestion = std::move(asker); }
     void setDeleteOpener(DeleteOpener opener) { deleteOpener = std::move(opener); }
     void setShareOpener(ShareOpener opener) { shareOpener = std::move(opener); }
@@ -124,15 +130,17 @@ private:
     void showError(const ServiceError &error);
     void showAlert(const Alert &alert);
     QString folder() const;
-    QNetworkAccessManager *network();
 
     LocalStore &store;
+    const Preferences &prefs;
     AlertPresenter *alerts;
     ApiSource api;
     UrlOpener *urlOpener = nullptr;
     ServiceConfig config;
     FolderSource downloadsFolder;
     QPointer<DownloadQueue> downloads;
+    QPointer<QNetworkAccessManager> network;
+    const TaskbarPresence *taskbar = nullptr;
     QuestionAsker askQuestion;
     DeleteOpener deleteOpener;
     ShareOpener shareOpener;
@@ -143,7 +151,6 @@ private:
     DeviceIndex allDevices;
     QString userIden;
     QPointer<ImageDownloader> download;
-    QNetworkAccessManager *ownNetwork = nullptr;
     QImage image;
     QString icon;
     int spaceText = 2;

@@ -54,17 +54,17 @@ QFrame *separator(QWidget *parent)
 
 } // namespace
 
-MainWindow::MainWindow(LocalStore &localStore, EventHub *hub, AlertPresenter *alerts, ApiSource api,
-                       QWidget *parent)
+MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, EventHub *hub,
+                       AlertPresenter *alerts, ApiSource api, QWidget *parent)
     : QMainWindow(parent), store(localStore)
 {
     setObjectName(QStringLiteral("signedWindow"));
     setWindowTitle(QStringLiteral("Lumrik"));
-    header = new AccountHeader(this);
+    header = new AccountHeader(preferences, this);
     contacts = new ContactsView(localStore, hub, alerts, api, this);
-    pushes = new PushesView(localStore, hub, this);
+    pushes = new PushesView(localStore, preferences, hub, this);
     chain = new RefreshChain(api, alerts, this, this);
-    details = new DetailsPane(localStore, hub, alerts, api, this);
+    details = new DetailsPane(localStore, preferences, hub, alerts, api, this);
 
     auto *tools = addToolBar(QStringLiteral("Main"));
     tools->setObjectName(QStringLiteral("mainToolbar"));

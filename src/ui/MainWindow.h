@@ -16,6 +16,7 @@ class ContactsView;
 class DetailsPane;
 class EventHub;
 class LocalStore;
+class Preferences;
 class OrvendelAPI;
 class PushesView;
 class QAction;
@@ -40,8 +41,8 @@ public:
 
     // The store and hub outlive the window; alerts (not owned, may be null) shows failures;
     // `api` gives the signed-in account's client, null while signed out.
-    MainWindow(LocalStore &store, EventHub *hub, AlertPresenter *alerts, ApiSource api,
-               QWidget *parent = nullptr);
+    MainWindow(LocalStore &store, const Preferences &preferences, EventHub *hub,
+               AlertPresenter *alerts, ApiSource api, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Shows that push in the details pane (none empties it).

@@ -11,8 +11,9 @@ constexpr int KeptRows = 512;
 
 } // namespace
 
-PushesListModel::PushesListModel(LocalStore &localStore, QObject *parent)
-    : QAbstractListModel(parent), store(localStore)
+PushesListModel::PushesListModel(LocalStore &localStore, const Preferences &preferences,
+                                 QObject *parent)
+    : QAbstractListModel(parent), store(localStore), prefs(preferences)
 {}
 
 void PushesListModel::setClock(AgeText::Clock c)
@@ -22,7 +23,7 @@ void PushesListModel::setClock(AgeText::Clock c)
 
 void PushesListModel::loadDevices()
 {
-    account = Preferences().string(Preferences::UserIden);
+    account = prefs.userIden();
     records = DeviceIndex(store.allDeviceRecords());
     rows.clear();
 }

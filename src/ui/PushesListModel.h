@@ -10,6 +10,7 @@
 #include <optional>
 
 class LocalStore;
+class Preferences;
 
 // The pushes of the local store, newest first, narrowed by search text and record: one row
 // per push of the store's lazy list. A row's push and texts are read when the row is first
@@ -29,7 +30,7 @@ public:
         IconNameRole,
     };
 
-    PushesListModel(LocalStore &store, QObject *parent = nullptr);
+    PushesListModel(LocalStore &store, const Preferences &preferences, QObject *parent = nullptr);
 
     void setClock(AgeText::Clock clock);
     // Re-reads the account's identifier and the records that name senders and targets; the
@@ -67,6 +68,7 @@ private:
     const Row &row(int row) const;
 
     LocalStore &store;
+    const Preferences &prefs;
     AgeText::Clock clock = AgeText::systemClock();
     QString searchText;
     std::optional<DeviceModel> record;

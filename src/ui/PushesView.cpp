@@ -12,8 +12,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-PushesView::PushesView(LocalStore &localStore, EventHub *hub, QWidget *parent)
-    : QWidget(parent), store(localStore), pushes(new PushesListModel(localStore, this)),
+PushesView::PushesView(LocalStore &localStore, const Preferences &preferences, EventHub *hub,
+                       QWidget *parent)
+    : QWidget(parent), store(localStore),
+      pushes(new PushesListModel(localStore, preferences, this)),
       cells(new PushesCellDelegate(this)), table(new QListView(this)), items(new QLabel(this)),
       deleteItem(new QAction(QStringLiteral("Delete"), this))
 {

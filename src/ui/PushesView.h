@@ -11,6 +11,7 @@
 
 class EventHub;
 class LocalStore;
+class Preferences;
 class PushesCellDelegate;
 class PushesListModel;
 class QAction;
@@ -30,7 +31,8 @@ public:
     using DeleteSheet = std::function<void(QWidget *window, const QStringList &idens)>;
 
     // hub (not owned, may be null) announces store changes.
-    PushesView(LocalStore &store, EventHub *hub, QWidget *parent = nullptr);
+    PushesView(LocalStore &store, const Preferences &preferences, EventHub *hub,
+               QWidget *parent = nullptr);
     ~PushesView() override;
 
     // Loads the records and the pushes, then announces the newest push (awakeFromNib).

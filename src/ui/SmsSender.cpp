@@ -26,10 +26,10 @@ QList<SmsSender::Phone> SmsSender::phones(LocalStore &store)
     return found;
 }
 
-OrvendelAPI::Worker SmsSender::send(OrvendelAPI &api, const QString &phoneIden,
-                                    const QString &number, const QString &text, ResultCallback rc)
+OrvendelAPI::Worker SmsSender::send(OrvendelAPI &api, const Preferences &prefs,
+                                    const QString &phoneIden, const QString &number,
+                                    const QString &text, ResultCallback rc)
 {
-    const Preferences prefs;
-    return api.replyText(text, PackageName, phoneIden, prefs.string(Preferences::UserIden),
-                         prefs.string(Preferences::ThisDevice), number, std::move(rc));
+    return api.replyText(text, PackageName, phoneIden, prefs.userIden(), prefs.thisDevice(), number,
+                         std::move(rc));
 }

@@ -514,11 +514,11 @@ void TestApplication::windowsMadeLaterFollowTaskbarPresence()
     launchAndWait(d);
     d.openAboutWindow();
     QVERIFY(!TaskbarPresence::isInTaskbar(d.aboutWindow()));
-    FileTransferController transfer;
+    FileTransferController transfer(&d.taskbarPresence());
     QVERIFY(!TaskbarPresence::isInTaskbar(transfer.window()));
 
-    TaskbarPresence::apply(true);
-    FileTransferController shown;
+    d.taskbarPresence().apply(true);
+    FileTransferController shown(&d.taskbarPresence());
     QVERIFY(TaskbarPresence::isInTaskbar(shown.window()));
     QVERIFY(TaskbarPresence::isInTaskbar(d.aboutWindow()));
 }

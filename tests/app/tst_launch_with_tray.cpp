@@ -23,14 +23,7 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 // The application's launch on a desktop with a tray (a real X server with an XEmbed tray), with
 // the real stream runner against the local service.
@@ -53,7 +46,7 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
     QVERIFY(tray.start());
     QTRY_VERIFY(StatusIcon::isTrayAvailable());
 
-    TestSandbox dir(TestSandbox::NoDefaults, s("config/lumrik.ini"));
+    TestSandbox dir(TestSandbox::NoDefaults, u"config/lumrik.ini"_s);
     QVERIFY(dir.isValid());
     OrvendelSim sim;
     QVERIFY(sim.start());
@@ -63,13 +56,13 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
         prefs.sync();
         LocalStore seed(dir.storeFolder(), nullptr);
         for (int i = 0; i < 40; ++i) {
-            const QString body = i % 10 == 3 ? s("Ferry to Zanzibar %1") : s("Lunch %1");
-            seed.updateInsertOrDeletePush(QJsonObject{{s("iden"), s("seed%1").arg(i)},
-                                                      {s("active"), true},
-                                                      {s("type"), s("note")},
-                                                      {s("created"), 1000.0 + i},
-                                                      {s("modified"), 1000.0 + i},
-                                                      {s("body"), body.arg(i)}});
+            const QString body = i % 10 == 3 ? u"Ferry to Zanzibar %1"_s : u"Lunch %1"_s;
+            seed.updateInsertOrDeletePush(QJsonObject{{u"iden"_s, u"seed%1"_s.arg(i)},
+                                                      {u"active"_s, true},
+                                                      {u"type"_s, u"note"_s},
+                                                      {u"created"_s, 1000.0 + i},
+                                                      {u"modified"_s, 1000.0 + i},
+                                                      {u"body"_s, body.arg(i)}});
         }
         seed.savePushes();
     }
@@ -101,20 +94,20 @@ void TestLaunchWithTray::launchLeavesTheStoredPushesAlone()
     QTRY_VERIFY(delegate.isConnected());
     QVERIFY(delegate.statusIcon()->isShown());
     QVERIFY(!delegate.signedWindow()->isVisible());
-    const QRegularExpression pushTables(s("\\bpush(es|_search)\\b"));
+    const QRegularExpression pushTables(u"\\bpush(es|_search)\\b"_s);
     const QStringList touched = beforeConnection.filter(pushTables);
-    QVERIFY2(touched.isEmpty(), qPrintable(touched.join(s("; "))));
+    QVERIFY2(touched.isEmpty(), qPrintable(touched.join(u"; "_s)));
 
     store->setStatementTrace([&](const char *sql) { listed.append(QString::fromUtf8(sql)); });
     delegate.openMainWindow();
     QVERIFY(!listed.filter(pushTables).isEmpty());
     MainWindow *window = delegate.mainWindow();
-    window->searchField()->setText(s("zanzibar"));
+    window->searchField()->setText(u"zanzibar"_s);
     PushesView *pushes = window->pushesView();
     QStringList found;
     for (int row = 0; row < pushes->getNumberOfItems(); ++row)
         found.append(pushes->model()->pushAt(row).iden);
-    QCOMPARE(found, (QStringList{s("seed33"), s("seed23"), s("seed13"), s("seed3")}));
+    QCOMPARE(found, (QStringList{u"seed33"_s, u"seed23"_s, u"seed13"_s, u"seed3"_s}));
 }
 
 QTEST_MAIN(TestLaunchWithTray)

@@ -38,6 +38,7 @@ struct SettingsFixture {
         Preferences::registerDefaults(Preferences::launchDefaults());
         LumrikApplication &delegate = app.make();
         settings = std::make_unique<SettingsWindow>(
+            delegate.preferences(), delegate.taskbarPresence(),
             [&delegate] { return delegate.getDownloadsFolder(); }, app.alerts, delegate.eventHub());
         settings->setAutostart(
             std::make_unique<Autostart>(QStringLiteral("/opt/lumrik/bin/lumrik")));
@@ -100,6 +101,8 @@ private slots:
     void launchAtLoginRefused();
     void autostartEntryQuoting_data();
     void autostartEntryQuoting();
+    void autostartFolder_data();
+    void autostartFolder();
     void taskbarPresence();
     void signoutClosesThenPosts();
     void openedFromMainWindowOnce();
@@ -524,6 +527,27 @@ void TestSettings::autostartEntryQuoting()
         return;
     }
     QVERIFY2(entry.split(QLatin1Char('\n')).contains(exec), qPrintable(entry));
+}
+
+void TestSettings::autostartFolder_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("expected"); // "~": under the home folder
+
+    QTest::newRow("absolute") << QByteArray("/srv/conf") << QStringLiteral("/srv/conf");
+    QTest::newRow("relative") << QByteArray("conf") << QStringLiteral("~/.config");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("~/.config");
+}
+
+void TestSettings::autostartFolder()
+{
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, expected);
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", old); });
+    qputenv("XDG_CONFIG_HOME", configHome);
+    expected.replace(QLatin1String("~"), QDir::homePath());
+    QCOMPARE(Autostart::defaultFilePath(), expected + QLatin1String("/autostart/lumrik.desktop"));
 }
 
 void TestSettings::taskbarPresence()

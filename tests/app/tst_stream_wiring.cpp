@@ -25,14 +25,7 @@
 #include <QTimer>
 #include <memory>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 // The application object with the real stream runner and event handler against the local
 // service: the tray icon follows the stream, sign-out closes it, sign-in opens it again.
@@ -56,7 +49,7 @@ private:
 
 void TestStreamWiring::init()
 {
-    dir = std::make_unique<TestSandbox>(TestSandbox::NoDefaults, s("config/lumrik.ini"));
+    dir = std::make_unique<TestSandbox>(TestSandbox::NoDefaults, u"config/lumrik.ini"_s);
     QVERIFY(dir->isValid());
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
@@ -100,26 +93,26 @@ void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
     delegate->start();
     QTRY_COMPARE(launched.count(), 1);
     QVERIFY(events);
-    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
+    QCOMPARE(delegate->statusIcon()->image(), u"mb_off"_s);
 
     // Launch with a stored token: the stream opens, the icon shows it, the store fills.
     QTRY_VERIFY(delegate->isConnected());
-    QCOMPARE(delegate->statusIcon()->image(), s("mb_on"));
-    QCOMPARE(delegate->statusIcon()->alternateImage(), s("mb_on_white"));
+    QCOMPARE(delegate->statusIcon()->image(), u"mb_on"_s);
+    QCOMPARE(delegate->statusIcon()->alternateImage(), u"mb_on_white"_s);
     QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
     QTRY_VERIFY(Preferences().doubleValue(Preferences::LastModifiedDevices) > 0);
 
     // The service drops the stream: not connected until the watchdog has reopened it.
     sim->stream()->dropAll();
     QTRY_VERIFY(!delegate->isConnected());
-    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
-    QCOMPARE(delegate->statusIcon()->alternateImage(), s("mb_off_white"));
+    QCOMPARE(delegate->statusIcon()->image(), u"mb_off"_s);
+    QCOMPARE(delegate->statusIcon()->alternateImage(), u"mb_off_white"_s);
     QTRY_VERIFY(delegate->isConnected());
 
     // Sign-out: stream closed, watchdog stopped, cursors recomputed from the wiped store.
     emit delegate->eventHub()->NotificationUserSignout();
     QVERIFY(!delegate->isConnected());
-    QCOMPARE(delegate->statusIcon()->image(), s("mb_off"));
+    QCOMPARE(delegate->statusIcon()->image(), u"mb_off"_s);
     QVERIFY(!events->pushRunner()->holdsConnection());
     QVERIFY(!events->pushRunner()->isWatchdogArmed());
     QTRY_COMPARE(sim->stream()->connectionCount(), 0);
@@ -132,7 +125,7 @@ void TestStreamWiring::iconFollowsTheStreamThroughSignOutAndSignIn()
     QVERIFY(events->pushRunner()->isWatchdogArmed());
     QCOMPARE(events->pushRunner()->apiKey(), second);
     QTRY_VERIFY(delegate->isConnected());
-    QCOMPARE(delegate->statusIcon()->image(), s("mb_on"));
+    QCOMPARE(delegate->statusIcon()->image(), u"mb_on"_s);
     QTRY_VERIFY(!delegate->localStore()->pushesModifiedAfter(0).isEmpty());
 }
 

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,12 +43,13 @@ public:
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         Preferences::setDefaultFilePath(dir->filePath(QStringLiteral("lumrik.ini")));
+        prefs = std::make_unique<Preferences>(dir->filePath(QStringLiteral("lumrik.ini")));
         Preferences::clearRegisteredDefaults();
         Preferences::registerDefaults(Preferences::launchDefaults());
         sim = std::make_unique<OrvendelSim>();
         QVERIFY(sim->start());
         store = std::make_unique<LocalStore>(dir->filePath(QStringLiteral("data")), &hub);
-        api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+        api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
         alerts.shown.clear();
         window = std::make_unique<QWidget>();
         window->resize(640, 480);
@@ -62,6 +64,7 @@ public:
         api.reset();
         store.reset();
         sim.reset();
+        prefs.reset();
         dir.reset();
     }
 
@@ -138,9 +141,11 @@ public:
     }
 
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Preferences> prefs;
     std::unique_ptr<OrvendelSim> sim;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     SheetAlerts alerts;
     std::unique_ptr<QWidget> window;

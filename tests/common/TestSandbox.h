@@ -2,10 +2,14 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
+
+class Preferences;
 
 // A temporary folder for one test's files. While it exists the preferences are kept in a file
-// inside it, with the defaults of a first launch registered (or none); the store goes into
-// storeFolder(). Afterwards the preferences path and the registered defaults are cleared.
+// inside it (preferences() is an instance on that file), with the defaults of a first launch
+// registered (or none); the store goes into storeFolder(). Afterwards the preferences path and the
+// registered defaults are cleared.
 class TestSandbox
 {
 public:
@@ -21,7 +25,9 @@ public:
     QString path() const { return dir.path(); }
     QString filePath(const QString &name) const { return dir.filePath(name); }
     QString storeFolder() const { return dir.filePath(QStringLiteral("data")); }
+    Preferences &preferences() const { return *prefs; }
 
 private:
     QTemporaryDir dir;
+    std::unique_ptr<Preferences> prefs;
 };

@@ -15,14 +15,11 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 Q_DECLARE_METATYPE(ServiceErrorKind)
 
 namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 // A loopback server that answers every connection in one way: with fixed bytes once the
 // client has spoken, by closing at once, or not at all.
@@ -51,7 +48,7 @@ public:
 
     QString url(const char *scheme) const
     {
-        return s("%1://127.0.0.1:%2/file").arg(QLatin1String(scheme)).arg(serverPort());
+        return u"%1://127.0.0.1:%2/file"_s.arg(QLatin1String(scheme)).arg(serverPort());
     }
 
 private:
@@ -73,7 +70,8 @@ std::optional<ServiceError> transferFailure(const QString &url, int timeoutMs)
     QNetworkRequest request = NetworkAccess::request(QUrl(url));
     if (timeoutMs > 0)
         request.setTransferTimeout(timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(NetworkAccess::manager()->get(request));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!finished.wait(20000) || reply->error() == QNetworkReply::NoError)
         return std::nullopt;
@@ -85,7 +83,8 @@ std::optional<ServiceError> apiFailure(const QString &url)
 {
     QObject receiver;
     std::optional<ServiceError> failure;
-    OrvendelAPI api(s("token"), url);
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, u"token"_s, url);
     api.getUserInfo(
         ResultCallback(&receiver, {}, [&failure](const ServiceError &error) { failure = error; }));
     if (!QTest::qWaitFor([&failure] { return failure.has_value(); }, 20000))
@@ -113,28 +112,28 @@ void TestErrorText::alertForNetworkErrors_data()
     QTest::addColumn<ServiceErrorKind>("kind");
     QTest::addColumn<QString>("informative"); // empty: any text that passes the checks
 
-    const QString network = s("Check your network connection and try again.");
+    const QString network = u"Check your network connection and try again."_s;
     QTest::newRow("no connection")
-        << s("close") << QByteArray() << ServiceErrorKind::NoConnection << network;
+        << u"close"_s << QByteArray() << ServiceErrorKind::NoConnection << network;
     QTest::newRow("host not found")
-        << s("unknown host") << QByteArray() << ServiceErrorKind::HostNotFound << network;
-    QTest::newRow("time-out") << s("silent") << QByteArray() << ServiceErrorKind::TimedOut
+        << u"unknown host"_s << QByteArray() << ServiceErrorKind::HostNotFound << network;
+    QTest::newRow("time-out") << u"silent"_s << QByteArray() << ServiceErrorKind::TimedOut
                               << network;
-    QTest::newRow("tls") << s("tls") << httpAnswer("HTTP/1.1 200 OK") << ServiceErrorKind::Tls
+    QTest::newRow("tls") << u"tls"_s << httpAnswer("HTTP/1.1 200 OK") << ServiceErrorKind::Tls
                          << network;
-    QTest::newRow("refused") << s("refused") << QByteArray() << ServiceErrorKind::Refused
+    QTest::newRow("refused") << u"refused"_s << QByteArray() << ServiceErrorKind::Refused
                              << network;
     QTest::newRow("404 with reason")
-        << s("get") << httpAnswer("HTTP/1.1 404 Not Found", "gone") << ServiceErrorKind::Http
-        << s("The service answered: Not Found.");
+        << u"get"_s << httpAnswer("HTTP/1.1 404 Not Found", "gone") << ServiceErrorKind::Http
+        << u"The service answered: Not Found."_s;
     QTest::newRow("404 without reason")
-        << s("get") << httpAnswer("HTTP/1.1 404 ", "gone") << ServiceErrorKind::Http << QString();
+        << u"get"_s << httpAnswer("HTTP/1.1 404 ", "gone") << ServiceErrorKind::Http << QString();
     QTest::newRow("500 with reason")
-        << s("get") << httpAnswer("HTTP/1.1 500 Internal Server Error", "oops")
-        << ServiceErrorKind::Http << s("The service answered: Internal Server Error.");
+        << u"get"_s << httpAnswer("HTTP/1.1 500 Internal Server Error", "oops")
+        << ServiceErrorKind::Http << u"The service answered: Internal Server Error."_s;
     QTest::newRow("500 without reason")
-        << s("get") << httpAnswer("HTTP/1.1 500 ", "oops") << ServiceErrorKind::Http << QString();
-    QTest::newRow("not json") << s("api")
+        << u"get"_s << httpAnswer("HTTP/1.1 500 ", "oops") << ServiceErrorKind::Http << QString();
+    QTest::newRow("not json") << u"api"_s
                               << httpAnswer("HTTP/1.1 200 OK", "<html>Sign in</html>", "text/html")
                               << ServiceErrorKind::NotJson << QString();
 }
@@ -147,9 +146,9 @@ void TestErrorText::alertForNetworkErrors()
     QFETCH(QString, informative);
 
     std::optional<ServiceError> error;
-    if (how == s("unknown host")) {
-        error = transferFailure(s("http://files.lumrik-test.invalid/file"), 0);
-    } else if (how == s("refused")) {
+    if (how == u"unknown host"_s) {
+        error = transferFailure(u"http://files.lumrik-test.invalid/file"_s, 0);
+    } else if (how == u"refused"_s) {
         QString url;
         {
             RawServer closed(RawServer::Manner::Silent);
@@ -157,18 +156,18 @@ void TestErrorText::alertForNetworkErrors()
         }
         error = transferFailure(url, 0);
     } else {
-        if (how == s("tls") && !QSslSocket::supportsSsl())
+        if (how == u"tls"_s && !QSslSocket::supportsSsl())
             QSKIP("no TLS backend");
-        const RawServer::Manner manner = how == s("close")    ? RawServer::Manner::Close
-                                         : how == s("silent") ? RawServer::Manner::Silent
+        const RawServer::Manner manner = how == u"close"_s    ? RawServer::Manner::Close
+                                         : how == u"silent"_s ? RawServer::Manner::Silent
                                                               : RawServer::Manner::Answer;
         RawServer server(manner, answer);
         QVERIFY(server.isListening());
-        if (how == s("api"))
-            error = apiFailure(s("http://127.0.0.1:%1/v2").arg(server.serverPort()));
+        if (how == u"api"_s)
+            error = apiFailure(u"http://127.0.0.1:%1/v2"_s.arg(server.serverPort()));
         else
-            error = transferFailure(server.url(how == s("tls") ? "https" : "http"),
-                                    how == s("silent") ? 200 : 0);
+            error = transferFailure(server.url(how == u"tls"_s ? "https" : "http"),
+                                    how == u"silent"_s ? 200 : 0);
     }
     QVERIFY(error);
     QCOMPARE(error->kind, kind);
@@ -179,11 +178,11 @@ void TestErrorText::alertForNetworkErrors()
     if (!informative.isEmpty())
         QCOMPARE(alert.informativeText, informative);
     // Camel-case words are type or enum names; a number standing alone is a code.
-    static const QRegularExpression enumName(s("[A-Z][a-z]+[A-Z]|[a-z][A-Z]|::"));
-    static const QRegularExpression bareNumber(s("(?<![\\w.])\\d+(?![\\w.])"));
+    static const QRegularExpression enumName(u"[A-Z][a-z]+[A-Z]|[a-z][A-Z]|::"_s);
+    static const QRegularExpression bareNumber(u"(?<![\\w.])\\d+(?![\\w.])"_s);
     for (const QString &text : {alert.messageText, alert.informativeText}) {
         QVERIFY2(!text.trimmed().isEmpty(), "empty text");
-        QVERIFY2(!text.contains(s("QNetworkReply")), qPrintable(text));
+        QVERIFY2(!text.contains(u"QNetworkReply"_s), qPrintable(text));
         QVERIFY2(!enumName.match(text).hasMatch(), qPrintable(text));
         QVERIFY2(!bareNumber.match(text).hasMatch(), qPrintable(text));
     }

@@ -6,12 +6,9 @@
 #include <QTest>
 #include <cmath>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // WCAG 2 relative luminance and contrast ratio.
 double luminance(QRgb rgb)
@@ -63,7 +60,7 @@ void TestStatusIcons::legibleOnBlackAndWhite_data()
     QTest::addColumn<int>("size");
     for (const char *name : {"mb_on", "mb_off", "mb_on_white", "mb_off_white"}) {
         for (int size : {16, 22, 44})
-            QTest::addRow("%s %d", name, size) << s(name) << size;
+            QTest::addRow("%s %d", name, size) << QString::fromUtf8(name) << size;
     }
 }
 
@@ -95,8 +92,7 @@ void TestStatusIcons::legibleOnBlackAndWhite()
         }
         QVERIFY(coveredCount > 0);
         QVERIFY2(contrastingCount * 4 >= coveredCount,
-                 qPrintable(s("%1 of %2 pixels contrast on %3")
-                                .arg(contrastingCount)
+                 qPrintable(u"%1 of %2 pixels contrast on %3"_s.arg(contrastingCount)
                                 .arg(coveredCount)
                                 .arg(background.name())));
 
@@ -117,10 +113,9 @@ void TestStatusIcons::legibleOnBlackAndWhite()
         };
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                QVERIFY2(
-                    !onEdge(x, y) || contrastNear(x, y),
-                    qPrintable(
-                        s("edge pixel %1,%2 unseen on %3").arg(x).arg(y).arg(background.name())));
+                QVERIFY2(!onEdge(x, y) || contrastNear(x, y),
+                         qPrintable(u"edge pixel %1,%2 unseen on %3"_s.arg(x).arg(y).arg(
+                             background.name())));
             }
         }
     }
@@ -130,8 +125,8 @@ void TestStatusIcons::connectedDiffersFromNotConnected_data()
 {
     QTest::addColumn<QString>("on");
     QTest::addColumn<QString>("off");
-    QTest::newRow("dark") << s("mb_on") << s("mb_off");
-    QTest::newRow("light") << s("mb_on_white") << s("mb_off_white");
+    QTest::newRow("dark") << u"mb_on"_s << u"mb_off"_s;
+    QTest::newRow("light") << u"mb_on_white"_s << u"mb_off_white"_s;
 }
 
 // At a glance: a large part of the mark changes between the two states, on either panel.
@@ -154,37 +149,36 @@ void TestStatusIcons::connectedDiffersFromNotConnected()
                 differing += contrast(a.pixel(x, y), b.pixel(x, y)) >= MinContrast;
             }
         }
-        QVERIFY2(differing * 10 >= marked * 3, qPrintable(s("%1 of %2 pixels differ on %3")
-                                                              .arg(differing)
-                                                              .arg(marked)
-                                                              .arg(background.name())));
+        QVERIFY2(differing * 10 >= marked * 3,
+                 qPrintable(u"%1 of %2 pixels differ on %3"_s.arg(differing).arg(marked).arg(
+                     background.name())));
     }
 }
 
 void TestStatusIcons::themeIconComesFirst()
 {
-    QVERIFY(!StatusIconImages::icon(s("mb_on")).isNull());
+    QVERIFY(!StatusIconImages::icon(u"mb_on"_s).isNull());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString theme = dir.filePath(s("testtheme"));
-    QVERIFY(QDir().mkpath(theme + s("/22x22/status")));
-    QFile index(theme + s("/index.theme"));
+    const QString theme = dir.filePath(u"testtheme"_s);
+    QVERIFY(QDir().mkpath(theme + u"/22x22/status"_s));
+    QFile index(theme + u"/index.theme"_s);
     QVERIFY(index.open(QIODevice::WriteOnly));
     index.write("[Icon Theme]\nName=testtheme\nDirectories=22x22/status\n\n"
                 "[22x22/status]\nSize=22\nContext=Status\nType=Fixed\n");
     index.close();
     QImage themed(22, 22, QImage::Format_ARGB32);
     themed.fill(Qt::red);
-    QVERIFY(themed.save(theme + s("/22x22/status/lumrik-mb_on.png")));
+    QVERIFY(themed.save(theme + u"/22x22/status/lumrik-mb_on.png"_s));
 
     QIcon::setThemeSearchPaths({dir.path()});
-    QIcon::setThemeName(s("testtheme"));
-    const QIcon fromTheme = StatusIconImages::icon(s("mb_on"));
-    QCOMPARE(fromTheme.name(), s("lumrik-mb_on"));
+    QIcon::setThemeName(u"testtheme"_s);
+    const QIcon fromTheme = StatusIconImages::icon(u"mb_on"_s);
+    QCOMPARE(fromTheme.name(), u"lumrik-mb_on"_s);
     QCOMPARE(fromTheme.pixmap(22, 22).toImage().pixelColor(11, 11), QColor(Qt::red));
     // Without the theme's icon the drawn one stands in.
-    const QIcon drawn = StatusIconImages::icon(s("mb_off"));
+    const QIcon drawn = StatusIconImages::icon(u"mb_off"_s);
     QVERIFY(drawn.name().isEmpty());
     QVERIFY(!drawn.isNull());
 }

@@ -13,6 +13,7 @@
 #include "UploadWindows.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -44,7 +45,7 @@ public:
         panel = FakePanel();
         store =
             std::make_unique<LocalStore>(dir.path() + QStringLiteral("/s%1").arg(++stores), &hub);
-        api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+        api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
         uploads = std::make_unique<UploadWindows>();
         captureState = std::make_shared<ScreenCaptureState>();
         chosenFiles.clear();
@@ -110,6 +111,7 @@ public:
     QTemporaryDir dir;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     std::unique_ptr<UploadWindows> uploads;
     std::shared_ptr<ScreenCaptureState> captureState;

@@ -15,12 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Keeps how the captures of the objects it follows ended.
 class CaptureReports : public QObject
@@ -81,18 +78,18 @@ void CaptureTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run inside dbus-run-session");
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(s("cache"))));
-    picture = dir.filePath(s("picture.png"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(u"cache"_s)));
+    picture = dir.filePath(u"picture.png"_s);
     QImage image(12, 7, QImage::Format_RGB32);
     image.fill(Qt::magenta);
     QVERIFY(image.save(picture, "PNG"));
-    garbage = dir.filePath(s("garbage.png"));
+    garbage = dir.filePath(u"garbage.png"_s);
     QFile bad(garbage);
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("not a picture");
     bad.close();
     // fake-capture OUTPUT SOURCE|none EXIT
-    fakeTool = dir.filePath(s("fake-capture"));
+    fakeTool = dir.filePath(u"fake-capture"_s);
     QFile tool(fakeTool);
     QVERIFY(tool.open(QIODevice::WriteOnly));
     tool.write("#!/bin/sh\n[ \"$2\" != none ] && cp \"$2\" \"$1\"\nexit \"$3\"\n");
@@ -143,23 +140,23 @@ void CaptureTest::portal()
     ScreenCapture capture(state);
     reports.follow(capture);
     QCOMPARE(capture.terminationStatus(), -1);
-    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
+    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(u"earlier.png"_s));
     state->output = earlier;
     capture.captureWithArgs(CaptureMode(mode));
     QTRY_COMPARE(reports.total(), 1);
     QCOMPARE(reports.ends, QList<int>{status});
     QCOMPARE(portalObject.requests.size(), 1);
-    QCOMPARE(portalObject.requests.first().value(s("interactive")).toBool(),
+    QCOMPARE(portalObject.requests.first().value(u"interactive"_s).toBool(),
              CaptureMode(mode) != CaptureMode::Screen);
     QCOMPARE(portalObject.senders.first(), QDBusConnection::sessionBus().baseService());
     QCOMPARE(capture.terminationStatus(), int(response == 0 ? 0 : 1));
     if (status == 0) {
         const QString output = capture.output().toLocalFile();
         // Ours alone: a 0600 file in a 0700 folder of our own, never the shared temporary folder.
-        QCOMPARE(QFileInfo(output).absolutePath(), dir.filePath(s("cache/lumrik/captures")));
+        QCOMPARE(QFileInfo(output).absolutePath(), dir.filePath(u"cache/lumrik/captures"_s));
         QVERIFY(PrivateFolder::isPrivate(QFileInfo(output).absolutePath()));
         QCOMPARE(QFileInfo(output).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(QRegularExpression(s("^[0-9a-f-]{36}\\.png$"))
+        QVERIFY(QRegularExpression(u"^[0-9a-f-]{36}\\.png$"_s)
                     .match(QFileInfo(output).fileName())
                     .hasMatch());
         QCOMPARE(QImage(output, "PNG").size(), QSize(12, 7));
@@ -176,11 +173,11 @@ void CaptureTest::command_data()
     QTest::addColumn<QString>("source"); // what the tool writes: a picture, garbage or nothing
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<int>("status");
-    QTest::newRow("exit 0 with a picture") << s("picture") << 0 << 0;
-    QTest::newRow("exit 0 without a file") << s("none") << 0 << 1;
-    QTest::newRow("exit 0 with a broken file") << s("garbage") << 0 << 1;
-    QTest::newRow("exit 1 with a picture") << s("picture") << 1 << 1;
-    QTest::newRow("exit 3") << s("none") << 3 << 1;
+    QTest::newRow("exit 0 with a picture") << u"picture"_s << 0 << 0;
+    QTest::newRow("exit 0 without a file") << u"none"_s << 0 << 1;
+    QTest::newRow("exit 0 with a broken file") << u"garbage"_s << 0 << 1;
+    QTest::newRow("exit 1 with a picture") << u"picture"_s << 1 << 1;
+    QTest::newRow("exit 3") << u"none"_s << 3 << 1;
 }
 
 void CaptureTest::command()
@@ -188,8 +185,8 @@ void CaptureTest::command()
     QFETCH(QString, source);
     QFETCH(int, exitCode);
     QFETCH(int, status);
-    const QString from = source == s("picture")   ? picture
-                         : source == s("garbage") ? garbage
+    const QString from = source == u"picture"_s   ? picture
+                         : source == u"garbage"_s ? garbage
                                                   : source;
 
     // A command from the settings runs instead of the portal.
@@ -197,12 +194,12 @@ void CaptureTest::command()
     ScreenCapture capture(state);
     reports.follow(capture);
     capture.setOptions(commandOptions(from, exitCode));
-    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(s("earlier.png")));
+    const QUrl earlier = QUrl::fromLocalFile(dir.filePath(u"earlier.png"_s));
     state->output = earlier;
-    const QStringList tempBefore = QDir::temp().entryList({s("*.png")}, QDir::Files);
+    const QStringList tempBefore = QDir::temp().entryList({u"*.png"_s}, QDir::Files);
     capture.captureScreen();
     QTRY_COMPARE(reports.total(), 1);
-    QVERIFY2(reports.reasons.isEmpty(), qPrintable(reports.reasons.join(s(", "))));
+    QVERIFY2(reports.reasons.isEmpty(), qPrintable(reports.reasons.join(u", "_s)));
     QCOMPARE(reports.ends, QList<int>{status});
     QVERIFY(portalObject.requests.isEmpty());
     QCOMPARE(capture.terminationStatus(), exitCode);
@@ -214,15 +211,15 @@ void CaptureTest::command()
         QCOMPARE(capture.output(), earlier);
     }
     // The tool's own file never stays behind.
-    QCOMPARE(QDir::temp().entryList({s("*.png")}, QDir::Files), tempBefore);
+    QCOMPARE(QDir::temp().entryList({u"*.png"_s}, QDir::Files), tempBefore);
 }
 
 void CaptureTest::toolThatCannotStart_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("reasonPart");
-    QTest::newRow("missing program") << s("/nonexistent/capture-tool %f") << s("");
-    QTest::newRow("no tool at all") << QString() << s("No screen capture tool");
+    QTest::newRow("missing program") << u"/nonexistent/capture-tool %f"_s << u""_s;
+    QTest::newRow("no tool at all") << QString() << u"No screen capture tool"_s;
 }
 
 void CaptureTest::toolThatCannotStart()
@@ -252,7 +249,7 @@ void CaptureTest::hangingToolDoesNotBlock()
     reports.follow(capture);
     ScreenGrab::Options options;
     options.usePortal = false;
-    options.captureCommand = s("sleep 300");
+    options.captureCommand = u"sleep 300"_s;
     capture.setOptions(options);
     capture.captureScreen(); // returns at once
     QVERIFY(capture.task()->isRunning());
@@ -315,25 +312,25 @@ void CaptureTest::commonTools_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("region");
-    const QString out = s("/tmp/o.png");
-    const QStringList all{s("gnome-screenshot"), s("spectacle"), s("grim"), s("slurp"), s("scrot")};
-    QTest::newRow("gnome screen") << all << int(CaptureMode::Screen) << s("/bin/gnome-screenshot")
-                                  << QStringList{s("-f"), out} << QString();
-    QTest::newRow("gnome window") << all << int(CaptureMode::Window) << s("/bin/gnome-screenshot")
-                                  << QStringList{s("-w"), s("-f"), out} << QString();
-    QTest::newRow("gnome area") << all << int(CaptureMode::Area) << s("/bin/gnome-screenshot")
-                                << QStringList{s("-a"), s("-f"), out} << QString();
+    const QString out = u"/tmp/o.png"_s;
+    const QStringList all{u"gnome-screenshot"_s, u"spectacle"_s, u"grim"_s, u"slurp"_s, u"scrot"_s};
+    QTest::newRow("gnome screen") << all << int(CaptureMode::Screen) << u"/bin/gnome-screenshot"_s
+                                  << QStringList{u"-f"_s, out} << QString();
+    QTest::newRow("gnome window") << all << int(CaptureMode::Window) << u"/bin/gnome-screenshot"_s
+                                  << QStringList{u"-w"_s, u"-f"_s, out} << QString();
+    QTest::newRow("gnome area") << all << int(CaptureMode::Area) << u"/bin/gnome-screenshot"_s
+                                << QStringList{u"-a"_s, u"-f"_s, out} << QString();
     const QStringList noGnome = all.mid(1);
     QTest::newRow("spectacle area")
-        << noGnome << int(CaptureMode::Area) << s("/bin/spectacle")
-        << QStringList{s("-b"), s("-n"), s("-r"), s("-o"), out} << QString();
-    const QStringList grim{s("grim"), s("slurp"), s("scrot")};
-    QTest::newRow("grim screen") << grim << int(CaptureMode::Screen) << s("/bin/grim")
+        << noGnome << int(CaptureMode::Area) << u"/bin/spectacle"_s
+        << QStringList{u"-b"_s, u"-n"_s, u"-r"_s, u"-o"_s, out} << QString();
+    const QStringList grim{u"grim"_s, u"slurp"_s, u"scrot"_s};
+    QTest::newRow("grim screen") << grim << int(CaptureMode::Screen) << u"/bin/grim"_s
                                  << QStringList{out} << QString();
-    QTest::newRow("grim area with slurp") << grim << int(CaptureMode::Area) << s("/bin/grim")
-                                          << QStringList{s("-g"), s("%g"), out} << s("/bin/slurp");
-    QTest::newRow("scrot window") << QStringList{s("scrot")} << int(CaptureMode::Window)
-                                  << s("/bin/scrot") << QStringList{s("-s"), s("-o"), out}
+    QTest::newRow("grim area with slurp") << grim << int(CaptureMode::Area) << u"/bin/grim"_s
+                                          << QStringList{u"-g"_s, u"%g"_s, out} << u"/bin/slurp"_s;
+    QTest::newRow("scrot window") << QStringList{u"scrot"_s} << int(CaptureMode::Window)
+                                  << u"/bin/scrot"_s << QStringList{u"-s"_s, u"-o"_s, out}
                                   << QString();
     QTest::newRow("none") << QStringList() << int(CaptureMode::Screen) << QString() << QStringList()
                           << QString();
@@ -347,8 +344,8 @@ void CaptureTest::commonTools()
     QFETCH(QStringList, arguments);
     QFETCH(QString, region);
     const CaptureCommand command = CaptureCommand::commonTool(
-        CaptureMode(mode), s("/tmp/o.png"), [installed](const QString &name) {
-            return installed.contains(name) ? s("/bin/") + name : QString();
+        CaptureMode(mode), u"/tmp/o.png"_s, [installed](const QString &name) {
+            return installed.contains(name) ? u"/bin/"_s + name : QString();
         });
     QCOMPARE(command.program, program);
     QCOMPARE(command.arguments, arguments);
@@ -358,11 +355,11 @@ void CaptureTest::commonTools()
 void CaptureTest::settingCommandIsNotAShell()
 {
     const CaptureCommand command = CaptureCommand::fromSetting(
-        s("my-tool --out=%f \"two words\" $(rm -rf x); ls"), s("/tmp/a b.png"));
-    QCOMPARE(command.program, s("my-tool"));
-    QCOMPARE(command.arguments, (QStringList{s("--out=/tmp/a b.png"), s("two words"), s("$(rm"),
-                                             s("-rf"), s("x);"), s("ls")}));
-    QVERIFY(!CaptureCommand::fromSetting(s("  "), s("/tmp/x.png")).isValid());
+        u"my-tool --out=%f \"two words\" $(rm -rf x); ls"_s, u"/tmp/a b.png"_s);
+    QCOMPARE(command.program, u"my-tool"_s);
+    QCOMPARE(command.arguments, (QStringList{u"--out=/tmp/a b.png"_s, u"two words"_s, u"$(rm"_s,
+                                             u"-rf"_s, u"x);"_s, u"ls"_s}));
+    QVERIFY(!CaptureCommand::fromSetting(u"  "_s, u"/tmp/x.png"_s).isValid());
 }
 
 void CaptureTest::formHidesWhileCapturing()

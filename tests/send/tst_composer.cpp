@@ -17,17 +17,14 @@
 #include <QtTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using Fill = std::function<void(ComposerPages &)>;
 Q_DECLARE_METATYPE(Fill)
 using FieldOf = std::function<QWidget *(ComposerPages &)>;
 Q_DECLARE_METATYPE(FieldOf)
 
 namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QJsonObject json(const QByteArray &text)
 {
@@ -36,7 +33,7 @@ QJsonObject json(const QByteArray &text)
 
 QString targetKey(int kind)
 {
-    return kind == 0 ? s("device_iden") : kind == 1 ? s("email") : s("channel_tag");
+    return kind == 0 ? u"device_iden"_s : kind == 1 ? u"email"_s : u"channel_tag"_s;
 }
 
 } // namespace
@@ -118,21 +115,21 @@ void ComposerTest::sendsEachKind_data()
     QTest::addColumn<QByteArray>("body"); // without the target
 
     const Fill note = [](ComposerPages &p) {
-        p.noteTitle->setText(s("Hello"));
-        p.noteBody->setPlainText(s("two\nlines"));
+        p.noteTitle->setText(u"Hello"_s);
+        p.noteBody->setPlainText(u"two\nlines"_s);
     };
     const Fill link = [](ComposerPages &p) {
-        p.linkTitle->setText(s("Site"));
-        p.linkURL->setText(s("https://example.org/a?b=c"));
+        p.linkTitle->setText(u"Site"_s);
+        p.linkURL->setText(u"https://example.org/a?b=c"_s);
     };
     const Fill list = [](ComposerPages &p) {
-        p.listTitle->setText(s("Shop"));
-        QTest::keyClicks(p.listItems->rows().at(0), s("milk"));
-        QTest::keyClicks(p.listItems->rows().at(1), s("eggs"));
+        p.listTitle->setText(u"Shop"_s);
+        QTest::keyClicks(p.listItems->rows().at(0), u"milk"_s);
+        QTest::keyClicks(p.listItems->rows().at(1), u"eggs"_s);
     };
     const Fill address = [](ComposerPages &p) {
-        p.addressTitle->setText(s("Home"));
-        p.addressBody->setPlainText(s("1 Main St"));
+        p.addressTitle->setText(u"Home"_s);
+        p.addressBody->setPlainText(u"1 Main St"_s);
     };
     const Fill empty = [](ComposerPages &) {
     };
@@ -209,21 +206,21 @@ void ComposerTest::returnInTheSendWindow_data()
         return p.listItems->rows().at(0);
     };
     const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
-    QTest::newRow("note title") << 0 << line(&ComposerPages::noteTitle) << none << s("a") << false;
-    QTest::newRow("note body") << 0 << body(&ComposerPages::noteBody) << none << s("a\n") << false;
-    QTest::newRow("link title") << 1 << line(&ComposerPages::linkTitle) << none << s("a") << false;
-    QTest::newRow("link") << 1 << line(&ComposerPages::linkURL) << none << s("a") << false;
-    QTest::newRow("list title") << 2 << line(&ComposerPages::listTitle) << none << s("a") << false;
-    QTest::newRow("list item") << 2 << firstItem << none << s("a") << false;
-    QTest::newRow("file name") << 3 << line(&ComposerPages::fileTitle) << none << s("a") << false;
-    QTest::newRow("address name") << 4 << line(&ComposerPages::addressTitle) << none << s("a")
+    QTest::newRow("note title") << 0 << line(&ComposerPages::noteTitle) << none << u"a"_s << false;
+    QTest::newRow("note body") << 0 << body(&ComposerPages::noteBody) << none << u"a\n"_s << false;
+    QTest::newRow("link title") << 1 << line(&ComposerPages::linkTitle) << none << u"a"_s << false;
+    QTest::newRow("link") << 1 << line(&ComposerPages::linkURL) << none << u"a"_s << false;
+    QTest::newRow("list title") << 2 << line(&ComposerPages::listTitle) << none << u"a"_s << false;
+    QTest::newRow("list item") << 2 << firstItem << none << u"a"_s << false;
+    QTest::newRow("file name") << 3 << line(&ComposerPages::fileTitle) << none << u"a"_s << false;
+    QTest::newRow("address name") << 4 << line(&ComposerPages::addressTitle) << none << u"a"_s
                                   << false;
-    QTest::newRow("address") << 4 << body(&ComposerPages::addressBody) << none << s("a\n") << false;
+    QTest::newRow("address") << 4 << body(&ComposerPages::addressBody) << none << u"a\n"_s << false;
     QTest::newRow("ctrl, note title")
-        << 0 << line(&ComposerPages::noteTitle) << ctrl << s("a") << true;
+        << 0 << line(&ComposerPages::noteTitle) << ctrl << u"a"_s << true;
     QTest::newRow("ctrl, note body")
-        << 0 << body(&ComposerPages::noteBody) << ctrl << s("a") << true;
-    QTest::newRow("ctrl, list item") << 2 << firstItem << ctrl << s("a") << true;
+        << 0 << body(&ComposerPages::noteBody) << ctrl << u"a"_s << true;
+    QTest::newRow("ctrl, list item") << 2 << firstItem << ctrl << u"a"_s << true;
 }
 
 // Return in the send window never sends: it belongs to the field; Ctrl+Return sends.
@@ -240,7 +237,7 @@ void ComposerTest::returnInTheSendWindow()
     front.composer->setSelectedTab(tab);
     QWidget *w = field(*front.pages);
     w->setFocus();
-    QTest::keyClicks(w, s("a"));
+    QTest::keyClicks(w, u"a"_s);
     QTest::keyClick(w, Qt::Key_Return, modifiers);
 
     const auto *edit = qobject_cast<QPlainTextEdit *>(w);
@@ -268,16 +265,16 @@ void ComposerTest::errorReplyKeepsTheForm_data()
 void ComposerTest::errorReplyKeepsTheForm()
 {
     QFETCH(bool, panel);
-    f.sim.injectFault(SimFault::error("POST", s("/v2/pushes"), 400, s("push quota reached")));
+    f.sim.injectFault(SimFault::error("POST", u"/v2/pushes"_s, 400, u"push quota reached"_s));
     Front front = f.makeFront(panel);
-    front.pages->noteTitle->setText(s("Kept"));
+    front.pages->noteTitle->setText(u"Kept"_s);
     front.composer->send();
 
     QTRY_COMPARE(f.alerts.alerts.size(), 1);
     const Alert alert = f.alerts.alerts.first();
-    QCOMPARE(alert.messageText, s("Communication failure"));
-    QCOMPARE(alert.informativeText, s("Push quota reached"));
-    QCOMPARE(front.pages->noteTitle->text(), s("Kept"));
+    QCOMPARE(alert.messageText, u"Communication failure"_s);
+    QCOMPARE(alert.informativeText, u"Push quota reached"_s);
+    QCOMPARE(front.pages->noteTitle->text(), u"Kept"_s);
     QVERIFY(!front.composer->pushWorker());
     if (panel)
         QCOMPARE(f.panel.open, true);
@@ -287,15 +284,15 @@ void ComposerTest::errorReplyKeepsTheForm()
 
 void ComposerTest::transportErrorAlerts()
 {
-    SimFault drop = SimFault::make(SimFault::Kind::Drop, "POST", s("/v2/pushes"));
+    SimFault drop = SimFault::make(SimFault::Kind::Drop, "POST", u"/v2/pushes"_s);
     drop.count = -1; // the network stack may resend a request that got no answer
     f.sim.injectFault(drop);
     Front front = f.makeFront(true);
-    front.pages->noteTitle->setText(s("Kept"));
+    front.pages->noteTitle->setText(u"Kept"_s);
     front.composer->send();
     QTRY_COMPARE(f.alerts.alerts.size(), 1);
-    QVERIFY(f.alerts.alerts.first().messageText != s("Communication failure"));
-    QCOMPARE(front.pages->noteTitle->text(), s("Kept"));
+    QVERIFY(f.alerts.alerts.first().messageText != u"Communication failure"_s);
+    QCOMPARE(front.pages->noteTitle->text(), u"Kept"_s);
 }
 
 void ComposerTest::sizeLimit_data()
@@ -304,8 +301,9 @@ void ComposerTest::sizeLimit_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<bool>("accepted");
     for (const char *how : {"panel file", "panel data", "window file"}) {
-        QTest::addRow("%s at the limit", how) << s(how) << qint64(20971520) << true;
-        QTest::addRow("%s one byte over", how) << s(how) << qint64(20971521) << false;
+        QTest::addRow("%s at the limit", how) << QString::fromUtf8(how) << qint64(20971520) << true;
+        QTest::addRow("%s one byte over", how)
+            << QString::fromUtf8(how) << qint64(20971521) << false;
     }
 }
 
@@ -317,11 +315,11 @@ void ComposerTest::sizeLimit()
 
     Front front = f.makeFront(how.startsWith(QLatin1String("panel")));
     // A small file chosen first stays when the big one is refused.
-    const QString small = writeFile(s("small.txt"), 10);
-    const QString big = writeFile(s("big.bin"), size);
+    const QString small = writeFile(u"small.txt"_s, 10);
+    const QString big = writeFile(u"big.bin"_s, size);
     if (how == QLatin1String("panel data")) {
         front.composer->setFileURL(QUrl::fromLocalFile(small));
-        front.composer->setFileData(QByteArray(size, 'x'), s("application/zip"), s("big.zip"));
+        front.composer->setFileData(QByteArray(size, 'x'), u"application/zip"_s, u"big.zip"_s);
         QCOMPARE(front.composer->file().isSharingData, accepted);
     } else {
         const QUrl first = QUrl::fromLocalFile(small);
@@ -332,7 +330,7 @@ void ComposerTest::sizeLimit()
         } else {
             front.composer->didDropFile(first);
             front.composer->didDropFile(second);
-            QCOMPARE(front.pages->fileTitle->text(), accepted ? s("big.bin") : s("small.txt"));
+            QCOMPARE(front.pages->fileTitle->text(), accepted ? u"big.bin"_s : u"small.txt"_s);
         }
         QCOMPARE(front.composer->file().fileURL, accepted ? second : first);
     }
@@ -340,8 +338,8 @@ void ComposerTest::sizeLimit()
         QVERIFY(f.alerts.alerts.isEmpty());
     } else {
         QCOMPARE(f.alerts.alerts.size(), 1);
-        QCOMPARE(f.alerts.alerts.first().messageText, s("File is too big"));
-        QCOMPARE(f.alerts.alerts.first().informativeText, s("The file must be smaller than 20MB."));
+        QCOMPARE(f.alerts.alerts.first().messageText, u"File is too big"_s);
+        QCOMPARE(f.alerts.alerts.first().informativeText, u"The file must be smaller than 20MB."_s);
     }
 }
 
@@ -380,7 +378,7 @@ void ComposerTest::fileUploadShowsTransferWindow()
 {
     QFETCH(bool, panel);
     Front front = f.makeFront(panel);
-    const QString path = f.dir.filePath(s("notes.txt"));
+    const QString path = f.dir.filePath(u"notes.txt"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("some notes\n");
@@ -393,14 +391,14 @@ void ComposerTest::fileUploadShowsTransferWindow()
         front.form->setFileURL(QUrl::fromLocalFile(path));
     } else {
         front.window->didDropFile(QUrl::fromLocalFile(path));
-        front.pages->fileTitle->setText(s("renamed.txt")); // the window sends the typed name
+        front.pages->fileTitle->setText(u"renamed.txt"_s); // the window sends the typed name
     }
     front.composer->send();
 
     QCOMPARE(f.uploads->windows().size(), 1);
     FileTransferController *window = f.uploads->windows().first();
     QVERIFY(window->window()->isVisible());
-    const QString name = panel ? s("notes.txt") : s("renamed.txt");
+    const QString name = panel ? u"notes.txt"_s : u"renamed.txt"_s;
     QCOMPARE(window->window()->windowTitle(), name);
     if (panel) {
         QVERIFY(!front.composer->file().hasContent());
@@ -411,9 +409,9 @@ void ComposerTest::fileUploadShowsTransferWindow()
 
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
     const QJsonObject request = json(posts("/v2/upload-request").first().body);
-    QCOMPARE(request, (QJsonObject{{s("file_name"), name}, {s("file_type"), s("text/plain")}}));
+    QCOMPARE(request, (QJsonObject{{u"file_name"_s, name}, {u"file_type"_s, u"text/plain"_s}}));
     const QJsonObject push = json(posts("/v2/pushes").first().body);
-    QCOMPARE(push.value(s("channel_tag")).toString(),
+    QCOMPARE(push.value(u"channel_tag"_s).toString(),
              front.composer->allDevices().at(channel).iden);
     QTRY_VERIFY(f.uploads->windows().isEmpty()); // the upload ended and its window closed
     QVERIFY(f.alerts.alerts.isEmpty());
@@ -428,16 +426,16 @@ void ComposerTest::inMemoryContentSentOnce()
     QBuffer buffer(&png);
     QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
     // A file chosen before: the in-memory content wins.
-    const QString path = writeFile(s("other.bin"), 5);
+    const QString path = writeFile(u"other.bin"_s, 5);
     front.form->setFileURL(QUrl::fromLocalFile(path));
-    front.form->setFileData(png, s("image/png"), s("shot.png"));
-    QCOMPARE(front.pages->fileTitle->text(), s("shot.png"));
+    front.form->setFileData(png, u"image/png"_s, u"shot.png"_s);
+    QCOMPARE(front.pages->fileTitle->text(), u"shot.png"_s);
     front.composer->setSelectedTab(PushComposer::File);
     front.composer->send();
 
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
-    QCOMPARE(json(posts("/v2/upload-request").first().body).value(s("file_name")).toString(),
-             s("shot.png"));
+    QCOMPARE(json(posts("/v2/upload-request").first().body).value(u"file_name"_s).toString(),
+             u"shot.png"_s);
     QCOMPARE(posts("/storage/").size(), 1);
     QVERIFY(posts("/storage/").first().body.contains(png));
     QCOMPARE(front.pages->fileTitle->text(), QString());
@@ -461,7 +459,7 @@ void ComposerTest::fileGoneBeforeSending()
 {
     QFETCH(bool, panel);
     Front front = f.makeFront(panel);
-    const QString path = writeFile(s("gone.txt"), 4);
+    const QString path = writeFile(u"gone.txt"_s, 4);
     if (panel)
         front.composer->setFileURL(QUrl::fromLocalFile(path));
     else
@@ -470,15 +468,15 @@ void ComposerTest::fileGoneBeforeSending()
     front.composer->setSelectedTab(PushComposer::File);
     front.composer->send();
     QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
-    QCOMPARE(f.alerts.alerts.first().informativeText, s("Could not open the selected file."));
+    QCOMPARE(f.alerts.alerts.first().messageText, u"Read error"_s);
+    QCOMPARE(f.alerts.alerts.first().informativeText, u"Could not open the selected file."_s);
     QVERIFY(f.uploads->windows().isEmpty());
 
     // A folder is no file either.
     f.alerts.alerts.clear();
     front.composer->setFileURL(QUrl::fromLocalFile(f.dir.path()));
     QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
+    QCOMPARE(f.alerts.alerts.first().messageText, u"Read error"_s);
     fence();
     QCOMPARE(f.sim.requests().size(), 1);
 }
@@ -488,16 +486,16 @@ void ComposerTest::droppedImageInSendWindow()
     Front front = f.makeFront(false);
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    QVERIFY(front.composer->didDropImage(image, s("Lumrik-20260101120000.png")));
-    QCOMPARE(front.pages->fileTitle->text(), s("Lumrik-20260101120000.png"));
-    QCOMPARE(front.composer->file().type, s("image/png"));
+    QVERIFY(front.composer->didDropImage(image, u"Lumrik-20260101120000.png"_s));
+    QCOMPARE(front.pages->fileTitle->text(), u"Lumrik-20260101120000.png"_s);
+    QCOMPARE(front.composer->file().type, u"image/png"_s);
     QVERIFY(front.composer->file().isSharingData);
     QCOMPARE(QImage::fromData(front.composer->file().data, "PNG").size(), QSize(4, 3));
 
     // The panel takes no drops on its own zone.
     Front panel = f.makeFront(true);
-    QVERIFY(!panel.composer->didDropImage(image, s("x.png")));
-    QVERIFY(!panel.composer->didDropFile(QUrl::fromLocalFile(writeFile(s("d.txt"), 1))));
+    QVERIFY(!panel.composer->didDropImage(image, u"x.png"_s));
+    QVERIFY(!panel.composer->didDropFile(QUrl::fromLocalFile(writeFile(u"d.txt"_s, 1))));
     QVERIFY(!panel.composer->file().hasContent());
 }
 
@@ -524,11 +522,11 @@ void ComposerTest::doubleClickChoosesFile()
     Front front = f.makeFront(panel);
     front.widget->show();
     if (count == 1)
-        f.chosenFiles = {writeFile(s("picked.txt"), 3)};
+        f.chosenFiles = {writeFile(u"picked.txt"_s, 3)};
     f.panel.open = stayedOpen;
     QTest::mouseDClick(front.pages->dragZone, Qt::LeftButton);
     QCOMPARE(front.composer->file().hasContent(), count == 1);
-    QCOMPARE(front.pages->fileTitle->text(), count == 1 ? s("picked.txt") : QString());
+    QCOMPARE(front.pages->fileTitle->text(), count == 1 ? u"picked.txt"_s : QString());
     if (panel) {
         // The panel shows again whatever was chosen.
         QVERIFY(f.panel.open);
@@ -547,9 +545,9 @@ void ComposerTest::targetsFollowTheStore()
     const int before = int(panelFront.composer->allDevices().size());
 
     // A new device sorts before every contact: the selection moves with its target.
-    f.store->updateInsertOrDeleteDevice(QJsonObject{{s("iden"), s("new-device")},
-                                                    {s("nickname"), s("Zz new")},
-                                                    {s("active"), true}},
+    f.store->updateInsertOrDeleteDevice(QJsonObject{{u"iden"_s, u"new-device"_s},
+                                                    {u"nickname"_s, u"Zz new"_s},
+                                                    {u"active"_s, true}},
                                         0);
     f.store->saveDevices();
     QCOMPARE(panelFront.composer->allDevices().size(), before + 1);
@@ -568,7 +566,7 @@ void ComposerTest::noTargetsDisablesSend()
     QVERIFY(front.composer->allDevices().isEmpty());
     QCOMPARE(front.composer->selectedIndex(), -1);
     QVERIFY(!front.form->sendButton()->isEnabled());
-    front.pages->noteTitle->setText(s("nowhere"));
+    front.pages->noteTitle->setText(u"nowhere"_s);
     front.composer->send();
     fence();
     QCOMPARE(f.sim.requests().size(), 1);
@@ -583,7 +581,7 @@ void ComposerTest::screenTabSendsCaptureAndDeletesIt()
     Front front = f.makeFront(false);
     QImage image(16, 9, QImage::Format_RGB32);
     image.fill(Qt::green);
-    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(s("capture.png")));
+    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(u"capture.png"_s));
     QVERIFY(ScreenCapture::saveImage(image, output));
     f.captureState->output = output;
     front.composer->didEndScreenCapture(front.composer->capture(), 0);
@@ -596,18 +594,18 @@ void ComposerTest::screenTabSendsCaptureAndDeletesIt()
     QVERIFY(!front.window->isVisible());
     QTRY_COMPARE(posts("/v2/pushes").size(), 1);
     const QJsonObject request = json(posts("/v2/upload-request").first().body);
-    QVERIFY2(QRegularExpression(s("^Lumrik-\\d{14}\\.png$"))
-                 .match(request.value(s("file_name")).toString())
+    QVERIFY2(QRegularExpression(u"^Lumrik-\\d{14}\\.png$"_s)
+                 .match(request.value(u"file_name"_s).toString())
                  .hasMatch(),
-             qPrintable(request.value(s("file_name")).toString()));
-    QCOMPARE(request.value(s("file_type")).toString(), s("image/png"));
+             qPrintable(request.value(u"file_name"_s).toString()));
+    QCOMPARE(request.value(u"file_type"_s).toString(), u"image/png"_s);
     QTRY_VERIFY(!QFile::exists(output.toLocalFile()));
 }
 
 void ComposerTest::discardedCaptureGivesReadError()
 {
     Front front = f.makeFront(true);
-    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(s("discard.png")));
+    const QUrl output = QUrl::fromLocalFile(f.dir.filePath(u"discard.png"_s));
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::black);
     QVERIFY(ScreenCapture::saveImage(image, output));
@@ -622,7 +620,7 @@ void ComposerTest::discardedCaptureGivesReadError()
     front.composer->setSelectedTab(PushComposer::Screen);
     front.composer->send();
     QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.first().messageText, s("Read error"));
+    QCOMPARE(f.alerts.alerts.first().messageText, u"Read error"_s);
     QVERIFY(f.uploads->windows().isEmpty());
 }
 
@@ -630,8 +628,8 @@ void ComposerTest::captureAlerts_data()
 {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("text");
-    QTest::newRow("reason") << s("no capture tool") << s("No capture tool");
-    QTest::newRow("empty") << QString() << s("Unexpected exception.");
+    QTest::newRow("reason") << u"no capture tool"_s << u"No capture tool"_s;
+    QTest::newRow("empty") << QString() << u"Unexpected exception."_s;
 }
 
 void ComposerTest::captureAlerts()
@@ -641,7 +639,7 @@ void ComposerTest::captureAlerts()
     Front front = f.makeFront(true);
     front.composer->didThrowException(nullptr, reason);
     QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.first().messageText, s("Could not capture screen"));
+    QCOMPARE(f.alerts.alerts.first().messageText, u"Could not capture screen"_s);
     QCOMPARE(f.alerts.alerts.first().informativeText, text);
     // A cancelled capture changes nothing.
     front.composer->didEndScreenCapture(front.composer->capture(), 1);
@@ -650,9 +648,9 @@ void ComposerTest::captureAlerts()
 
 void ComposerTest::cancelStopsPushInFlight()
 {
-    f.sim.injectFault(SimFault::delay("POST", s("/v2/pushes"), 2000));
+    f.sim.injectFault(SimFault::delay("POST", u"/v2/pushes"_s, 2000));
     Front front = f.makeFront(false);
-    front.pages->noteTitle->setText(s("slow"));
+    front.pages->noteTitle->setText(u"slow"_s);
     front.composer->send();
     QVERIFY(front.composer->pushWorker());
     QTest::mouseClick(front.window->cancelButton(), Qt::LeftButton);

@@ -65,7 +65,7 @@ void DownloadQueueTest::cleanup()
 
 FileTransferController *DownloadQueueTest::makeWindow(const QString &name)
 {
-    auto *window = new FileTransferController(windows.get());
+    auto *window = new FileTransferController(nullptr, windows.get());
     window->setName(name);
     window->setShowOnFirst(true);
     window->setAlertPresenter([this](const TransferAlert &alert) { alerts.append(alert); });

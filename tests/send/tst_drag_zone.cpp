@@ -9,12 +9,9 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // Records every drop handed to its handlers; takes only the kinds it is told to.
 class DropReceiver : public QObject
@@ -24,20 +21,20 @@ public:
     {
         DragZoneView::Handlers h;
         h.file = [this](const QUrl &url) {
-            return take(s("file"), url.toLocalFile());
+            return take(u"file"_s, url.toLocalFile());
         };
         h.image = [this](const QImage &image, const QString &name) {
             lastImage = image;
-            return take(s("image"), name);
+            return take(u"image"_s, name);
         };
         h.link = [this](const QString &url, const QString &title) {
-            return take(s("url"), url + QLatin1Char('|') + title);
+            return take(u"url"_s, url + QLatin1Char('|') + title);
         };
         h.text = [this](const QString &text) {
-            return take(s("text"), text);
+            return take(u"text"_s, text);
         };
         h.doubleClick = [this] {
-            take(s("double"), QString());
+            take(u"double"_s, QString());
         };
         return h;
     }
@@ -50,7 +47,7 @@ public:
         return true;
     }
 
-    QStringList answers{s("file"), s("image"), s("url"), s("text"), s("double")};
+    QStringList answers{u"file"_s, u"image"_s, u"url"_s, u"text"_s, u"double"_s};
     QStringList calls;
     QImage lastImage;
 };
@@ -88,11 +85,11 @@ void DragZoneTest::initTestCase()
 {
     QVERIFY(dir.isValid());
     for (const char *name : {"one.txt", "two.txt"}) {
-        QFile file(dir.filePath(s(name)));
+        QFile file(dir.filePath(QString::fromUtf8(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
     }
-    QVERIFY(QDir(dir.path()).mkdir(s("folder")));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
 }
 
 void DragZoneTest::drops_data()
@@ -114,54 +111,54 @@ void DragZoneTest::drops_data()
             return m;
         };
     };
-    const MakeData oneFile = urls({s("one.txt")});
-    const MakeData twoFiles = urls({s("one.txt"), s("two.txt")});
-    const MakeData folder = urls({s("folder")});
-    const MakeData fileAndFolder = urls({s("one.txt"), s("folder")});
+    const MakeData oneFile = urls({u"one.txt"_s});
+    const MakeData twoFiles = urls({u"one.txt"_s, u"two.txt"_s});
+    const MakeData folder = urls({u"folder"_s});
+    const MakeData fileAndFolder = urls({u"one.txt"_s, u"folder"_s});
     const MakeData imageAndUrl = [](const QString &) {
         auto *m = new QMimeData;
         QImage image(3, 2, QImage::Format_RGB32);
         image.fill(Qt::red);
         m->setImageData(image);
-        m->setUrls({QUrl(s("https://example.org/pic.png"))});
+        m->setUrls({QUrl(u"https://example.org/pic.png"_s)});
         return m;
     };
     const MakeData mozUrl = [](const QString &) {
         auto *m = new QMimeData;
-        m->setData(s("text/x-moz-url"), utf16(s("https://example.org/page\nA page")));
-        m->setUrls({QUrl(s("https://example.org/page"))});
-        m->setText(s("https://example.org/page"));
+        m->setData(u"text/x-moz-url"_s, utf16(u"https://example.org/page\nA page"_s));
+        m->setUrls({QUrl(u"https://example.org/page"_s)});
+        m->setText(u"https://example.org/page"_s);
         return m;
     };
     const MakeData bareUrl = [](const QString &) {
         auto *m = new QMimeData;
-        m->setUrls({QUrl(s("https://example.org/bare"))});
+        m->setUrls({QUrl(u"https://example.org/bare"_s)});
         return m;
     };
     const MakeData plainText = [](const QString &) {
         auto *m = new QMimeData;
-        m->setText(s("hello there"));
+        m->setText(u"hello there"_s);
         return m;
     };
 
-    const QString file = s("file:") + dir.path() + s("/one.txt");
+    const QString file = u"file:"_s + dir.path() + u"/one.txt"_s;
     // name, data, files, links, text, hover copies, call
     QTest::newRow("one file") << oneFile << true << true << true << true << file;
     QTest::newRow("one file, files off: a link")
         << oneFile << false << true << true << true
-        << s("url:") + QUrl::fromLocalFile(dir.path() + s("/one.txt")).toString() + s("|");
+        << u"url:"_s + QUrl::fromLocalFile(dir.path() + u"/one.txt"_s).toString() + u"|"_s;
     QTest::newRow("two files") << twoFiles << true << true << true << false << QString();
     QTest::newRow("folder") << folder << true << true << true << false << QString();
     QTest::newRow("file and folder") << fileAndFolder << true << true << true << false << QString();
     QTest::newRow("image and url, files on")
-        << imageAndUrl << true << true << true << true << s("image:*");
+        << imageAndUrl << true << true << true << true << u"image:*"_s;
     QTest::newRow("image and url, links only")
-        << imageAndUrl << false << true << false << true << s("url:https://example.org/pic.png|");
+        << imageAndUrl << false << true << false << true << u"url:https://example.org/pic.png|"_s;
     QTest::newRow("moz url with title")
-        << mozUrl << true << true << true << true << s("url:https://example.org/page|A page");
+        << mozUrl << true << true << true << true << u"url:https://example.org/page|A page"_s;
     QTest::newRow("url without title")
-        << bareUrl << true << true << true << true << s("url:https://example.org/bare|");
-    QTest::newRow("text") << plainText << true << true << true << true << s("text:hello there");
+        << bareUrl << true << true << true << true << u"url:https://example.org/bare|"_s;
+    QTest::newRow("text") << plainText << true << true << true << true << u"text:hello there"_s;
     QTest::newRow("url, links and text off")
         << bareUrl << true << false << false << false << QString();
     QTest::newRow("text, text off") << plainText << true << true << false << false << QString();
@@ -201,13 +198,13 @@ void DragZoneTest::drops()
     QCOMPARE(drop.isAccepted(), !call.isEmpty());
     if (call.isEmpty()) {
         QVERIFY(delegate.calls.isEmpty());
-    } else if (call == s("image:*")) {
+    } else if (call == u"image:*"_s) {
         QCOMPARE(delegate.calls.size(), 1);
-        QVERIFY(delegate.calls.first().startsWith(s("image:Lumrik-")));
+        QVERIFY(delegate.calls.first().startsWith(u"image:Lumrik-"_s));
         QCOMPARE(delegate.lastImage.size(), QSize(3, 2));
     } else {
         QCOMPARE(delegate.calls,
-                 QStringList{call.startsWith(s("file:")) ? s("file:") + dir.path() + s("/one.txt")
+                 QStringList{call.startsWith(u"file:"_s) ? u"file:"_s + dir.path() + u"/one.txt"_s
                                                          : call});
     }
 }
@@ -215,20 +212,20 @@ void DragZoneTest::drops()
 void DragZoneTest::handlerThatDoesNotTakeAKindRefuses()
 {
     DropReceiver delegate;
-    delegate.answers = {s("double")}; // the panel answers only the double click
+    delegate.answers = {u"double"_s}; // the panel answers only the double click
     DragZoneView zone;
     zone.setHandlers(&delegate, delegate.handlers());
     zone.setAllowsLinks(false);
     zone.setAllowsText(false);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(dir.filePath(s("one.txt")))});
+    mime.setUrls({QUrl::fromLocalFile(dir.filePath(u"one.txt"_s))});
     QVERIFY(!zone.performDrop(&mime));
     QImage image(2, 2, QImage::Format_RGB32);
     mime.setImageData(image);
     QVERIFY(!zone.performDrop(&mime));
     QVERIFY(delegate.calls.isEmpty());
     // A kind without a handler is refused as well.
-    delegate.answers = {s("file"), s("image")};
+    delegate.answers = {u"file"_s, u"image"_s};
     zone.setHandlers(&delegate, {});
     QVERIFY(zone.acceptDrops());
     QVERIFY(!zone.performDrop(&mime));
@@ -246,7 +243,7 @@ void DragZoneTest::noHandlersTakeNoDrags()
     }
     // The handlers' context has gone: drops are refused, not delivered to a dead object.
     QMimeData mime;
-    mime.setText(s("x"));
+    mime.setText(u"x"_s);
     QVERIFY(!zone.performDrop(&mime));
 }
 
@@ -273,12 +270,12 @@ void DragZoneTest::doubleClick()
     QTest::mouseClick(&zone, Qt::LeftButton);
     QVERIFY(delegate.calls.isEmpty());
     QTest::mouseDClick(&zone, Qt::LeftButton);
-    QCOMPARE(delegate.calls, QStringList{s("double:")});
+    QCOMPARE(delegate.calls, QStringList{u"double:"_s});
 }
 
 void DragZoneTest::imageName()
 {
-    QVERIFY(QRegularExpression(s("^Lumrik-\\d{14}\\.png$"))
+    QVERIFY(QRegularExpression(u"^Lumrik-\\d{14}\\.png$"_s)
                 .match(DragZoneView::imageName())
                 .hasMatch());
 }

@@ -5,12 +5,9 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QStringList placeholders(const ListItemsEditor &editor)
 {
@@ -48,15 +45,15 @@ void ListEditingTest::typingIntoLastRowAddsOne()
 {
     ListItemsEditor editor;
     QCOMPARE(editor.rows().size(), 1);
-    QCOMPARE(placeholders(editor), QStringList{s("Item 1")});
-    QTest::keyClicks(editor.rows().at(0), s("milk"));
-    QCOMPARE(editor.listItems(), (QStringList{s("milk"), QString()}));
-    QCOMPARE(placeholders(editor), (QStringList{s("Item 1"), s("Item 2")}));
+    QCOMPARE(placeholders(editor), QStringList{u"Item 1"_s});
+    QTest::keyClicks(editor.rows().at(0), u"milk"_s);
+    QCOMPARE(editor.listItems(), (QStringList{u"milk"_s, QString()}));
+    QCOMPARE(placeholders(editor), (QStringList{u"Item 1"_s, u"Item 2"_s}));
     // Editing a row that is not the last adds nothing.
-    QTest::keyClicks(editor.rows().at(0), s("s"));
-    QCOMPARE(editor.listItems(), (QStringList{s("milks"), QString()}));
+    QTest::keyClicks(editor.rows().at(0), u"s"_s);
+    QCOMPARE(editor.listItems(), (QStringList{u"milks"_s, QString()}));
     for (QLineEdit *row : editor.rows()) {
-        QCOMPARE(row->objectName(), s("listItem"));
+        QCOMPARE(row->objectName(), u"listItem"_s);
         QCOMPARE(row->accessibleName(), row->placeholderText());
     }
 }
@@ -65,46 +62,46 @@ void ListEditingTest::clearingRowRenumbersTheRest()
 {
     ListItemsEditor editor;
     for (const char *item : {"a", "b", "c", "d"})
-        QTest::keyClicks(editor.rows().constLast(), s(item));
+        QTest::keyClicks(editor.rows().constLast(), QString::fromUtf8(item));
     QCOMPARE(editor.rows().size(), 5);
-    QCOMPARE(editor.listItems(), (QStringList{s("a"), s("b"), s("c"), s("d"), QString()}));
+    QCOMPARE(editor.listItems(), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, QString()}));
 
     QLineEdit *second = editor.rows().at(1);
     second->clear();
-    QCOMPARE(editor.listItems(), (QStringList{s("a"), s("c"), s("d"), QString()}));
+    QCOMPARE(editor.listItems(), (QStringList{u"a"_s, u"c"_s, u"d"_s, QString()}));
     QCOMPARE(editor.rows().size(), 4);
     QCOMPARE(placeholders(editor),
-             (QStringList{s("Item 1"), s("Item 2"), s("Item 3"), s("Item 4")}));
+             (QStringList{u"Item 1"_s, u"Item 2"_s, u"Item 3"_s, u"Item 4"_s}));
     QCOMPARE(tags(editor), (QList<int>{0, 1, 2, 3}));
     // The rows below still edit their own items.
-    QTest::keyClicks(editor.rows().at(1), s("!"));
-    QCOMPARE(editor.listItems(), (QStringList{s("a"), s("c!"), s("d"), QString()}));
+    QTest::keyClicks(editor.rows().at(1), u"!"_s);
+    QCOMPARE(editor.listItems(), (QStringList{u"a"_s, u"c!"_s, u"d"_s, QString()}));
 }
 
 void ListEditingTest::singleRowStays()
 {
     ListItemsEditor editor;
-    QTest::keyClicks(editor.rows().at(0), s("x"));
+    QTest::keyClicks(editor.rows().at(0), u"x"_s);
     editor.rows().at(0)->clear(); // two rows: the first goes
     QCOMPARE(editor.rows().size(), 1);
     QCOMPARE(editor.listItems(), QStringList{QString()});
     // Typing and erasing in the single row never removes it.
     QLineEdit *only = editor.rows().at(0);
-    only->setText(s("y"));
+    only->setText(u"y"_s);
     QCOMPARE(editor.rows().size(), 2);
-    editor.rows().at(1)->setText(s("z"));
+    editor.rows().at(1)->setText(u"z"_s);
     editor.rows().at(1)->clear();
     only->clear();
     QCOMPARE(editor.rows().size(), 1);
     QCOMPARE(editor.listItems(), QStringList{QString()});
-    QCOMPARE(placeholders(editor), QStringList{s("Item 1")});
+    QCOMPARE(placeholders(editor), QStringList{u"Item 1"_s});
 }
 
 void ListEditingTest::resetLeavesOneEmptyRow()
 {
     ListItemsEditor editor;
     for (const char *item : {"a", "b"})
-        QTest::keyClicks(editor.rows().constLast(), s(item));
+        QTest::keyClicks(editor.rows().constLast(), QString::fromUtf8(item));
     editor.reset();
     QCOMPARE(editor.listItems(), QStringList{QString()});
     QCOMPARE(editor.rows().size(), 1);
@@ -122,18 +119,18 @@ void ListEditingTest::returnKey()
     QFETCH(bool, panel);
     ComposerPages pages(panel ? ComposerPages::Style::Panel : ComposerPages::Style::SendWindow);
     pages.show();
-    QTest::keyClicks(pages.noteBody, s("one"));
+    QTest::keyClicks(pages.noteBody, u"one"_s);
     QTest::keyClick(pages.noteBody, Qt::Key_Return);
-    QTest::keyClicks(pages.noteBody, s("two"));
-    QCOMPARE(pages.noteBody->toPlainText(), s("one\ntwo"));
+    QTest::keyClicks(pages.noteBody, u"two"_s);
+    QCOMPARE(pages.noteBody->toPlainText(), u"one\ntwo"_s);
     QTest::keyClick(pages.addressBody, Qt::Key_Return);
-    QCOMPARE(pages.addressBody->toPlainText(), s("\n"));
+    QCOMPARE(pages.addressBody->toPlainText(), u"\n"_s);
 
     pages.setCurrentIndex(2);
     QLineEdit *row = pages.listItems->rows().at(0);
-    QTest::keyClicks(row, s("milk"));
+    QTest::keyClicks(row, u"milk"_s);
     QTest::keyClick(row, Qt::Key_Return);
-    QCOMPARE(pages.listItems->listItems(), (QStringList{s("milk"), QString()}));
+    QCOMPARE(pages.listItems->listItems(), (QStringList{u"milk"_s, QString()}));
 }
 
 QTEST_MAIN(ListEditingTest)

@@ -17,14 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 // Every control of both send forms can be named by assistive technology, and both forms can
 // be looked at: with LUMRIK_SCREENSHOT_DIR set, each kind's page is written there as a PNG in
@@ -53,11 +46,11 @@ void SendWindowsLookTest::initTestCase()
     QVERIFY(dir.isValid());
     store = std::make_unique<LocalStore>(dir.path(), &hub);
     store->updateInsertOrDeleteDevice(
-        QJsonObject{{s("iden"), s("d1")}, {s("nickname"), s("Pixel 7")}, {s("active"), true}}, 0);
-    store->updateInsertOrDeleteDevice(QJsonObject{{s("iden"), s("c1")},
-                                                  {s("name"), s("Ann Example")},
-                                                  {s("email"), s("ann@example.org")},
-                                                  {s("active"), true}},
+        QJsonObject{{u"iden"_s, u"d1"_s}, {u"nickname"_s, u"Pixel 7"_s}, {u"active"_s, true}}, 0);
+    store->updateInsertOrDeleteDevice(QJsonObject{{u"iden"_s, u"c1"_s},
+                                                  {u"name"_s, u"Ann Example"_s},
+                                                  {u"email"_s, u"ann@example.org"_s},
+                                                  {u"active"_s, true}},
                                       1);
     store->saveDevices();
 }
@@ -96,7 +89,7 @@ void SendWindowsLookTest::everyControlHasAName()
             unnamed << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(' ') +
                            child->objectName();
     }
-    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(s(", "))));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_s)));
 }
 
 void SendWindowsLookTest::grabAll(const QString &look)
@@ -112,30 +105,30 @@ void SendWindowsLookTest::grabAll(const QString &look)
         window.setSelectedTab(tab);
         if (tab == PushComposer::List) {
             for (ComposerPages *pages : {form.pages(), window.pages()}) {
-                pages->listTitle->setText(s("Groceries"));
-                QTest::keyClicks(pages->listItems->rows().constLast(), s("milk"));
+                pages->listTitle->setText(u"Groceries"_s);
+                QTest::keyClicks(pages->listItems->rows().constLast(), u"milk"_s);
             }
         }
         QCoreApplication::processEvents();
         const QString name = PushComposer::titleOf(tab).toLower();
-        QVERIFY(form.grab().save(QDir(out).filePath(s("panel-%1-%2.png").arg(look, name))));
-        QVERIFY(window.grab().save(QDir(out).filePath(s("window-%1-%2.png").arg(look, name))));
+        QVERIFY(form.grab().save(QDir(out).filePath(u"panel-%1-%2.png"_s.arg(look, name))));
+        QVERIFY(window.grab().save(QDir(out).filePath(u"window-%1-%2.png"_s.arg(look, name))));
     }
     form.showCapture(true);
     window.showCapture(true);
     QCoreApplication::processEvents();
-    QVERIFY(form.grab().save(QDir(out).filePath(s("panel-%1-captured.png").arg(look))));
-    QVERIFY(window.grab().save(QDir(out).filePath(s("window-%1-captured.png").arg(look))));
+    QVERIFY(form.grab().save(QDir(out).filePath(u"panel-%1-captured.png"_s.arg(look))));
+    QVERIFY(window.grab().save(QDir(out).filePath(u"window-%1-captured.png"_s.arg(look))));
 }
 
 void SendWindowsLookTest::screenshots()
 {
     if (qEnvironmentVariableIsEmpty("LUMRIK_SCREENSHOT_DIR"))
         QSKIP("LUMRIK_SCREENSHOT_DIR names no folder for the pictures");
-    grabAll(s("light"));
-    QApplication::setStyle(QStyleFactory::create(s("Fusion")));
+    grabAll(u"light"_s);
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
     QApplication::setPalette(darkPalette());
-    grabAll(s("dark"));
+    grabAll(u"dark"_s);
 }
 
 QTEST_MAIN(SendWindowsLookTest)

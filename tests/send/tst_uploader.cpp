@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -69,6 +70,7 @@ private:
     }
 
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     std::unique_ptr<QTemporaryDir> dir;
     const QString friendEmail = QStringLiteral("friend@example.org");
@@ -77,7 +79,7 @@ private:
 void UploaderTest::initTestCase()
 {
     QVERIFY(sim.start(0));
-    api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+    api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
 }
 
 void UploaderTest::init()

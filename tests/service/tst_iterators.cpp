@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +68,7 @@ private:
     QTemporaryDir dir;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> client;
 };
 
@@ -75,7 +77,7 @@ void IteratorTest::init()
     store = std::make_unique<LocalStore>(dir.path() + "/store", &hub);
     QVERIFY(sim.loadAccount(SimAccountGenerator::minimalAccount()));
     sim.reset();
-    client = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+    client = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
     client->setListingSink(std::make_shared<StoreListingSink>(*store));
 }
 
@@ -335,7 +337,8 @@ void IteratorTest::killedListingLeavesLastSave()
 static int runListingChild(const QString &storeDir)
 {
     LocalStore store(storeDir, nullptr);
-    OrvendelAPI api(qEnvironmentVariable("LUMRIK_TEST_CHILD_TOKEN"),
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, qEnvironmentVariable("LUMRIK_TEST_CHILD_TOKEN"),
                     ServiceConfig::fromEnvironment().apiUrl);
     api.setListingSink(std::make_shared<StoreListingSink>(store));
     QObject target;

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QtTest>
 #include <functional>
 
@@ -185,7 +186,8 @@ void ServiceTest::operationRequests()
     QFETCH(QByteArray, target);
     QFETCH(QByteArray, body);
 
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     Outcome outcome;
     call(api, outcome.rc());
     QTRY_COMPARE(outcome.total(), 1);
@@ -204,7 +206,8 @@ void ServiceTest::operationRequests()
 
 void ServiceTest::requestHeaders()
 {
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     Outcome outcome;
     api.getUserInfo(outcome.rc());
     api.pushNote(QString(), 0, "t", "b", outcome.rc());
@@ -241,12 +244,13 @@ void ServiceTest::redirectsKeepAuthorizationAtHome()
             .toUtf8();
     sim.injectFault(redirect);
 
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     Outcome outcome;
     api.getUserInfo(outcome.rc());
     QTRY_COMPARE(outcome.total(), 1);
     // A fence: a later request to the second port, which arrives after any redirected one.
-    OrvendelAPI fence(QStringLiteral("o.fence"), other.apiUrl());
+    OrvendelAPI fence(&network, QStringLiteral("o.fence"), other.apiUrl());
     Outcome fenced;
     fence.getUserInfo(fenced.rc());
     QTRY_COMPARE(fenced.total(), 1);
@@ -301,7 +305,9 @@ void ServiceTest::replyOutcomes()
             fault.body = "[]";
         sim.injectFault(fault);
     }
-    OrvendelAPI api(validToken ? sim.accessToken() : QStringLiteral("nope"), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, validToken ? sim.accessToken() : QStringLiteral("nope"),
+                    sim.apiUrl());
     Outcome outcome;
     QPointer<OrvendelWorker> worker = api.getUserInfo(outcome.rc());
     QVERIFY(worker);
@@ -335,7 +341,8 @@ void ServiceTest::transferThatCannotStart()
 {
     for (const QString &base :
          {QStringLiteral("not a url"), QStringLiteral("gopher://127.0.0.1/v2")}) {
-        OrvendelAPI api(sim.accessToken(), base);
+        QNetworkAccessManager network;
+        OrvendelAPI api(&network, sim.accessToken(), base);
         Outcome outcome;
         api.getUserInfo(outcome.rc());
         QTRY_COMPARE(outcome.total(), 1);
@@ -350,7 +357,8 @@ void ServiceTest::cancelBeforeReplyCallsNothing()
 {
     sim.injectFault(SimFault::delay("GET", "/users/me", 200));
     sim.injectFault(SimFault::delay("GET", "/devices", 400));
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     Outcome cancelled, later;
     QPointer<OrvendelWorker> worker = api.getUserInfo(cancelled.rc());
     worker->cancel();
@@ -369,7 +377,8 @@ void ServiceTest::cancelBeforeReplyCallsNothing()
 
 void ServiceTest::requestWithoutHandlers()
 {
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     api.pushNote(QString(), 0, "quiet", "no handlers", ResultCallback());
     Outcome outcome;
     api.getUserInfo(outcome.rc());
@@ -386,7 +395,8 @@ void ServiceTest::requestWithoutHandlers()
 
 void ServiceTest::userInfoKeptBeforeCallback()
 {
-    OrvendelAPI api(sim.accessToken(), sim.apiUrl());
+    QNetworkAccessManager network;
+    OrvendelAPI api(&network, sim.accessToken(), sim.apiUrl());
     QJsonValue seen;
     QObject target;
     api.getUserInfo(ResultCallback(&target, [&](const QJsonValue &) { seen = api.userData(); }));

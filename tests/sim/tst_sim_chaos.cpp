@@ -8,12 +8,9 @@
 #include <QJsonArray>
 #include <QTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 SimHttpRequest requestTo(const char *target)
 {
@@ -30,7 +27,7 @@ QStringList picks(SimChaos &chaos, int count)
     for (int i = 0; i < count; ++i) {
         const std::optional<SimFault> fault = chaos.pick(requestTo("/v2/pushes?limit=100"));
         kinds.append(fault ? SimFault::kindName(fault->kind) + QString::number(fault->delayMs)
-                           : s("-"));
+                           : u"-"_s);
     }
     return kinds;
 }
@@ -65,7 +62,7 @@ void TestSimChaos::sameRandomStateSameFaults()
     // Every kind shows up, and about half the requests go through.
     for (const char *kind : {"status", "close", "drop", "delay"})
         QVERIFY2(!first.filter(QLatin1String(kind)).isEmpty(), kind);
-    const qsizetype clean = first.count(s("-"));
+    const qsizetype clean = first.count(u"-"_s);
     QVERIFY(clean > 60 && clean < 140);
 
     settings.randomState = 43;
@@ -102,21 +99,21 @@ void TestSimChaos::stopEndsAStallAndThePicks()
     chaos.stop();
     QVERIFY(!stream.isStalled());
     QVERIFY(!chaos.pick(requestTo("/v2/pushes")));
-    const QJsonObject counts = chaos.toJson().value(s("faults")).toObject();
-    QVERIFY(counts.value(s("stream_stall")).toInt() >= 1);
-    QVERIFY(!chaos.toJson().value(s("on")).toBool());
+    const QJsonObject counts = chaos.toJson().value(u"faults"_s).toObject();
+    QVERIFY(counts.value(u"stream_stall"_s).toInt() >= 1);
+    QVERIFY(!chaos.toJson().value(u"on"_s).toBool());
 }
 
 void TestSimChaos::badSettingsRefused_data()
 {
     QTest::addColumn<QJsonObject>("json");
-    QTest::newRow("rate over 1") << QJsonObject{{s("rate"), 1.5}};
-    QTest::newRow("negative stream rate") << QJsonObject{{s("stream_rate"), -0.1}};
-    QTest::newRow("random state negative") << QJsonObject{{s("random_state"), -1}};
-    QTest::newRow("random state fraction") << QJsonObject{{s("random_state"), 1.5}};
-    QTest::newRow("random state over 32 bits") << QJsonObject{{s("random_state"), 4294967296.0}};
-    QTest::newRow("negative delay") << QJsonObject{{s("max_delay_ms"), -1}};
-    QTest::newRow("tick of 0") << QJsonObject{{s("stream_tick_ms"), 0}};
+    QTest::newRow("rate over 1") << QJsonObject{{u"rate"_s, 1.5}};
+    QTest::newRow("negative stream rate") << QJsonObject{{u"stream_rate"_s, -0.1}};
+    QTest::newRow("random state negative") << QJsonObject{{u"random_state"_s, -1}};
+    QTest::newRow("random state fraction") << QJsonObject{{u"random_state"_s, 1.5}};
+    QTest::newRow("random state over 32 bits") << QJsonObject{{u"random_state"_s, 4294967296.0}};
+    QTest::newRow("negative delay") << QJsonObject{{u"max_delay_ms"_s, -1}};
+    QTest::newRow("tick of 0") << QJsonObject{{u"stream_tick_ms"_s, 0}};
 }
 
 void TestSimChaos::badSettingsRefused()
@@ -135,52 +132,52 @@ void TestSimChaos::controlRoutesSwitchChaosAndSendNotes()
     SimTestClient api(sim.apiUrl(), sim.accessToken());
     SimTestClient control(sim.webUrl(), QString());
 
-    QCOMPARE(control.post(s("/_sim/chaos"), QJsonObject{{s("rate"), 2}}).status, 400);
+    QCOMPARE(control.post(u"/_sim/chaos"_s, QJsonObject{{u"rate"_s, 2}}).status, 400);
     const SimTestReply on =
-        control.post(s("/_sim/chaos"),
-                     QJsonObject{{s("rate"), 1}, {s("max_delay_ms"), 0}, {s("stream_rate"), 0}});
-    QVERIFY(on.json.value(s("on")).toBool());
+        control.post(u"/_sim/chaos"_s,
+                     QJsonObject{{u"rate"_s, 1}, {u"max_delay_ms"_s, 0}, {u"stream_rate"_s, 0}});
+    QVERIFY(on.json.value(u"on"_s).toBool());
     // Every REST request is hit (a delay answers normally, late), while the control routes
     // answer.
     int failed = 0;
     for (int i = 0; i < 8; ++i) {
-        const SimTestReply reply = api.get(s("/users/me"));
-        if (reply.error != QNetworkReply::NoError || reply.json.contains(s("error")))
+        const SimTestReply reply = api.get(u"/users/me"_s);
+        if (reply.error != QNetworkReply::NoError || reply.json.contains(u"error"_s))
             ++failed;
     }
     QVERIFY(failed > 0);
     int hits = 0;
-    const QJsonObject counts = control.get(s("/_sim/chaos")).json.value(s("faults")).toObject();
+    const QJsonObject counts = control.get(u"/_sim/chaos"_s).json.value(u"faults"_s).toObject();
     for (const QJsonValue &count : counts)
         hits += count.toInt();
     // The client sends a GET again when its connection is dropped: count what arrived.
     QCOMPARE(hits, int(sim.requests().size()));
     QVERIFY(hits >= 8);
-    const SimTestReply off = control.post(s("/_sim/chaos"), QJsonObject{{s("on"), false}});
-    QVERIFY(!off.json.value(s("on")).toBool());
-    QCOMPARE(api.get(s("/users/me")).status, 200);
+    const SimTestReply off = control.post(u"/_sim/chaos"_s, QJsonObject{{u"on"_s, false}});
+    QVERIFY(!off.json.value(u"on"_s).toBool());
+    QCOMPARE(api.get(u"/users/me"_s).status, 200);
 
     // The friend: a bad sender is refused; otherwise notes go out, the first at once.
     QCOMPARE(control
-                 .post(s("/_sim/friend/pushes"),
-                       QJsonObject{{s("sender"), s("nobody@example.invalid")}, {s("count"), 2}})
+                 .post(u"/_sim/friend/pushes"_s,
+                       QJsonObject{{u"sender"_s, u"nobody@example.invalid"_s}, {u"count"_s, 2}})
                  .status,
              400);
     const SimTestReply started = control.post(
-        s("/_sim/friend/pushes"), QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
-                                              {s("count"), 3},
-                                              {s("interval_ms"), 1}});
-    QCOMPARE(started.json.value(s("sent")).toInt(), 1);
-    QTRY_VERIFY(control.get(s("/_sim/friend/pushes")).json.value(s("done")).toBool());
-    const QJsonArray idens = control.get(s("/_sim/friend/pushes")).json.value(s("idens")).toArray();
+        u"/_sim/friend/pushes"_s, QJsonObject{{u"sender"_s, u"amelie.laurent@example.org"_s},
+                                              {u"count"_s, 3},
+                                              {u"interval_ms"_s, 1}});
+    QCOMPARE(started.json.value(u"sent"_s).toInt(), 1);
+    QTRY_VERIFY(control.get(u"/_sim/friend/pushes"_s).json.value(u"done"_s).toBool());
+    const QJsonArray idens = control.get(u"/_sim/friend/pushes"_s).json.value(u"idens"_s).toArray();
     QCOMPARE(idens.size(), 3);
     QJsonObject last;
-    for (const QJsonValue &push : sim.account()->toJson().value(s("pushes")).toArray()) {
-        if (push.toObject().value(s("iden")) == idens.last())
+    for (const QJsonValue &push : sim.account()->toJson().value(u"pushes"_s).toArray()) {
+        if (push.toObject().value(u"iden"_s) == idens.last())
             last = push.toObject();
     }
-    QCOMPARE(last.value(s("title")).toString(), s("Note 3"));
-    QCOMPARE(last.value(s("sender_email")).toString(), s("amelie.laurent@example.org"));
+    QCOMPARE(last.value(u"title"_s).toString(), u"Note 3"_s);
+    QCOMPARE(last.value(u"sender_email"_s).toString(), u"amelie.laurent@example.org"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSimChaos)

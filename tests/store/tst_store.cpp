@@ -5,9 +5,7 @@
 #include "RecordKind.h"
 #include "StoreDatabase.h"
 #include "StoreErrorPresenter.h"
-#include "UserPictureDataTransformer.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,7 +123,6 @@ private slots:
     void damagedFileIsMovedAside();
     void olderSchemaVersions_data();
     void olderSchemaVersions();
-    void userPicture();
 
 private:
     LocalStore &store() { return *m_store; }
@@ -910,22 +907,6 @@ void TestStore::olderSchemaVersions()
     store().setDownloadedFile(url, QStringLiteral("/tmp/a.txt"));
     QCOMPARE(store().downloadedFile(url), QStringLiteral("/tmp/a.txt"));
     QVERIFY(m_presenter.errors.isEmpty());
-}
-
-void TestStore::userPicture()
-{
-    QImage picture(3, 2, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(picture.save(&buffer, "PNG"));
-
-    QCOMPARE(UserPictureDataTransformer::transformedValue(png).size(), QSize(3, 2));
-    const QImage fallback = UserPictureDataTransformer::applicationImage();
-    QVERIFY(!fallback.isNull());
-    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray("not an image")), fallback);
-    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray()), fallback);
 }
 
 QTEST_GUILESS_MAIN(TestStore)

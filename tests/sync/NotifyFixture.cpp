@@ -10,7 +10,14 @@
 
 #include <QJsonDocument>
 
+using namespace Qt::StringLiterals;
+
 NotifyFixture::NotifyFixture() = default;
+
+Preferences &NotifyFixture::preferences() const
+{
+    return dir->preferences();
+}
 
 bool NotifyFixture::start()
 {
@@ -28,7 +35,7 @@ bool NotifyFixture::start()
     host.config.mapSearchUrl = sim->mapSearchUrl();
     host.config.streamUrl = sim->streamUrl();
     host.localStore = store.get();
-    api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+    api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
     api->setListingSink(std::make_shared<StoreListingSink>(*store));
     userIden = sim->account()->userIden();
 
@@ -39,7 +46,7 @@ bool NotifyFixture::start()
     prefs.sync();
 
     host.session.setApi(api.get());
-    host.folder = dir->filePath(s("downloads"));
+    host.folder = dir->filePath(u"downloads"_s);
     QDir().mkpath(host.folder);
     downloads = std::make_unique<DownloadWindows>(host.services());
     return true;
@@ -60,8 +67,8 @@ QList<QJsonObject> NotifyFixture::sentEphemerals() const
 {
     QList<QJsonObject> sent;
     for (const QJsonValue &value : sim->account()->ephemerals()) {
-        const QJsonObject push = value.toObject().value(s("push")).toObject();
-        if (push.value(s("source_device_iden")).toString() == thisDevice)
+        const QJsonObject push = value.toObject().value(u"push"_s).toObject();
+        if (push.value(u"source_device_iden"_s).toString() == thisDevice)
             sent.append(push);
     }
     return sent;
@@ -72,8 +79,8 @@ QStringList NotifyFixture::dismissedPushes() const
     QStringList idens;
     for (const SimHttpRequest &request : sim->requests()) {
         const QStringList segments = request.segments();
-        if (request.method == "POST" && segments.size() == 3 && segments.at(1) == s("pushes") &&
-            QJsonDocument::fromJson(request.body).object().value(s("dismissed")).toBool())
+        if (request.method == "POST" && segments.size() == 3 && segments.at(1) == u"pushes"_s &&
+            QJsonDocument::fromJson(request.body).object().value(u"dismissed"_s).toBool())
             idens.append(segments.at(2));
     }
     return idens;
@@ -82,12 +89,12 @@ QStringList NotifyFixture::dismissedPushes() const
 QString NotifyFixture::storePush(QJsonObject push)
 {
     modified += 1.0;
-    if (!push.contains(s("iden")))
-        push.insert(s("iden"), s("push") + QString::number(int(modified)));
-    push.insert(s("active"), true);
-    push.insert(s("modified"), modified);
-    push.insert(s("created"), modified);
+    if (!push.contains(u"iden"_s))
+        push.insert(u"iden"_s, u"push"_s + QString::number(int(modified)));
+    push.insert(u"active"_s, true);
+    push.insert(u"modified"_s, modified);
+    push.insert(u"created"_s, modified);
     store->updateInsertOrDeletePush(push);
     store->savePushes();
-    return push.value(s("iden")).toString();
+    return push.value(u"iden"_s).toString();
 }

@@ -10,10 +10,12 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QNetworkAccessManager>
 #include <QString>
 #include <memory>
 
 class OrvendelAPI;
+class Preferences;
 class OrvendelSim;
 struct SimHttpRequest;
 
@@ -26,8 +28,8 @@ public:
     NotifyFixture();
     ~NotifyFixture();
     bool start();
-
-    static QString s(const char *text) { return QString::fromUtf8(text); }
+    // The preferences on the sandbox's file.
+    Preferences &preferences() const;
 
     // Ephemerals this computer sent (source_device_iden is "thisDevice"), oldest first.
     QList<QJsonObject> sentEphemerals() const;
@@ -42,6 +44,7 @@ public:
     QString userIden;
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     FakeDesktopNotifications center;
     NotifyParts host;

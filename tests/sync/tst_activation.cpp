@@ -14,27 +14,24 @@
 #include <QTest>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using S = NotifyFixture;
 
 namespace {
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-const QJsonObject ReadAction{{s("label"), s("Mark read")}, {s("trigger_key"), s("read")}};
+const QJsonObject ReadAction{{u"label"_s, u"Mark read"_s}, {u"trigger_key"_s, u"read"_s}};
 
 // One line per ephemeral: "reply:<message>", "dismissal" or "dismissal:<trigger>".
 QStringList describe(const QList<QJsonObject> &sent)
 {
     QStringList lines;
     for (const QJsonObject &e : sent) {
-        const QString type = e.value(s("type")).toString();
+        const QString type = e.value(u"type"_s).toString();
         if (type == QLatin1String("messaging_extension_reply"))
-            lines.append(s("reply:") + e.value(s("message")).toString());
-        else if (e.contains(s("trigger_action")))
-            lines.append(type + s(":") + e.value(s("trigger_action")).toString());
+            lines.append(u"reply:"_s + e.value(u"message"_s).toString());
+        else if (e.contains(u"trigger_action"_s))
+            lines.append(type + u":"_s + e.value(u"trigger_action"_s).toString());
         else
             lines.append(type);
     }
@@ -71,8 +68,8 @@ void TestActivation::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    duties = std::make_unique<NotificationDuties>(f->host.services(), &f->center, nullptr,
-                                                  f->downloads.get());
+    duties = std::make_unique<NotificationDuties>(f->preferences(), f->host.services(), &f->center,
+                                                  nullptr, f->downloads.get());
     viewed.clear();
     connect(duties->notificationActivation(), &NotificationActivation::viewPushRequested, this,
             [this](const std::optional<PushModel> &push) {
@@ -95,37 +92,37 @@ DesktopNotification TestActivation::raise(const QString &kind)
 {
     const auto push = [this](const QJsonObject &object) {
         f->storePush(object);
-        PushNotifier(f->host.services(), &f->center, nullptr).processNewPushes();
+        PushNotifier(f->preferences(), f->host.services(), &f->center, nullptr).processNewPushes();
     };
-    QJsonObject mirror{{s("type"), s("mirror")},
-                       {s("application_name"), s("Messages")},
-                       {s("body"), s("hello")},
-                       {s("package_name"), s("com.example.messages")},
-                       {s("notification_id"), 7},
-                       {s("source_device_iden"), s("phone1")},
-                       {s("conversation_iden"), s("+15550100")},
-                       {s("dismissable"), true}};
+    QJsonObject mirror{{u"type"_s, u"mirror"_s},
+                       {u"application_name"_s, u"Messages"_s},
+                       {u"body"_s, u"hello"_s},
+                       {u"package_name"_s, u"com.example.messages"_s},
+                       {u"notification_id"_s, 7},
+                       {u"source_device_iden"_s, u"phone1"_s},
+                       {u"conversation_iden"_s, u"+15550100"_s},
+                       {u"dismissable"_s, true}};
     if (kind == QLatin1String("note"))
-        push({{s("type"), s("note")}, {s("title"), s("N")}});
+        push({{u"type"_s, u"note"_s}, {u"title"_s, u"N"_s}});
     else if (kind == QLatin1String("list"))
-        push({{s("type"), s("list")}, {s("items"), QJsonArray{}}});
+        push({{u"type"_s, u"list"_s}, {u"items"_s, QJsonArray{}}});
     else if (kind == QLatin1String("link"))
-        push({{s("type"), s("link")}, {s("url"), s("https://example.org/a b?x=1&y=é")}});
+        push({{u"type"_s, u"link"_s}, {u"url"_s, u"https://example.org/a b?x=1&y=é"_s}});
     else if (kind == QLatin1String("bad link"))
-        push({{s("type"), s("link")}, {s("url"), s("not a link")}});
+        push({{u"type"_s, u"link"_s}, {u"url"_s, u"not a link"_s}});
     else if (kind == QLatin1String("address"))
-        push({{s("type"), s("address")}, {s("address"), s("1 Main St")}});
+        push({{u"type"_s, u"address"_s}, {u"address"_s, u"1 Main St"_s}});
     else if (kind == QLatin1String("file"))
-        push({{s("type"), s("file")},
-              {s("file_name"), s("f.txt")},
-              {s("file_url"), f->sim->storage()->putFile(s("f.txt"), "data", "text/plain")}});
+        push({{u"type"_s, u"file"_s},
+              {u"file_name"_s, u"f.txt"_s},
+              {u"file_url"_s, f->sim->storage()->putFile(u"f.txt"_s, "data", "text/plain")}});
     else if (kind == QLatin1String("mirror"))
         duties->handlePushReceivedMessage(mirror);
     else if (kind == QLatin1String("mirror, not dismissable")) {
-        mirror.insert(s("dismissable"), false);
+        mirror.insert(u"dismissable"_s, false);
         duties->handlePushReceivedMessage(mirror);
     } else if (kind == QLatin1String("mirror with actions")) {
-        mirror.insert(s("actions"), QJsonArray{ReadAction, QJsonObject{{s("label"), s("x")}}});
+        mirror.insert(u"actions"_s, QJsonArray{ReadAction, QJsonObject{{u"label"_s, u"x"_s}}});
         duties->handlePushReceivedMessage(mirror);
     }
     if (f->center.shown.isEmpty())
@@ -150,58 +147,58 @@ void TestActivation::activation_data()
     const int button = DesktopNotification::ActionButtonClicked;
     const int reply = DesktopNotification::Replied;
     const QStringList none;
-    const QStringList dismissal{s("dismissal")};
+    const QStringList dismissal{u"dismissal"_s};
 
-    QTest::newRow("note, body") << s("note") << body << -1 << true << none << true << QString()
-                                << false << false << s("none");
-    QTest::newRow("note, View") << s("note") << button << -1 << true << none << true << QString()
-                                << true << false << s("same");
-    QTest::newRow("list, View") << s("list") << button << 0 << true << none << true << QString()
-                                << true << false << s("same");
-    QTest::newRow("link, View") << s("link") << button << -1 << true << none << true
-                                << s("https://example.org/a%20b?x=1&y=%C3%A9") << false << false
-                                << s("same");
-    QTest::newRow("address, View") << s("address") << button << -1 << true << none << true
-                                   << s("MAP1%20Main%20St") << false << false << s("same");
-    QTest::newRow("file, body") << s("file") << body << -1 << true << none << true << QString()
-                                << false << false << s("none");
-    QTest::newRow("file, Download") << s("file") << button << -1 << true << none << true
-                                    << QString() << false << true << s("same");
-    QTest::newRow("mirror, body") << s("mirror") << body << -1 << true << dismissal << false
-                                  << QString() << false << false << s("same");
-    QTest::newRow("mirror, Dismiss") << s("mirror") << button << 0 << true << dismissal << false
-                                     << QString() << false << false << s("same");
+    QTest::newRow("note, body") << u"note"_s << body << -1 << true << none << true << QString()
+                                << false << false << u"none"_s;
+    QTest::newRow("note, View") << u"note"_s << button << -1 << true << none << true << QString()
+                                << true << false << u"same"_s;
+    QTest::newRow("list, View") << u"list"_s << button << 0 << true << none << true << QString()
+                                << true << false << u"same"_s;
+    QTest::newRow("link, View") << u"link"_s << button << -1 << true << none << true
+                                << u"https://example.org/a%20b?x=1&y=%C3%A9"_s << false << false
+                                << u"same"_s;
+    QTest::newRow("address, View") << u"address"_s << button << -1 << true << none << true
+                                   << u"MAP1%20Main%20St"_s << false << false << u"same"_s;
+    QTest::newRow("file, body") << u"file"_s << body << -1 << true << none << true << QString()
+                                << false << false << u"none"_s;
+    QTest::newRow("file, Download") << u"file"_s << button << -1 << true << none << true
+                                    << QString() << false << true << u"same"_s;
+    QTest::newRow("mirror, body") << u"mirror"_s << body << -1 << true << dismissal << false
+                                  << QString() << false << false << u"same"_s;
+    QTest::newRow("mirror, Dismiss") << u"mirror"_s << button << 0 << true << dismissal << false
+                                     << QString() << false << false << u"same"_s;
     QTest::newRow("mirror, reply")
-        << s("mirror") << reply << -1 << true << QStringList{s("reply:on it"), s("dismissal")}
-        << false << QString() << false << false << s("same");
+        << u"mirror"_s << reply << -1 << true << QStringList{u"reply:on it"_s, u"dismissal"_s}
+        << false << QString() << false << false << u"same"_s;
     QTest::newRow("mirror not dismissable, reply")
-        << s("mirror, not dismissable") << reply << -1 << true << QStringList{s("reply:on it")}
-        << false << QString() << false << false << s("same");
+        << u"mirror, not dismissable"_s << reply << -1 << true << QStringList{u"reply:on it"_s}
+        << false << QString() << false << false << u"same"_s;
     QTest::newRow("mirror not dismissable, body")
-        << s("mirror, not dismissable") << body << -1 << true << none << false << QString() << false
-        << false << s("same");
+        << u"mirror, not dismissable"_s << body << -1 << true << none << false << QString() << false
+        << false << u"same"_s;
     QTest::newRow("mirror, plain center, reply")
-        << s("mirror") << reply << -1 << false << dismissal << false << QString() << false << false
-        << s("same");
-    QTest::newRow("first action") << s("mirror with actions") << button << 1 << true
-                                  << QStringList{s("dismissal:read"), s("dismissal")} << false
-                                  << QString() << false << false << s("same");
+        << u"mirror"_s << reply << -1 << false << dismissal << false << QString() << false << false
+        << u"same"_s;
+    QTest::newRow("first action") << u"mirror with actions"_s << button << 1 << true
+                                  << QStringList{u"dismissal:read"_s, u"dismissal"_s} << false
+                                  << QString() << false << false << u"same"_s;
     QTest::newRow("action without trigger")
-        << s("mirror with actions") << button << 2 << true << dismissal << false << QString()
-        << false << false << s("same");
+        << u"mirror with actions"_s << button << 2 << true << dismissal << false << QString()
+        << false << false << u"same"_s;
     QTest::newRow("index past the actions")
-        << s("mirror with actions") << button << 5 << true << dismissal << false << QString()
-        << false << false << s("same");
+        << u"mirror with actions"_s << button << 5 << true << dismissal << false << QString()
+        << false << false << u"same"_s;
     QTest::newRow("index 11 is Dismiss")
-        << s("mirror with actions") << button << 11 << true << dismissal << false << QString()
-        << false << false << s("same");
+        << u"mirror with actions"_s << button << 11 << true << dismissal << false << QString()
+        << false << false << u"same"_s;
     QTest::newRow("plain center ignores the index")
-        << s("mirror with actions") << button << 1 << false << dismissal << false << QString()
-        << false << false << s("same");
-    QTest::newRow("reply to a push") << s("note") << reply << -1 << true << none << false
-                                     << QString() << false << false << s("Quick Reply");
-    QTest::newRow("action on a push") << s("note") << button << 1 << true << none << false
-                                      << QString() << false << false << s("Quick Actions");
+        << u"mirror with actions"_s << button << 1 << false << dismissal << false << QString()
+        << false << false << u"same"_s;
+    QTest::newRow("reply to a push") << u"note"_s << reply << -1 << true << none << false
+                                     << QString() << false << false << u"Quick Reply"_s;
+    QTest::newRow("action on a push") << u"note"_s << button << 1 << true << none << false
+                                      << QString() << false << false << u"Quick Actions"_s;
 }
 
 void TestActivation::activation()
@@ -226,19 +223,19 @@ void TestActivation::activation()
 
     n.activationType = DesktopNotification::ActivationType(activationType);
     n.alternateActionIndex = alternate;
-    n.response = s("on it");
+    n.response = u"on it"_s;
     duties->didActivateNotification(n);
 
     if (!ephemerals.isEmpty())
         QTRY_COMPARE(describe(f->sentEphemerals()), ephemerals);
-    const QString iden = n.userInfo.value(s("pushdata")).toMap().value(s("iden")).toString();
+    const QString iden = n.userInfo.value(u"pushdata"_s).toMap().value(u"iden"_s).toString();
     if (pushDismissed)
         QTRY_COMPARE(f->dismissedPushes(), QStringList{iden});
     QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(describe(f->sentEphemerals()), ephemerals);
     QCOMPARE(f->dismissedPushes(), pushDismissed ? QStringList{iden} : QStringList());
 
-    opened.replace(s("MAP"), f->sim->mapSearchUrl() + s("?q="));
+    opened.replace(u"MAP"_s, f->sim->mapSearchUrl() + u"?q="_s);
     QCOMPARE(f->host.opener.opened, opened.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl(opened)});
     QVERIFY(f->host.alerts.alerts.isEmpty());
     QCOMPARE(viewed, mainWindow ? QStringList{iden} : QStringList());
@@ -246,7 +243,7 @@ void TestActivation::activation()
     if (download) {
         auto *window = started.first().at(0).value<FileTransferController *>();
         QTRY_VERIFY(!window->fullPath().isEmpty());
-        QCOMPARE(window->fullPath(), f->host.folder + s("/f.txt"));
+        QCOMPARE(window->fullPath(), f->host.folder + u"/f.txt"_s);
     }
 
     if (shownAfter == QLatin1String("none")) {
@@ -256,7 +253,7 @@ void TestActivation::activation()
     } else {
         QCOMPARE(f->center.shown.size(), 2);
         const DesktopNotification &error = f->center.shown.last();
-        QCOMPARE(error.title, s("Error"));
+        QCOMPARE(error.title, u"Error"_s);
         QCOMPARE(error.subtitle, shownAfter);
         QVERIFY(!error.informativeText.isEmpty());
         QVERIFY(!error.hasActionButton);
@@ -265,44 +262,44 @@ void TestActivation::activation()
 
 void TestActivation::replyCarriesTheMirrorsAddresses()
 {
-    DesktopNotification n = raise(s("mirror with actions"));
+    DesktopNotification n = raise(u"mirror with actions"_s);
     n.activationType = DesktopNotification::Replied;
-    n.response = s("<b>on it</b>");
+    n.response = u"<b>on it</b>"_s;
     duties->didActivateNotification(n);
     QTRY_COMPARE(f->sentEphemerals().size(), 2);
     QJsonObject reply, dismissal;
     for (const QJsonObject &e : f->sentEphemerals())
-        (e.value(s("type")).toString() == QLatin1String("dismissal") ? dismissal : reply) = e;
-    QCOMPARE(reply.value(s("type")).toString(), s("messaging_extension_reply"));
-    QCOMPARE(reply.value(s("message")).toString(), s("<b>on it</b>"));
-    QCOMPARE(reply.value(s("package_name")).toString(), s("com.example.messages"));
-    QCOMPARE(reply.value(s("target_device_iden")).toString(), s("phone1"));
-    QCOMPARE(reply.value(s("source_user_iden")).toString(), f->userIden);
-    QCOMPARE(reply.value(s("conversation_iden")).toString(), s("+15550100"));
-    QCOMPARE(dismissal.value(s("notification_id")), QJsonValue(7));
-    QCOMPARE(dismissal.value(s("package_name")).toString(), s("com.example.messages"));
-    QCOMPARE(dismissal.value(s("source_user_iden")).toString(), f->userIden);
-    QCOMPARE(dismissal.value(s("conversation_iden")).toString(), s("+15550100"));
-    QVERIFY(!dismissal.contains(s("trigger_action")));
+        (e.value(u"type"_s).toString() == QLatin1String("dismissal") ? dismissal : reply) = e;
+    QCOMPARE(reply.value(u"type"_s).toString(), u"messaging_extension_reply"_s);
+    QCOMPARE(reply.value(u"message"_s).toString(), u"<b>on it</b>"_s);
+    QCOMPARE(reply.value(u"package_name"_s).toString(), u"com.example.messages"_s);
+    QCOMPARE(reply.value(u"target_device_iden"_s).toString(), u"phone1"_s);
+    QCOMPARE(reply.value(u"source_user_iden"_s).toString(), f->userIden);
+    QCOMPARE(reply.value(u"conversation_iden"_s).toString(), u"+15550100"_s);
+    QCOMPARE(dismissal.value(u"notification_id"_s), QJsonValue(7));
+    QCOMPARE(dismissal.value(u"package_name"_s).toString(), u"com.example.messages"_s);
+    QCOMPARE(dismissal.value(u"source_user_iden"_s).toString(), f->userIden);
+    QCOMPARE(dismissal.value(u"conversation_iden"_s).toString(), u"+15550100"_s);
+    QVERIFY(!dismissal.contains(u"trigger_action"_s));
 }
 
 void TestActivation::invalidLinkShowsAlert()
 {
-    DesktopNotification n = raise(s("bad link"));
+    DesktopNotification n = raise(u"bad link"_s);
     n.activationType = DesktopNotification::ActionButtonClicked;
     duties->didActivateNotification(n);
     QVERIFY(f->host.opener.opened.isEmpty());
     QCOMPARE(f->host.alerts.alerts.size(), 1);
     QCOMPARE(f->host.alerts.alerts.first().style, Alert::Style::Critical);
-    QCOMPARE(f->host.alerts.alerts.first().messageText, s("Could not open link"));
-    QCOMPARE(f->host.alerts.alerts.first().informativeText, s("The received URL was invalid."));
+    QCOMPARE(f->host.alerts.alerts.first().messageText, u"Could not open link"_s);
+    QCOMPARE(f->host.alerts.alerts.first().informativeText, u"The received URL was invalid."_s);
     QTRY_COMPARE(f->dismissedPushes().size(), 1);
 }
 
 void TestActivation::signedOutDoesNothing()
 {
-    DesktopNotification note = raise(s("note"));
-    DesktopNotification mirror = raise(s("mirror"));
+    DesktopNotification note = raise(u"note"_s);
+    DesktopNotification mirror = raise(u"mirror"_s);
     f->host.session.setSignedOut(true);
     note.activationType = DesktopNotification::ContentsClicked;
     mirror.activationType = DesktopNotification::Replied;

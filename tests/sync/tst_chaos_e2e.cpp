@@ -23,12 +23,9 @@
 #include <memory>
 #include <sqlite3.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 constexpr int WatchdogMs = 2000;
 constexpr int NopMs = 1500;
@@ -70,54 +67,54 @@ void TestChaosEndToEnd::initTestCase()
     port = E2eProfile::freePort();
     const quint16 streamPort = E2eProfile::freePort();
     QVERIFY(port && streamPort && port != streamPort);
-    service.setProgram(s(ORVENDEL_SIM_EXECUTABLE));
-    service.setArguments({s("--port"), QString::number(port), s("--stream-port"),
-                          QString::number(streamPort), s("--nop-interval"),
+    service.setProgram(QString::fromUtf8(ORVENDEL_SIM_EXECUTABLE));
+    service.setArguments({u"--port"_s, QString::number(port), u"--stream-port"_s,
+                          QString::number(streamPort), u"--nop-interval"_s,
                           QString::number(NopMs)});
     service.start();
     QVERIFY(service.waitForStarted(10000));
     QSignalSpy ready(&service, &QProcess::readyReadStandardOutput);
     QVERIFY(service.bytesAvailable() > 0 || ready.wait(10000));
 
-    const QString token = control("GET", s("/_sim/account")).value(s("access_token")).toString();
+    const QString token = control("GET", u"/_sim/account"_s).value(u"access_token"_s).toString();
     QVERIFY(!token.isEmpty());
-    QVERIFY(E2eProfile::writeCarriedOverProfile(home.filePath(s("config")), token));
+    QVERIFY(E2eProfile::writeCarriedOverProfile(home.filePath(u"config"_s), token));
     QProcessEnvironment env =
         E2eProfile::streamEnvironment(home.path(), port, streamPort, WatchdogMs);
     // LUMRIK_CHAOS_RANDOM_STATE repeats (or varies) the sequence of faults.
     bool stateGiven = false;
     const uint randomState = qEnvironmentVariableIntValue("LUMRIK_CHAOS_RANDOM_STATE", &stateGiven);
     const QJsonObject chaos{
-        {s("rate"), 0.3},
-        {s("random_state"), double(stateGiven ? randomState : 1216u)},
-        {s("max_delay_ms"), MaxDelayMs},
+        {u"rate"_s, 0.3},
+        {u"random_state"_s, double(stateGiven ? randomState : 1216u)},
+        {u"max_delay_ms"_s, MaxDelayMs},
         // Every half second a one in five chance to drop or stall the stream; stalls run up to
         // longer than the watchdog period, so that the client rebuilds silent streams.
-        {s("stream_rate"), 0.2},
-        {s("stream_tick_ms"), 500},
-        {s("max_stall_ms"), WatchdogMs * 3 / 2},
+        {u"stream_rate"_s, 0.2},
+        {u"stream_tick_ms"_s, 500},
+        {u"max_stall_ms"_s, WatchdogMs * 3 / 2},
     };
-    QVERIFY(control("POST", s("/_sim/chaos"), chaos).value(s("on")).toBool());
+    QVERIFY(control("POST", u"/_sim/chaos"_s, chaos).value(u"on"_s).toBool());
     // Whatever chaos picks, the second page of the first listing fails (the account's history
     // is four pages; no other collection has a second page): the announced pushes of its first
     // page move the client's cursor past the pushes on the pages it never got.
-    QVERIFY(control("POST", s("/_sim/faults"),
-                    QJsonObject{{s("kind"), s("status")},
-                                {s("method"), s("GET")},
-                                {s("path"), s("cursor=")}})
-                .contains(s("id")));
+    QVERIFY(control("POST", u"/_sim/faults"_s,
+                    QJsonObject{{u"kind"_s, u"status"_s},
+                                {u"method"_s, u"GET"_s},
+                                {u"path"_s, u"cursor="_s}})
+                .contains(u"id"_s));
 
     client.setProcessEnvironment(env);
-    client.setProgram(s(LUMRIK_EXECUTABLE));
+    client.setProgram(QString::fromUtf8(LUMRIK_EXECUTABLE));
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&client, &QProcess::finished, this, [this] { clientEnded = true; });
     client.start();
     QVERIFY(client.waitForStarted(10000));
 
     // Signed in from the stored token: the stream opens and the first refresh fills the store.
-    QTRY_VERIFY_WITH_TIMEOUT(control("GET", s("/_sim/stream")).value(s("connections")).toInt() == 1,
+    QTRY_VERIFY_WITH_TIMEOUT(control("GET", u"/_sim/stream"_s).value(u"connections"_s).toInt() == 1,
                              30000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(s("data/lumrik/Lumrik.storedata"))),
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(u"data/lumrik/Lumrik.storedata"_s)),
                              10000);
 }
 
@@ -149,9 +146,9 @@ QJsonObject TestChaosEndToEnd::control(const QByteArray &method, const QString &
 QStringList TestChaosEndToEnd::activePushesOnService()
 {
     QStringList idens;
-    for (const QJsonValue &push : control("GET", s("/_sim/account")).value(s("pushes")).toArray()) {
-        if (push.toObject().value(s("active")).toBool())
-            idens.append(push.toObject().value(s("iden")).toString());
+    for (const QJsonValue &push : control("GET", u"/_sim/account"_s).value(u"pushes"_s).toArray()) {
+        if (push.toObject().value(u"active"_s).toBool())
+            idens.append(push.toObject().value(u"iden"_s).toString());
     }
     return idens;
 }
@@ -159,7 +156,7 @@ QStringList TestChaosEndToEnd::activePushesOnService()
 QHash<QString, int> TestChaosEndToEnd::storedCounts(const QStringList &idens) const
 {
     QHash<QString, int> counts;
-    const QByteArray path = home.filePath(s("data/lumrik/Lumrik.storedata")).toUtf8();
+    const QByteArray path = home.filePath(u"data/lumrik/Lumrik.storedata"_s).toUtf8();
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db, 1000);
@@ -182,40 +179,40 @@ QHash<QString, int> TestChaosEndToEnd::storedCounts(const QStringList &idens) co
 
 void TestChaosEndToEnd::everyPushStoredOnceAfterChaos()
 {
-    const QJsonObject started = control("POST", s("/_sim/friend/pushes"),
-                                        QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
-                                                    {s("count"), Notes},
-                                                    {s("interval_ms"), NoteIntervalMs}});
-    QCOMPARE(started.value(s("count")).toInt(), Notes);
+    const QJsonObject started = control("POST", u"/_sim/friend/pushes"_s,
+                                        QJsonObject{{u"sender"_s, u"amelie.laurent@example.org"_s},
+                                                    {u"count"_s, Notes},
+                                                    {u"interval_ms"_s, NoteIntervalMs}});
+    QCOMPARE(started.value(u"count"_s).toInt(), Notes);
 
-    QTRY_VERIFY_WITH_TIMEOUT(control("GET", s("/_sim/friend/pushes")).value(s("done")).toBool(),
+    QTRY_VERIFY_WITH_TIMEOUT(control("GET", u"/_sim/friend/pushes"_s).value(u"done"_s).toBool(),
                              Notes * NoteIntervalMs + 20000);
-    const QJsonObject faults = control("POST", s("/_sim/chaos"), QJsonObject{{s("on"), false}});
+    const QJsonObject faults = control("POST", u"/_sim/chaos"_s, QJsonObject{{u"on"_s, false}});
     QElapsedTimer recovery;
     recovery.start();
     qInfo().noquote()
         << "faults injected:"
-        << QJsonDocument(faults.value(s("faults")).toObject()).toJson(QJsonDocument::Compact);
+        << QJsonDocument(faults.value(u"faults"_s).toObject()).toJson(QJsonDocument::Compact);
     QVERIFY(!clientEnded);
 
     QStringList notes;
     for (const QJsonValue &iden :
-         control("GET", s("/_sim/friend/pushes")).value(s("idens")).toArray())
+         control("GET", u"/_sim/friend/pushes"_s).value(u"idens"_s).toArray())
         notes.append(iden.toString());
     QCOMPARE(notes.size(), Notes);
 
     // One last note whose listing fails: the stream stays healthy, so no announcement or
     // reconnection comes to fetch it again.
-    QVERIFY(control("POST", s("/_sim/faults"),
-                    QJsonObject{{s("kind"), s("status")},
-                                {s("method"), s("GET")},
-                                {s("path"), s("/v2/pushes")}})
-                .contains(s("id")));
+    QVERIFY(control("POST", u"/_sim/faults"_s,
+                    QJsonObject{{u"kind"_s, u"status"_s},
+                                {u"method"_s, u"GET"_s},
+                                {u"path"_s, u"/v2/pushes"_s}})
+                .contains(u"id"_s));
     const QJsonObject last = control(
-        "POST", s("/_sim/pushes"),
-        QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
-                    {s("push"), QJsonObject{{s("type"), s("note")}, {s("title"), s("Last")}}}});
-    notes.append(last.value(s("iden")).toString());
+        "POST", u"/_sim/pushes"_s,
+        QJsonObject{{u"sender"_s, u"amelie.laurent@example.org"_s},
+                    {u"push"_s, QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"Last"_s}}}});
+    notes.append(last.value(u"iden"_s).toString());
     QVERIFY(!notes.last().isEmpty());
     const QStringList idens = activePushesOnService();
     for (const QString &note : std::as_const(notes))

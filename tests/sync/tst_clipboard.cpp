@@ -17,12 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QClipboard *board()
 {
@@ -69,8 +66,8 @@ void TestClipboard::init()
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();
     clipboard = std::make_unique<SystemClipboard>();
-    duties =
-        std::make_unique<NotificationDuties>(f->host.services(), nullptr, clipboard.get(), nullptr);
+    duties = std::make_unique<NotificationDuties>(f->preferences(), f->host.services(), nullptr,
+                                                  clipboard.get(), nullptr);
     // The window's length does not change what leaves in it; the tests do not wait 3 s for it.
     duties->clipboardSync()->setCheckDelay(200);
 }
@@ -86,51 +83,51 @@ QStringList TestClipboard::sentClips() const
 {
     QStringList bodies;
     for (const QJsonObject &e : f->sentEphemerals()) {
-        if (e.value(s("type")).toString() == QLatin1String("clip"))
-            bodies.append(e.value(s("body")).toString());
+        if (e.value(u"type"_s).toString() == QLatin1String("clip"))
+            bodies.append(e.value(u"body"_s).toString());
     }
     return bodies;
 }
 
 void TestClipboard::copySendsOneClip()
 {
-    board()->setText(s("copied text"));
+    board()->setText(u"copied text"_s);
     duties->clipboardSync()->checkClipboard();
     duties->clipboardSync()->checkClipboard();
-    QTRY_COMPARE(sentClips(), QStringList{s("copied text")});
+    QTRY_COMPARE(sentClips(), QStringList{u"copied text"_s});
     QVERIFY(settle(*f->sim, *f->api));
     QCOMPARE(sentClips().size(), 1);
     const QJsonObject clip = f->sentEphemerals().first();
-    QCOMPARE(clip.value(s("source_device_iden")).toString(), f->thisDevice);
-    QCOMPARE(clip.value(s("source_user_iden")).toString(), f->userIden);
+    QCOMPARE(clip.value(u"source_device_iden"_s).toString(), f->thisDevice);
+    QCOMPARE(clip.value(u"source_user_iden"_s).toString(), f->userIden);
 
     // The service's control interface lists it for tests run against the process.
     QNetworkAccessManager manager;
-    QUrl url(f->sim->webUrl() + s("/_sim/ephemerals"));
-    url.setQuery(s("type=clip&source_device_iden=") + f->thisDevice);
+    QUrl url(f->sim->webUrl() + u"/_sim/ephemerals"_s);
+    url.setQuery(u"type=clip&source_device_iden="_s + f->thisDevice);
     std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(finished.wait());
     const QJsonArray listed =
-        QJsonDocument::fromJson(reply->readAll()).object().value(s("ephemerals")).toArray();
+        QJsonDocument::fromJson(reply->readAll()).object().value(u"ephemerals"_s).toArray();
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(listed.first().toObject().value(s("body")).toString(), s("copied text"));
+    QCOMPARE(listed.first().toObject().value(u"body"_s).toString(), u"copied text"_s);
 }
 
 void TestClipboard::sameTextTwiceSendsTwice()
 {
-    board()->setText(s("again"));
+    board()->setText(u"again"_s);
     duties->clipboardSync()->checkClipboard();
-    board()->setText(s("again"));
+    board()->setText(u"again"_s);
     duties->clipboardSync()->checkClipboard();
-    QTRY_COMPARE(sentClips(), (QStringList{s("again"), s("again")}));
+    QTRY_COMPARE(sentClips(), (QStringList{u"again"_s, u"again"_s}));
 }
 
 void TestClipboard::copySendsWithoutBeingAsked()
 {
-    board()->setText(s("copied"));
+    board()->setText(u"copied"_s);
     QVERIFY(duties->clipboardSync()->isCheckPending());
-    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("copied")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{u"copied"_s}, 10000);
     QVERIFY(!duties->clipboardSync()->isCheckPending());
 }
 
@@ -138,49 +135,49 @@ void TestClipboard::copySendsWithoutBeingAsked()
 // it opens the next window. In between nothing waits, so an idle process is not woken.
 void TestClipboard::burstOfCopiesSendsTheLastOnce()
 {
-    board()->setText(s("first"));
-    board()->setText(s("second"));
-    board()->setText(s("last"));
-    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{s("last")}, 10000);
+    board()->setText(u"first"_s);
+    board()->setText(u"second"_s);
+    board()->setText(u"last"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), QStringList{u"last"_s}, 10000);
     QVERIFY(!duties->clipboardSync()->isCheckPending());
     QVERIFY(settle(*f->sim, *f->api));
-    QCOMPARE(sentClips(), QStringList{s("last")});
+    QCOMPARE(sentClips(), QStringList{u"last"_s});
 
-    board()->setText(s("next"));
-    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), (QStringList{s("last"), s("next")}), 10000);
+    board()->setText(u"next"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(sentClips(), (QStringList{u"last"_s, u"next"_s}), 10000);
 }
 
 void TestClipboard::incomingClipLandsAndIsNotSentBack()
 {
-    duties->handlePushReceivedMessage(QJsonObject{{s("type"), s("clip")},
-                                                  {s("body"), s("from the phone")},
-                                                  {s("source_device_iden"), s("phone1")}});
-    QCOMPARE(board()->text(), s("from the phone"));
+    duties->handlePushReceivedMessage(QJsonObject{{u"type"_s, u"clip"_s},
+                                                  {u"body"_s, u"from the phone"_s},
+                                                  {u"source_device_iden"_s, u"phone1"_s}});
+    QCOMPARE(board()->text(), u"from the phone"_s);
     duties->clipboardSync()->checkClipboard();
     QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
     // A later copy of the same text by the user is sent.
-    board()->setText(s("from the phone"));
+    board()->setText(u"from the phone"_s);
     duties->clipboardSync()->checkClipboard();
-    QTRY_COMPARE(sentClips(), QStringList{s("from the phone")});
+    QTRY_COMPARE(sentClips(), QStringList{u"from the phone"_s});
 }
 
 void TestClipboard::ignoredIncomingClips_data()
 {
     QTest::addColumn<QJsonObject>("clip");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("from this computer") << QJsonObject{{s("type"), s("clip")},
-                                                       {s("body"), s("mine")},
-                                                       {s("source_device_iden"), s("THIS")}}
+    QTest::newRow("from this computer") << QJsonObject{{u"type"_s, u"clip"_s},
+                                                       {u"body"_s, u"mine"_s},
+                                                       {u"source_device_iden"_s, u"THIS"_s}}
                                         << true;
-    QTest::newRow("body not text") << QJsonObject{{s("type"), s("clip")},
-                                                  {s("body"), 5},
-                                                  {s("source_device_iden"), s("phone1")}}
+    QTest::newRow("body not text") << QJsonObject{{u"type"_s, u"clip"_s},
+                                                  {u"body"_s, 5},
+                                                  {u"source_device_iden"_s, u"phone1"_s}}
                                    << true;
-    QTest::newRow("sync off") << QJsonObject{{s("type"), s("clip")},
-                                             {s("body"), s("x")},
-                                             {s("source_device_iden"), s("phone1")}}
+    QTest::newRow("sync off") << QJsonObject{{u"type"_s, u"clip"_s},
+                                             {u"body"_s, u"x"_s},
+                                             {u"source_device_iden"_s, u"phone1"_s}}
                               << false;
 }
 
@@ -188,15 +185,15 @@ void TestClipboard::ignoredIncomingClips()
 {
     QFETCH(QJsonObject, clip);
     QFETCH(bool, enabled);
-    if (clip.value(s("source_device_iden")).toString() == QLatin1String("THIS"))
-        clip.insert(s("source_device_iden"), f->thisDevice);
+    if (clip.value(u"source_device_iden"_s).toString() == QLatin1String("THIS"))
+        clip.insert(u"source_device_iden"_s, f->thisDevice);
     Preferences prefs;
     prefs.setValue(Preferences::UniversalCopyPaste, enabled);
     prefs.sync();
-    board()->setText(s("before"));
+    board()->setText(u"before"_s);
     const qint64 count = clipboard->changeCount();
     duties->handlePushReceivedMessage(clip);
-    QCOMPARE(board()->text(), s("before"));
+    QCOMPARE(board()->text(), u"before"_s);
     QCOMPARE(clipboard->changeCount(), count);
 }
 
@@ -215,28 +212,28 @@ void TestClipboard::imageOnlySendsNothing()
 void TestClipboard::passwordMarkedSecretIsNotSent()
 {
     auto secret = std::make_unique<QMimeData>();
-    secret->setText(s("hunter2"));
-    secret->setData(s("x-kde-passwordManagerHint"), "secret");
+    secret->setText(u"hunter2"_s);
+    secret->setData(u"x-kde-passwordManagerHint"_s, "secret");
     board()->setMimeData(secret.release());
     duties->clipboardSync()->checkClipboard();
-    board()->setText(s("plain"));
+    board()->setText(u"plain"_s);
     duties->clipboardSync()->checkClipboard();
-    QTRY_COMPARE(sentClips(), QStringList{s("plain")});
+    QTRY_COMPARE(sentClips(), QStringList{u"plain"_s});
 }
 
 void TestClipboard::nothingSentWhileSignedOut()
 {
     f->host.session.setSignedOut(true);
-    board()->setText(s("while signed out"));
+    board()->setText(u"while signed out"_s);
     duties->clipboardSync()->checkClipboard();
     f->host.session.setSignedOut(false);
     duties->clipboardSync()->checkClipboard();
     QVERIFY(settle(*f->sim, *f->api));
     QVERIFY(sentClips().isEmpty());
 
-    board()->setText(s("after sign-in"));
+    board()->setText(u"after sign-in"_s);
     duties->clipboardSync()->checkClipboard();
-    QTRY_COMPARE(sentClips(), QStringList{s("after sign-in")});
+    QTRY_COMPARE(sentClips(), QStringList{u"after sign-in"_s});
 }
 
 void TestClipboard::switchedOffCopiesAreNotSentLater()
@@ -244,7 +241,7 @@ void TestClipboard::switchedOffCopiesAreNotSentLater()
     Preferences prefs;
     prefs.setValue(Preferences::UniversalCopyPaste, false);
     prefs.sync();
-    board()->setText(s("while off"));
+    board()->setText(u"while off"_s);
     duties->clipboardSync()->checkClipboard();
     prefs.setValue(Preferences::UniversalCopyPaste, true);
     prefs.sync();

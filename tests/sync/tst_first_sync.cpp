@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using S = NotifyFixture;
 
 namespace {
@@ -57,41 +59,40 @@ void TestFirstSync::init()
     // An account with a friend, 50 undismissed untargeted notes and 5 file pushes, all from
     // the day before.
     QJsonObject account = SimAccountGenerator::minimalAccount();
-    account.insert(S::s("access_token"), f->sim->accessToken());
-    const QString userIden = account.value(S::s("user")).toObject().value(S::s("iden")).toString();
+    account.insert(u"access_token"_s, f->sim->accessToken());
+    const QString userIden = account.value(u"user"_s).toObject().value(u"iden"_s).toString();
     const double dayBefore = QDateTime::currentSecsSinceEpoch() - 86400.0;
-    account.insert(S::s("contacts"), QJsonArray{QJsonObject{{S::s("iden"), S::s("ujfriend0001")},
-                                                            {S::s("name"), S::s("Amelie")},
-                                                            {S::s("email"), FriendEmail},
-                                                            {S::s("email_normalized"), FriendEmail},
-                                                            {S::s("status"), S::s("user")},
-                                                            {S::s("active"), true},
-                                                            {S::s("created"), dayBefore},
-                                                            {S::s("modified"), dayBefore}}});
+    account.insert(u"contacts"_s, QJsonArray{QJsonObject{{u"iden"_s, u"ujfriend0001"_s},
+                                                         {u"name"_s, u"Amelie"_s},
+                                                         {u"email"_s, FriendEmail},
+                                                         {u"email_normalized"_s, FriendEmail},
+                                                         {u"status"_s, u"user"_s},
+                                                         {u"active"_s, true},
+                                                         {u"created"_s, dayBefore},
+                                                         {u"modified"_s, dayBefore}}});
     QJsonArray pushes;
     for (int i = 0; i < 55; ++i) {
         const double time = dayBefore + 10.0 * (i + 1);
-        QJsonObject push{{S::s("iden"), S::s("history%1").arg(i)},
-                         {S::s("active"), true},
-                         {S::s("dismissed"), false},
-                         {S::s("created"), time},
-                         {S::s("modified"), time},
-                         {S::s("sender_iden"), userIden},
-                         {S::s("receiver_iden"), userIden}};
+        QJsonObject push{{u"iden"_s, u"history%1"_s.arg(i)},
+                         {u"active"_s, true},
+                         {u"dismissed"_s, false},
+                         {u"created"_s, time},
+                         {u"modified"_s, time},
+                         {u"sender_iden"_s, userIden},
+                         {u"receiver_iden"_s, userIden}};
         if (i % 11 == 10) {
-            const QString name = S::s("old%1.txt").arg(i);
-            push.insert(S::s("type"), S::s("file"));
-            push.insert(S::s("file_name"), name);
-            push.insert(S::s("file_url"),
-                        f->sim->storage()->putFile(name, "old file", "text/plain"));
+            const QString name = u"old%1.txt"_s.arg(i);
+            push.insert(u"type"_s, u"file"_s);
+            push.insert(u"file_name"_s, name);
+            push.insert(u"file_url"_s, f->sim->storage()->putFile(name, "old file", "text/plain"));
         } else {
-            push.insert(S::s("type"), S::s("note"));
-            push.insert(S::s("title"), S::s("Old note %1").arg(i));
+            push.insert(u"type"_s, u"note"_s);
+            push.insert(u"title"_s, u"Old note %1"_s.arg(i));
         }
         pushes.append(push);
         newestHistory = time;
     }
-    account.insert(S::s("pushes"), pushes);
+    account.insert(u"pushes"_s, pushes);
     QString error;
     QVERIFY2(f->sim->loadAccount(account, &error), qPrintable(error));
 
@@ -101,10 +102,10 @@ void TestFirstSync::init()
     prefs.setValue(Preferences::AutoDownload, true);
     prefs.sync();
 
-    controller =
-        std::make_unique<SyncCoordinator>(&f->host.session, f->store.get(), &f->hub, &f->center);
-    duties = std::make_unique<NotificationDuties>(f->host.services(), &f->center, nullptr,
-                                                  f->downloads.get());
+    controller = std::make_unique<SyncCoordinator>(f->preferences(), &f->host.session,
+                                                   f->store.get(), &f->hub, &f->center);
+    duties = std::make_unique<NotificationDuties>(f->preferences(), f->host.services(), &f->center,
+                                                  nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);
@@ -165,11 +166,11 @@ void TestFirstSync::historyIsStoredWithoutNotifications()
 
     // From now on every new push is announced.
     const QJsonObject push = f->sim->createPushAs(
-        FriendEmail, QJsonObject{{S::s("type"), S::s("note")}, {S::s("title"), S::s("Hello")}});
-    QVERIFY2(!push.contains(S::s("error")), QJsonDocument(push).toJson().constData());
-    QTRY_COMPARE(cursor(), push.value(S::s("modified")).toDouble());
+        FriendEmail, QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"Hello"_s}});
+    QVERIFY2(!push.contains(u"error"_s), QJsonDocument(push).toJson().constData());
+    QTRY_COMPARE(cursor(), push.value(u"modified"_s).toDouble());
     QCOMPARE(f->center.delivered.size(), 1);
-    QCOMPARE(f->center.delivered.first().title, S::s("Hello"));
+    QCOMPARE(f->center.delivered.first().title, u"Hello"_s);
 }
 
 void TestFirstSync::pushMadeDuringSignInIsAnnounced()
@@ -177,13 +178,13 @@ void TestFirstSync::pushMadeDuringSignInIsAnnounced()
     signIn();
     // Sent after the sign-in, before the first listing: part of the first sync, yet new.
     const QJsonObject push = f->sim->createPushAs(
-        FriendEmail, QJsonObject{{S::s("type"), S::s("note")}, {S::s("title"), S::s("Just now")}});
-    QVERIFY2(!push.contains(S::s("error")), QJsonDocument(push).toJson().constData());
+        FriendEmail, QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"Just now"_s}});
+    QVERIFY2(!push.contains(u"error"_s), QJsonDocument(push).toJson().constData());
     connectStream();
 
-    QTRY_COMPARE(cursor(), push.value(S::s("modified")).toDouble());
+    QTRY_COMPARE(cursor(), push.value(u"modified"_s).toDouble());
     QCOMPARE(f->center.delivered.size(), 1);
-    QCOMPARE(f->center.delivered.first().title, S::s("Just now"));
+    QCOMPARE(f->center.delivered.first().title, u"Just now"_s);
 }
 
 QTEST_MAIN(TestFirstSync)

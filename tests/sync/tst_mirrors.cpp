@@ -12,23 +12,20 @@
 #include <QJsonObject>
 #include <QTest>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QJsonObject mirror(const QJsonObject &members = QJsonObject())
 {
-    QJsonObject m{{s("type"), s("mirror")},
-                  {s("title"), s("Camille")},
-                  {s("application_name"), s("Messages")},
-                  {s("body"), s("On my way")},
-                  {s("package_name"), s("com.example.messages")},
-                  {s("notification_id"), s("1")},
-                  {s("source_device_iden"), s("phone1")},
-                  {s("dismissable"), true}};
+    QJsonObject m{{u"type"_s, u"mirror"_s},
+                  {u"title"_s, u"Camille"_s},
+                  {u"application_name"_s, u"Messages"_s},
+                  {u"body"_s, u"On my way"_s},
+                  {u"package_name"_s, u"com.example.messages"_s},
+                  {u"notification_id"_s, u"1"_s},
+                  {u"source_device_iden"_s, u"phone1"_s},
+                  {u"dismissable"_s, true}};
     for (auto it = members.begin(); it != members.end(); ++it) {
         if (it.value().isNull())
             m.remove(it.key()); // null in the members removes the default
@@ -40,7 +37,7 @@ QJsonObject mirror(const QJsonObject &members = QJsonObject())
 
 QJsonObject payloadOf(const DesktopNotification &n)
 {
-    return QJsonDocument::fromJson(n.userInfo.value(s("payload")).toByteArray()).object();
+    return QJsonDocument::fromJson(n.userInfo.value(u"payload"_s).toByteArray()).object();
 }
 
 QString pngBase64()
@@ -101,7 +98,8 @@ void TestMirrors::init()
     prefs.sync();
     owned = std::make_unique<FakeDesktopNotifications>();
     notifier = std::make_unique<MirrorNotifier>(owned.get());
-    duties = std::make_unique<NotificationDuties>(host.services(), owned.get(), nullptr, nullptr);
+    duties = std::make_unique<NotificationDuties>(dir->preferences(), host.services(), owned.get(),
+                                                  nullptr, nullptr);
 }
 
 void TestMirrors::cleanup()
@@ -119,14 +117,14 @@ void TestMirrors::titleAndSubtitle_data()
     QTest::addColumn<QString>("subtitle");
     const QJsonValue absent(QJsonValue::Null);
     QTest::newRow("title and application")
-        << QJsonValue(s("Camille")) << QJsonValue(s("Messages")) << s("Camille") << s("Messages");
+        << QJsonValue(u"Camille"_s) << QJsonValue(u"Messages"_s) << u"Camille"_s << u"Messages"_s;
     QTest::newRow("title equal to application")
-        << QJsonValue(s("Messages")) << QJsonValue(s("Messages")) << s("Messages") << QString();
-    QTest::newRow("no title") << absent << QJsonValue(s("Messages")) << s("Messages") << QString();
+        << QJsonValue(u"Messages"_s) << QJsonValue(u"Messages"_s) << u"Messages"_s << QString();
+    QTest::newRow("no title") << absent << QJsonValue(u"Messages"_s) << u"Messages"_s << QString();
     QTest::newRow("title not text")
-        << QJsonValue(42) << QJsonValue(s("Messages")) << s("Messages") << QString();
+        << QJsonValue(42) << QJsonValue(u"Messages"_s) << u"Messages"_s << QString();
     QTest::newRow("no application")
-        << QJsonValue(s("Camille")) << absent << s("Camille") << QString();
+        << QJsonValue(u"Camille"_s) << absent << u"Camille"_s << QString();
     QTest::newRow("neither") << absent << absent << QString() << QString();
 }
 
@@ -136,7 +134,7 @@ void TestMirrors::titleAndSubtitle()
     QFETCH(QJsonValue, appName);
     QFETCH(QString, shownTitle);
     QFETCH(QString, subtitle);
-    notifier->showMirror(mirror({{s("title"), title}, {s("application_name"), appName}}));
+    notifier->showMirror(mirror({{u"title"_s, title}, {u"application_name"_s, appName}}));
     QCOMPARE(center().shown.size(), 1);
     QCOMPARE(center().shown.first().title, shownTitle);
     QCOMPARE(center().shown.first().subtitle, subtitle);
@@ -149,61 +147,61 @@ void TestMirrors::bodyTruncation_data()
     QTest::addColumn<QString>("shown");
     const QString hundred(100, QLatin1Char('x'));
     QTest::newRow("150 characters")
-        << QJsonValue(QString(150, QLatin1Char('x'))) << hundred + s("...");
-    QTest::newRow("101 characters") << QJsonValue(hundred + s("y")) << hundred + s("...");
+        << QJsonValue(QString(150, QLatin1Char('x'))) << hundred + u"..."_s;
+    QTest::newRow("101 characters") << QJsonValue(hundred + u"y"_s) << hundred + u"..."_s;
     QTest::newRow("100 characters") << QJsonValue(hundred) << hundred;
     // Counted in UTF-16 code units: the emoji takes two, and is not cut in half.
-    QTest::newRow("code units") << QJsonValue(QString(98, QLatin1Char('x')) + s("\U0001F600"))
-                                << QString(98, QLatin1Char('x')) + s("\U0001F600");
-    QTest::newRow("pair at the cut") << QJsonValue(QString(99, QLatin1Char('x')) + s("\U0001F600"))
-                                     << QString(99, QLatin1Char('x')) + s("...");
+    QTest::newRow("code units") << QJsonValue(QString(98, QLatin1Char('x')) + u"\U0001F600"_s)
+                                << QString(98, QLatin1Char('x')) + u"\U0001F600"_s;
+    QTest::newRow("pair at the cut") << QJsonValue(QString(99, QLatin1Char('x')) + u"\U0001F600"_s)
+                                     << QString(99, QLatin1Char('x')) + u"..."_s;
     QTest::newRow("not text") << QJsonValue(QJsonArray{1}) << QString();
-    QTest::newRow("markup stays text") << QJsonValue(s("<b>a</b> & b")) << s("<b>a</b> & b");
+    QTest::newRow("markup stays text") << QJsonValue(u"<b>a</b> & b"_s) << u"<b>a</b> & b"_s;
 }
 
 void TestMirrors::bodyTruncation()
 {
     QFETCH(QJsonValue, body);
     QFETCH(QString, shown);
-    notifier->showMirror(mirror({{s("body"), body}}));
+    notifier->showMirror(mirror({{u"body"_s, body}}));
     QCOMPARE(center().shown.size(), 1);
     QCOMPARE(center().shown.first().informativeText, shown);
-    QCOMPARE(payloadOf(center().shown.first()).value(s("body")).toString(), shown);
+    QCOMPARE(payloadOf(center().shown.first()).value(u"body"_s).toString(), shown);
 }
 
 void TestMirrors::conversationStacks()
 {
-    const QJsonObject conversation{{s("conversation_iden"), s("+15550100")}};
+    const QJsonObject conversation{{u"conversation_iden"_s, u"+15550100"_s}};
     QJsonObject first = mirror(conversation);
-    first.insert(s("body"), s("first"));
+    first.insert(u"body"_s, u"first"_s);
     QJsonObject second = mirror(conversation);
-    second.insert(s("body"), s("second"));
+    second.insert(u"body"_s, u"second"_s);
     notifier->showMirror(first);
     notifier->showMirror(second);
     QCOMPARE(center().shown.size(), 1);
-    QCOMPARE(center().shown.first().informativeText, s("first\nsecond"));
+    QCOMPARE(center().shown.first().informativeText, u"first\nsecond"_s);
 
     // The joined text is cut like any other.
     QJsonObject third = mirror(conversation);
-    third.insert(s("body"), QString(100, QLatin1Char('z')));
+    third.insert(u"body"_s, QString(100, QLatin1Char('z')));
     notifier->showMirror(third);
     QCOMPARE(center().shown.size(), 1);
     QCOMPARE(center().shown.first().informativeText,
-             s("first\nsecond\n") + QString(87, QLatin1Char('z')) + s("..."));
+             u"first\nsecond\n"_s + QString(87, QLatin1Char('z')) + u"..."_s);
 }
 
 void TestMirrors::sameNotificationWithoutConversationReplaces()
 {
-    notifier->showMirror(mirror({{s("body"), s("first")}}));
-    notifier->showMirror(mirror({{s("body"), s("second")}}));
+    notifier->showMirror(mirror({{u"body"_s, u"first"_s}}));
+    notifier->showMirror(mirror({{u"body"_s, u"second"_s}}));
     notifier->showMirror(mirror({{
-                                     s("body"),
-                                     s("other"),
+                                     u"body"_s,
+                                     u"other"_s,
                                  },
-                                 {s("notification_id"), s("2")}}));
+                                 {u"notification_id"_s, u"2"_s}}));
     QCOMPARE(center().shown.size(), 2);
-    QCOMPARE(center().shown.at(0).informativeText, s("second"));
-    QCOMPARE(center().shown.at(1).informativeText, s("other"));
+    QCOMPARE(center().shown.at(0).informativeText, u"second"_s);
+    QCOMPARE(center().shown.at(1).informativeText, u"other"_s);
 }
 
 void TestMirrors::mirrorsMatch_data()
@@ -213,26 +211,26 @@ void TestMirrors::mirrorsMatch_data()
     QTest::addColumn<bool>("match");
     const QJsonValue absent(QJsonValue::Null);
     QTest::newRow("same") << mirror() << mirror() << true;
-    QTest::newRow("id 42 as text and number") << mirror({{s("notification_id"), s("42")}})
-                                              << mirror({{s("notification_id"), 42}}) << true;
-    QTest::newRow("equal non-numeric ids") << mirror({{s("notification_id"), s("abc")}})
-                                           << mirror({{s("notification_id"), s("abc")}}) << false;
-    QTest::newRow("ids absent") << mirror({{s("notification_id"), absent}})
-                                << mirror({{s("notification_id"), absent}}) << false;
+    QTest::newRow("id 42 as text and number") << mirror({{u"notification_id"_s, u"42"_s}})
+                                              << mirror({{u"notification_id"_s, 42}}) << true;
+    QTest::newRow("equal non-numeric ids") << mirror({{u"notification_id"_s, u"abc"_s}})
+                                           << mirror({{u"notification_id"_s, u"abc"_s}}) << false;
+    QTest::newRow("ids absent") << mirror({{u"notification_id"_s, absent}})
+                                << mirror({{u"notification_id"_s, absent}}) << false;
     QTest::newRow("different ids")
-        << mirror({{s("notification_id"), 1}}) << mirror({{s("notification_id"), 2}}) << false;
-    QTest::newRow("equal tags") << mirror({{s("notification_tag"), s("t")}})
-                                << mirror({{s("notification_tag"), s("t")}}) << true;
+        << mirror({{u"notification_id"_s, 1}}) << mirror({{u"notification_id"_s, 2}}) << false;
+    QTest::newRow("equal tags") << mirror({{u"notification_tag"_s, u"t"_s}})
+                                << mirror({{u"notification_tag"_s, u"t"_s}}) << true;
     QTest::newRow("one tag absent")
-        << mirror() << mirror({{s("notification_tag"), s("t")}}) << false;
+        << mirror() << mirror({{u"notification_tag"_s, u"t"_s}}) << false;
     QTest::newRow("packages absent")
-        << mirror({{s("package_name"), absent}}) << mirror({{s("package_name"), absent}}) << false;
+        << mirror({{u"package_name"_s, absent}}) << mirror({{u"package_name"_s, absent}}) << false;
     QTest::newRow("other package")
-        << mirror() << mirror({{s("package_name"), s("com.other")}}) << false;
+        << mirror() << mirror({{u"package_name"_s, u"com.other"_s}}) << false;
     QTest::newRow("one conversation absent")
-        << mirror() << mirror({{s("conversation_iden"), s("c")}}) << false;
-    QTest::newRow("different conversations") << mirror({{s("conversation_iden"), s("c")}})
-                                             << mirror({{s("conversation_iden"), s("d")}}) << false;
+        << mirror() << mirror({{u"conversation_iden"_s, u"c"_s}}) << false;
+    QTest::newRow("different conversations") << mirror({{u"conversation_iden"_s, u"c"_s}})
+                                             << mirror({{u"conversation_iden"_s, u"d"_s}}) << false;
 }
 
 void TestMirrors::mirrorsMatch()
@@ -250,27 +248,27 @@ void TestMirrors::buttons_data()
     QTest::addColumn<bool>("rich");
     QTest::addColumn<QString>("button"); // empty: no action button
     QTest::addColumn<QStringList>("alternates");
-    const QJsonObject valid{{s("label"), s("Mark read")}, {s("trigger_key"), s("read")}};
-    const QJsonArray invalid{QJsonObject{{s("label"), s("No key")}},
-                             QJsonObject{{s("trigger_key"), s("k")}, {s("label"), 3}}, s("text"),
+    const QJsonObject valid{{u"label"_s, u"Mark read"_s}, {u"trigger_key"_s, u"read"_s}};
+    const QJsonArray invalid{QJsonObject{{u"label"_s, u"No key"_s}},
+                             QJsonObject{{u"trigger_key"_s, u"k"_s}, {u"label"_s, 3}}, u"text"_s,
                              7};
-    QTest::newRow("dismissable") << QJsonObject() << true << s("Dismiss") << QStringList();
+    QTest::newRow("dismissable") << QJsonObject() << true << u"Dismiss"_s << QStringList();
     QTest::newRow("not dismissable")
-        << QJsonObject{{s("dismissable"), false}, {s("actions"), QJsonArray{valid}}} << true
+        << QJsonObject{{u"dismissable"_s, false}, {u"actions"_s, QJsonArray{valid}}} << true
         << QString() << QStringList();
     QTest::newRow("dismissable not a boolean")
-        << QJsonObject{{s("dismissable"), s("true")}} << true << QString() << QStringList();
+        << QJsonObject{{u"dismissable"_s, u"true"_s}} << true << QString() << QStringList();
     QTest::newRow("one valid action")
-        << QJsonObject{{s("actions"), QJsonArray{valid, invalid.at(0), invalid.at(1), s("text")}}}
-        << true << s("Actions") << QStringList{s("Dismiss"), s("Mark read")};
-    QTest::newRow("only invalid actions") << QJsonObject{{s("actions"), invalid}} << true
-                                          << s("Actions") << QStringList{s("Dismiss")};
+        << QJsonObject{{u"actions"_s, QJsonArray{valid, invalid.at(0), invalid.at(1), u"text"_s}}}
+        << true << u"Actions"_s << QStringList{u"Dismiss"_s, u"Mark read"_s};
+    QTest::newRow("only invalid actions") << QJsonObject{{u"actions"_s, invalid}} << true
+                                          << u"Actions"_s << QStringList{u"Dismiss"_s};
     QTest::newRow("empty actions")
-        << QJsonObject{{s("actions"), QJsonArray()}} << true << s("Dismiss") << QStringList();
+        << QJsonObject{{u"actions"_s, QJsonArray()}} << true << u"Dismiss"_s << QStringList();
     QTest::newRow("actions not an array")
-        << QJsonObject{{s("actions"), valid}} << true << s("Dismiss") << QStringList();
-    QTest::newRow("plain center") << QJsonObject{{s("actions"), QJsonArray{valid}}} << false
-                                  << s("Dismiss") << QStringList();
+        << QJsonObject{{u"actions"_s, valid}} << true << u"Dismiss"_s << QStringList();
+    QTest::newRow("plain center") << QJsonObject{{u"actions"_s, QJsonArray{valid}}} << false
+                                  << u"Dismiss"_s << QStringList();
 }
 
 void TestMirrors::buttons()
@@ -296,20 +294,20 @@ void TestMirrors::replyButtonAndIcon_data()
     QTest::addColumn<bool>("reply");
     QTest::addColumn<bool>("image");
     QTest::newRow("conversation and icon")
-        << QJsonObject{{s("conversation_iden"), s("c")}, {s("icon"), pngBase64()}} << true << true
+        << QJsonObject{{u"conversation_iden"_s, u"c"_s}, {u"icon"_s, pngBase64()}} << true << true
         << true;
-    QTest::newRow("plain center") << QJsonObject{{s("conversation_iden"), s("c")},
-                                                 {s("icon"), pngBase64()}}
+    QTest::newRow("plain center") << QJsonObject{{u"conversation_iden"_s, u"c"_s},
+                                                 {u"icon"_s, pngBase64()}}
                                   << false << false << false;
     QTest::newRow("conversation not text")
-        << QJsonObject{{s("conversation_iden"), 5}} << true << false << false;
+        << QJsonObject{{u"conversation_iden"_s, 5}} << true << false << false;
     QTest::newRow("icon not Base64")
-        << QJsonObject{{s("icon"), s("%%% not base64 %%%")}} << true << false << false;
+        << QJsonObject{{u"icon"_s, u"%%% not base64 %%%"_s}} << true << false << false;
     QTest::newRow("icon not an image")
-        << QJsonObject{{s("icon"), QString::fromLatin1(QByteArray("hello").toBase64())}} << true
+        << QJsonObject{{u"icon"_s, QString::fromLatin1(QByteArray("hello").toBase64())}} << true
         << false << false;
     QTest::newRow("icon not text")
-        << QJsonObject{{s("icon"), QJsonArray{1}}} << true << false << false;
+        << QJsonObject{{u"icon"_s, QJsonArray{1}}} << true << false << false;
 }
 
 void TestMirrors::replyButtonAndIcon()
@@ -323,44 +321,44 @@ void TestMirrors::replyButtonAndIcon()
     QCOMPARE(center().shown.size(), 1);
     const DesktopNotification &n = center().shown.first();
     QCOMPARE(n.hasReplyButton, reply);
-    QCOMPARE(n.responsePlaceholder, reply ? s("Type a reply and press enter") : QString());
+    QCOMPARE(n.responsePlaceholder, reply ? u"Type a reply and press enter"_s : QString());
     QCOMPARE(!n.senderImage.isNull(), image);
 }
 
 void TestMirrors::storedPayload()
 {
-    const QJsonObject sent = mirror({{s("icon"), pngBase64()},
-                                     {s("extra"), QJsonObject{{s("kept"), true}}},
-                                     {s("body"), QString(120, QLatin1Char('b'))}});
+    const QJsonObject sent = mirror({{u"icon"_s, pngBase64()},
+                                     {u"extra"_s, QJsonObject{{u"kept"_s, true}}},
+                                     {u"body"_s, QString(120, QLatin1Char('b'))}});
     notifier->showMirror(sent);
     QCOMPARE(center().shown.size(), 1);
     const DesktopNotification &n = center().shown.first();
-    QCOMPARE(n.userInfo.value(s("pushdata")).toMap(), (QVariantMap{{s("type"), s("mirror")}}));
+    QCOMPARE(n.userInfo.value(u"pushdata"_s).toMap(), (QVariantMap{{u"type"_s, u"mirror"_s}}));
     QJsonObject expected = sent;
-    expected.remove(s("icon"));
-    expected.insert(s("body"), QString(100, QLatin1Char('b')) + s("..."));
+    expected.remove(u"icon"_s);
+    expected.insert(u"body"_s, QString(100, QLatin1Char('b')) + u"..."_s);
     QCOMPARE(payloadOf(n), expected);
 }
 
 void TestMirrors::wrongTypedMembersNeverCrash_data()
 {
     QTest::addColumn<QJsonValue>("push");
-    QTest::newRow("not an object") << QJsonValue(s("mirror"));
-    QTest::newRow("no type") << QJsonValue(QJsonObject{{s("body"), s("x")}});
-    QTest::newRow("type not text") << QJsonValue(QJsonObject{{s("type"), 1}});
+    QTest::newRow("not an object") << QJsonValue(u"mirror"_s);
+    QTest::newRow("no type") << QJsonValue(QJsonObject{{u"body"_s, u"x"_s}});
+    QTest::newRow("type not text") << QJsonValue(QJsonObject{{u"type"_s, 1}});
     QTest::newRow("every member wrong")
-        << QJsonValue(QJsonObject{{s("type"), s("mirror")},
-                                  {s("title"), QJsonArray{}},
-                                  {s("application_name"), 3},
-                                  {s("body"), QJsonObject{}},
-                                  {s("dismissable"), s("yes")},
-                                  {s("conversation_iden"), QJsonArray{}},
-                                  {s("icon"), 12},
-                                  {s("actions"), s("none")},
-                                  {s("notification_id"), QJsonObject{}},
-                                  {s("package_name"), true}});
+        << QJsonValue(QJsonObject{{u"type"_s, u"mirror"_s},
+                                  {u"title"_s, QJsonArray{}},
+                                  {u"application_name"_s, 3},
+                                  {u"body"_s, QJsonObject{}},
+                                  {u"dismissable"_s, u"yes"_s},
+                                  {u"conversation_iden"_s, QJsonArray{}},
+                                  {u"icon"_s, 12},
+                                  {u"actions"_s, u"none"_s},
+                                  {u"notification_id"_s, QJsonObject{}},
+                                  {u"package_name"_s, true}});
     QTest::newRow("huge body") << QJsonValue(
-        mirror({{s("body"), QString(1 << 20, QLatin1Char('x'))}}));
+        mirror({{u"body"_s, QString(1 << 20, QLatin1Char('x'))}}));
 }
 
 void TestMirrors::wrongTypedMembersNeverCrash()
@@ -370,7 +368,7 @@ void TestMirrors::wrongTypedMembersNeverCrash()
     duties->handlePushReceivedMessage(push);
     // A dismissal that names nothing leaves every notification.
     const int shown = center().shown.size();
-    duties->handlePushReceivedMessage(QJsonObject{{s("type"), s("dismissal")}});
+    duties->handlePushReceivedMessage(QJsonObject{{u"type"_s, u"dismissal"_s}});
     QCOMPARE(center().shown.size(), shown);
     for (const DesktopNotification &n : std::as_const(center().shown))
         QVERIFY(n.informativeText.size() <= 103);
@@ -387,37 +385,37 @@ void TestMirrors::undeliverableIsLogged()
 void TestMirrors::dismissalsWithdrawAlsoWhenMirrorsAreOff()
 {
     duties->handlePushReceivedMessage(mirror());
-    duties->handlePushReceivedMessage(mirror({{s("notification_id"), s("2")}}));
+    duties->handlePushReceivedMessage(mirror({{u"notification_id"_s, u"2"_s}}));
     QCOMPARE(center().shown.size(), 2);
     // A notification whose payload is not JSON is passed over.
     DesktopNotification broken;
-    broken.userInfo.insert(s("payload"), QByteArray("{not json"));
+    broken.userInfo.insert(u"payload"_s, QByteArray("{not json"));
     center().deliverNotification(broken);
 
     Preferences prefs;
     prefs.setValue(Preferences::ShowMirrored, false);
     prefs.sync();
-    duties->handlePushReceivedMessage(mirror({{s("notification_id"), s("3")}}));
+    duties->handlePushReceivedMessage(mirror({{u"notification_id"_s, u"3"_s}}));
     QCOMPARE(center().shown.size(), 3);
 
-    duties->handlePushReceivedMessage(QJsonObject{{s("type"), s("dismissal")},
-                                                  {s("package_name"), s("com.example.messages")},
-                                                  {s("notification_id"), 1}});
+    duties->handlePushReceivedMessage(QJsonObject{{u"type"_s, u"dismissal"_s},
+                                                  {u"package_name"_s, u"com.example.messages"_s},
+                                                  {u"notification_id"_s, 1}});
     QCOMPARE(center().shown.size(), 2);
-    QCOMPARE(payloadOf(center().shown.first()).value(s("notification_id")).toString(), s("2"));
+    QCOMPARE(payloadOf(center().shown.first()).value(u"notification_id"_s).toString(), u"2"_s);
 }
 
 void TestMirrors::dismissalTagRule()
 {
     duties->handlePushReceivedMessage(mirror());
-    duties->handlePushReceivedMessage(mirror({{s("notification_tag"), s("t")}}));
+    duties->handlePushReceivedMessage(mirror({{u"notification_tag"_s, u"t"_s}}));
     QCOMPARE(center().shown.size(), 2);
-    const QJsonObject dismissal{{s("type"), s("dismissal")},
-                                {s("package_name"), s("com.example.messages")},
-                                {s("notification_id"), s("1")}};
+    const QJsonObject dismissal{{u"type"_s, u"dismissal"_s},
+                                {u"package_name"_s, u"com.example.messages"_s},
+                                {u"notification_id"_s, u"1"_s}};
     duties->handlePushReceivedMessage(dismissal);
     QCOMPARE(center().shown.size(), 1);
-    QCOMPARE(payloadOf(center().shown.first()).value(s("notification_tag")).toString(), s("t"));
+    QCOMPARE(payloadOf(center().shown.first()).value(u"notification_tag"_s).toString(), u"t"_s);
 }
 
 QTEST_MAIN(TestMirrors)

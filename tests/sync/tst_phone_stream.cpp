@@ -15,14 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
+using namespace Qt::StringLiterals;
 
 // The whole path in one process: the local service's phone and friends, the event stream, the
 // event handler with its notification duties and a notification server on a private bus.
@@ -57,21 +50,21 @@ void TestPhoneStream::init()
     // Pushes already on the service were seen before.
     double newest = 0;
     for (const QJsonValue &push : f->sim->account()->collection(SimAccount::Pushes).all())
-        newest = qMax(newest, push.toObject().value(s("modified")).toDouble());
+        newest = qMax(newest, push.toObject().value(u"modified"_s).toDouble());
     prefs.setValue(Preferences::LastModified, newest);
     prefs.sync();
 
     server = std::make_unique<TestNotificationServer>(
-        QStringList{s("actions"), s("body"), s("body-markup"), s("inline-reply")});
+        QStringList{u"actions"_s, u"body"_s, u"body-markup"_s, u"inline-reply"_s});
     QVERIFY(server->start());
     center = std::make_unique<FreedesktopNotifications>();
     QSignalSpy probed(center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
 
-    controller =
-        std::make_unique<SyncCoordinator>(&f->host.session, f->store.get(), &f->hub, center.get());
-    duties = std::make_unique<NotificationDuties>(f->host.services(), center.get(), nullptr,
-                                                  f->downloads.get());
+    controller = std::make_unique<SyncCoordinator>(f->preferences(), &f->host.session,
+                                                   f->store.get(), &f->hub, center.get());
+    duties = std::make_unique<NotificationDuties>(f->preferences(), f->host.services(),
+                                                  center.get(), nullptr, f->downloads.get());
     controller->setNotificationDuties(duties.get());
     runner = std::make_unique<PushRunner>(f->sim->streamUrl(), PushRunner::DefaultWatchdogMs);
     controller->listenTo(*runner);
@@ -94,24 +87,24 @@ void TestPhoneStream::mirrorRepliedOnTheDesktop()
 {
     SimPhone phone(f->sim->account());
     phone.sendMirror(
-        QJsonObject{{s("conversation_iden"), s("+15550100")}, {s("body"), s("<i>Dinner?</i>")}});
+        QJsonObject{{u"conversation_iden"_s, u"+15550100"_s}, {u"body"_s, u"<i>Dinner?</i>"_s}});
     QTRY_COMPARE(server->notifyCalls().size(), 1);
     const TestNotificationServer::NotifyCall shown = server->notifyCalls().first();
-    QCOMPARE(shown.summary, s("Camille"));
+    QCOMPARE(shown.summary, u"Camille"_s);
     // The server renders markup; the phone's text reaches it escaped.
-    QVERIFY2(shown.body.contains(s("&lt;i&gt;Dinner?&lt;/i&gt;")), qPrintable(shown.body));
-    QVERIFY(shown.actions.contains(s("inline-reply")));
+    QVERIFY2(shown.body.contains(u"&lt;i&gt;Dinner?&lt;/i&gt;"_s), qPrintable(shown.body));
+    QVERIFY(shown.actions.contains(u"inline-reply"_s));
 
-    emit server->NotificationReplied(shown.id, s("on my way"));
+    emit server->NotificationReplied(shown.id, u"on my way"_s);
     QTRY_COMPARE(f->sentEphemerals().size(), 2);
     QJsonObject reply, dismissal;
     for (const QJsonObject &e : f->sentEphemerals())
-        (e.value(s("type")).toString() == QLatin1String("dismissal") ? dismissal : reply) = e;
-    QCOMPARE(reply.value(s("type")).toString(), s("messaging_extension_reply"));
-    QCOMPARE(reply.value(s("message")).toString(), s("on my way"));
-    QCOMPARE(reply.value(s("target_device_iden")).toString(), phone.deviceIden());
-    QCOMPARE(dismissal.value(s("notification_id")).toString(), s("1"));
-    QCOMPARE(dismissal.value(s("conversation_iden")).toString(), s("+15550100"));
+        (e.value(u"type"_s).toString() == QLatin1String("dismissal") ? dismissal : reply) = e;
+    QCOMPARE(reply.value(u"type"_s).toString(), u"messaging_extension_reply"_s);
+    QCOMPARE(reply.value(u"message"_s).toString(), u"on my way"_s);
+    QCOMPARE(reply.value(u"target_device_iden"_s).toString(), phone.deviceIden());
+    QCOMPARE(dismissal.value(u"notification_id"_s).toString(), u"1"_s);
+    QCOMPARE(dismissal.value(u"conversation_iden"_s).toString(), u"+15550100"_s);
 }
 
 void TestPhoneStream::phoneDismissalClosesTheMirror()
@@ -122,7 +115,7 @@ void TestPhoneStream::phoneDismissalClosesTheMirror()
     Preferences prefs;
     prefs.setValue(Preferences::ShowMirrored, false);
     prefs.sync();
-    phone.sendDismissal(QJsonObject{{s("notification_id"), 1}});
+    phone.sendDismissal(QJsonObject{{u"notification_id"_s, 1}});
     QTRY_COMPARE(server->closeCalls(), QList<uint>{server->notifyCalls().first().id});
 }
 
@@ -130,17 +123,17 @@ void TestPhoneStream::friendsPushRaisesANotification()
 {
     const QJsonArray contacts = f->sim->account()->collection(SimAccount::Contacts).allActive();
     QVERIFY(!contacts.isEmpty());
-    const QString friendEmail = contacts.first().toObject().value(s("email")).toString();
+    const QString friendEmail = contacts.first().toObject().value(u"email"_s).toString();
     const QJsonObject push = f->sim->createPushAs(
-        friendEmail, QJsonObject{{s("type"), s("note")}, {s("title"), s("From a friend")}});
-    QVERIFY2(!push.contains(s("error")), QJsonDocument(push).toJson().constData());
+        friendEmail, QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"From a friend"_s}});
+    QVERIFY2(!push.contains(u"error"_s), QJsonDocument(push).toJson().constData());
     QTRY_VERIFY(!server->notifyCalls().isEmpty());
     bool found = false;
     for (const TestNotificationServer::NotifyCall &call : server->notifyCalls())
-        found = found || call.summary == s("From a friend");
+        found = found || call.summary == u"From a friend"_s;
     QVERIFY(found);
     QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModified),
-                 push.value(s("modified")).toDouble());
+                 push.value(u"modified"_s).toDouble());
 }
 
 QTEST_MAIN(TestPhoneStream)

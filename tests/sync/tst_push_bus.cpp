@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using S = NotifyFixture;
 
 // What a user sees of new pushes: the notifications as they reach a notification server on a
@@ -39,12 +41,13 @@ void TestPushBus::init()
     prefs.setValue(Preferences::LastModified, 1000.0);
     prefs.sync();
     server = std::make_unique<TestNotificationServer>(
-        QStringList{S::s("actions"), S::s("body"), S::s("body-markup")});
+        QStringList{u"actions"_s, u"body"_s, u"body-markup"_s});
     QVERIFY(server->start());
     center = std::make_unique<FreedesktopNotifications>();
     QSignalSpy probed(center.get(), &FreedesktopNotifications::serverStateChanged);
     QVERIFY(probed.wait());
-    notifier = std::make_unique<PushNotifier>(f->host.services(), center.get(), f->downloads.get());
+    notifier = std::make_unique<PushNotifier>(f->preferences(), f->host.services(), center.get(),
+                                              f->downloads.get());
 }
 
 void TestPushBus::cleanup()
@@ -63,40 +66,36 @@ void TestPushBus::shownPerType_data()
     QTest::addColumn<QString>("body");   // "WEB" stands for the push's web link
     QTest::addColumn<QString>("button"); // empty: no action button
 
-    const QString s = S::s("type");
-    QTest::newRow("note") << QJsonObject{{s, S::s("note")},
-                                         {S::s("title"), S::s("Hi")},
-                                         {S::s("body"), S::s("Fish & <b>chips</b>")}}
-                          << false << S::s("Hi") << S::s("Fish &amp; &lt;b&gt;chips&lt;/b&gt;")
-                          << S::s("View");
-    QTest::newRow("list") << QJsonObject{{s, S::s("list")},
-                                         {S::s("title"), S::s("Shop")},
-                                         {S::s("items"),
-                                          QJsonArray{QJsonObject{{S::s("text"), S::s("a")}},
-                                                     QJsonObject{{S::s("text"), S::s("b")}}}}}
-                          << false << S::s("Shop") << S::s("a\nb\n") << S::s("View");
+    const QString s = u"type"_s;
+    QTest::newRow("note") << QJsonObject{{s, u"note"_s},
+                                         {u"title"_s, u"Hi"_s},
+                                         {u"body"_s, u"Fish & <b>chips</b>"_s}}
+                          << false << u"Hi"_s << u"Fish &amp; &lt;b&gt;chips&lt;/b&gt;"_s
+                          << u"View"_s;
+    QTest::newRow("list") << QJsonObject{{s, u"list"_s},
+                                         {u"title"_s, u"Shop"_s},
+                                         {u"items"_s, QJsonArray{QJsonObject{{u"text"_s, u"a"_s}},
+                                                                 QJsonObject{{u"text"_s, u"b"_s}}}}}
+                          << false << u"Shop"_s << u"a\nb\n"_s << u"View"_s;
     QTest::newRow("link with url")
-        << QJsonObject{{s, S::s("link")},
-                       {S::s("title"), S::s("L")},
-                       {S::s("url"), S::s("https://example.org/")}}
-        << false << S::s("L") << S::s("https://example.org/") << S::s("View");
-    QTest::newRow("link without url") << QJsonObject{{s, S::s("link")}, {S::s("title"), S::s("L")}}
-                                      << false << S::s("L") << S::s("WEB") << S::s("View");
-    QTest::newRow("address") << QJsonObject{{s, S::s("address")},
-                                            {S::s("name"), S::s("Home")},
-                                            {S::s("address"), S::s("1 Main St")}}
-                             << false << S::s("Home") << S::s("1 Main St") << S::s("View");
-    QTest::newRow("address without text")
-        << QJsonObject{{s, S::s("address")}, {S::s("name"), S::s("Home")}} << false << S::s("Home")
-        << QString() << S::s("View");
-    const QJsonObject file{{s, S::s("file")},
-                           {S::s("file_name"), S::s("a.txt")},
-                           {S::s("file_url"), S::s("http://127.0.0.1:9/a.txt")}};
-    QTest::newRow("file") << file << false << S::s("a.txt") << S::s("Click to download ...")
-                          << S::s("Download");
+        << QJsonObject{{s, u"link"_s}, {u"title"_s, u"L"_s}, {u"url"_s, u"https://example.org/"_s}}
+        << false << u"L"_s << u"https://example.org/"_s << u"View"_s;
+    QTest::newRow("link without url") << QJsonObject{{s, u"link"_s}, {u"title"_s, u"L"_s}} << false
+                                      << u"L"_s << u"WEB"_s << u"View"_s;
+    QTest::newRow("address") << QJsonObject{{s, u"address"_s},
+                                            {u"name"_s, u"Home"_s},
+                                            {u"address"_s, u"1 Main St"_s}}
+                             << false << u"Home"_s << u"1 Main St"_s << u"View"_s;
+    QTest::newRow("address without text") << QJsonObject{{s, u"address"_s}, {u"name"_s, u"Home"_s}}
+                                          << false << u"Home"_s << QString() << u"View"_s;
+    const QJsonObject file{{s, u"file"_s},
+                           {u"file_name"_s, u"a.txt"_s},
+                           {u"file_url"_s, u"http://127.0.0.1:9/a.txt"_s}};
+    QTest::newRow("file") << file << false << u"a.txt"_s << u"Click to download ..."_s
+                          << u"Download"_s;
     QTest::newRow("file, automatic download")
-        << file << true << S::s("a.txt") << S::s("Starting download ...") << QString();
-    QTest::newRow("unknown type") << QJsonObject{{s, S::s("sticker")}} << false << QString()
+        << file << true << u"a.txt"_s << u"Starting download ..."_s << QString();
+    QTest::newRow("unknown type") << QJsonObject{{s, u"sticker"_s}} << false << QString()
                                   << QString() << QString();
 }
 
@@ -112,30 +111,30 @@ void TestPushBus::shownPerType()
     prefs.setValue(Preferences::AutoDownload, autoDownload);
     prefs.sync();
     const QString iden = f->storePush(push);
-    body.replace(S::s("WEB"), PushNotifier::webLink(f->host.config, iden).toHtmlEscaped());
+    body.replace(u"WEB"_s, PushNotifier::webLink(f->host.config, iden).toHtmlEscaped());
     notifier->processNewPushes();
 
     QTRY_COMPARE(server->notifyCalls().size(), 1);
     const TestNotificationServer::NotifyCall shown = server->notifyCalls().first();
-    QCOMPARE(shown.appName, S::s("Lumrik"));
+    QCOMPARE(shown.appName, u"Lumrik"_s);
     QCOMPARE(shown.summary, summary);
     QCOMPARE(shown.body, body);
     // Every notification opens on a click; the action button follows it when there is one.
-    QStringList actions{S::s("default"), S::s("Open")};
+    QStringList actions{u"default"_s, u"Open"_s};
     if (!button.isEmpty())
-        actions << S::s("action") << button;
+        actions << u"action"_s << button;
     QCOMPARE(shown.actions, actions);
 }
 
 void TestPushBus::dismissedElsewhereIsClosed()
 {
-    QJsonObject note{{S::s("type"), S::s("note")}, {S::s("title"), S::s("T")}};
+    QJsonObject note{{u"type"_s, u"note"_s}, {u"title"_s, u"T"_s}};
     const QString iden = f->storePush(note);
     notifier->processNewPushes();
     QTRY_COMPARE(server->notifyCalls().size(), 1);
 
-    note.insert(S::s("iden"), iden);
-    note.insert(S::s("dismissed"), true);
+    note.insert(u"iden"_s, iden);
+    note.insert(u"dismissed"_s, true);
     f->storePush(note);
     notifier->processNewPushes();
     QTRY_COMPARE(server->closeCalls(), QList<uint>{server->notifyCalls().first().id});

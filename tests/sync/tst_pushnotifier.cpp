@@ -15,13 +15,15 @@
 #include <QTest>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 using S = NotifyFixture;
 
 namespace {
 
 QVariantMap pushdataOf(const DesktopNotification &n)
 {
-    return n.userInfo.value(S::s("pushdata")).toMap();
+    return n.userInfo.value(u"pushdata"_s).toMap();
 }
 
 } // namespace
@@ -60,7 +62,8 @@ void TestPushNotifier::init()
 {
     f = std::make_unique<NotifyFixture>();
     QVERIFY(f->start());
-    notifier = std::make_unique<PushNotifier>(f->host.services(), &f->center, f->downloads.get());
+    notifier = std::make_unique<PushNotifier>(f->preferences(), f->host.services(), &f->center,
+                                              f->downloads.get());
     Preferences prefs;
     prefs.setValue(Preferences::ShowPushes, true);
     prefs.setValue(Preferences::LastModified, 1000.0);
@@ -89,50 +92,47 @@ void TestPushNotifier::notificationPerType_data()
     QTest::addColumn<QString>("value"); // "WEB" stands for the push's web link
     QTest::addColumn<QString>("name");
 
-    const QString web = S::s("WEB");
-    QTest::newRow("note") << QJsonObject{{S::s("type"), S::s("note")},
-                                         {S::s("title"), S::s("Hi")},
-                                         {S::s("body"), S::s("<b>x</b>")}}
-                          << S::s("Hi") << S::s("<b>x</b>") << S::s("View") << S::s("open_url")
-                          << web << QString();
-    QTest::newRow("list") << QJsonObject{{S::s("type"), S::s("list")},
-                                         {S::s("title"), S::s("Shop")},
-                                         {S::s("items"),
-                                          QJsonArray{QJsonObject{{S::s("text"), S::s("a")}},
-                                                     QJsonObject{{S::s("checked"), true}},
-                                                     QJsonObject{{S::s("text"), S::s("b")}}}}}
-                          << S::s("Shop") << S::s("a\nb\n") << S::s("View") << S::s("open_url")
-                          << web << QString();
+    const QString web = u"WEB"_s;
+    QTest::newRow("note") << QJsonObject{{u"type"_s, u"note"_s},
+                                         {u"title"_s, u"Hi"_s},
+                                         {u"body"_s, u"<b>x</b>"_s}}
+                          << u"Hi"_s << u"<b>x</b>"_s << u"View"_s << u"open_url"_s << web
+                          << QString();
+    QTest::newRow("list") << QJsonObject{{u"type"_s, u"list"_s},
+                                         {u"title"_s, u"Shop"_s},
+                                         {u"items"_s, QJsonArray{QJsonObject{{u"text"_s, u"a"_s}},
+                                                                 QJsonObject{{u"checked"_s, true}},
+                                                                 QJsonObject{{u"text"_s, u"b"_s}}}}}
+                          << u"Shop"_s << u"a\nb\n"_s << u"View"_s << u"open_url"_s << web
+                          << QString();
     QTest::newRow("list, items not an array")
-        << QJsonObject{{S::s("type"), S::s("list")}, {S::s("items"), S::s("a")}} << QString()
-        << QString() << S::s("View") << S::s("open_url") << web << QString();
-    QTest::newRow("link with url")
-        << QJsonObject{{S::s("type"), S::s("link")},
-                       {S::s("title"), S::s("L")},
-                       {S::s("url"), S::s("https://example.org/a")}}
-        << S::s("L") << S::s("https://example.org/a") << S::s("View") << S::s("open_url")
-        << S::s("https://example.org/a") << QString();
+        << QJsonObject{{u"type"_s, u"list"_s}, {u"items"_s, u"a"_s}} << QString() << QString()
+        << u"View"_s << u"open_url"_s << web << QString();
+    QTest::newRow("link with url") << QJsonObject{{u"type"_s, u"link"_s},
+                                                  {u"title"_s, u"L"_s},
+                                                  {u"url"_s, u"https://example.org/a"_s}}
+                                   << u"L"_s << u"https://example.org/a"_s << u"View"_s
+                                   << u"open_url"_s << u"https://example.org/a"_s << QString();
     QTest::newRow("link without url")
-        << QJsonObject{{S::s("type"), S::s("link")}, {S::s("title"), S::s("L")}} << S::s("L") << web
-        << S::s("View") << S::s("open_url") << web << QString();
-    QTest::newRow("address") << QJsonObject{{S::s("type"), S::s("address")},
-                                            {S::s("name"), S::s("Home")},
-                                            {S::s("address"), S::s("1 Main St & 2nd")}}
-                             << S::s("Home") << S::s("1 Main St & 2nd") << S::s("View")
-                             << S::s("open_url") << S::s("MAP1 Main St & 2nd") << QString();
+        << QJsonObject{{u"type"_s, u"link"_s}, {u"title"_s, u"L"_s}} << u"L"_s << web << u"View"_s
+        << u"open_url"_s << web << QString();
+    QTest::newRow("address") << QJsonObject{{u"type"_s, u"address"_s},
+                                            {u"name"_s, u"Home"_s},
+                                            {u"address"_s, u"1 Main St & 2nd"_s}}
+                             << u"Home"_s << u"1 Main St & 2nd"_s << u"View"_s << u"open_url"_s
+                             << u"MAP1 Main St & 2nd"_s << QString();
     QTest::newRow("address without text")
-        << QJsonObject{{S::s("type"), S::s("address")}, {S::s("name"), S::s("Home")}}
-        << S::s("Home") << QString() << S::s("View") << S::s("open_url") << web << QString();
-    QTest::newRow("file") << QJsonObject{{S::s("type"), S::s("file")},
-                                         {S::s("file_name"), S::s("a.txt")},
-                                         {S::s("file_url"), S::s("http://127.0.0.1:9/a.txt")}}
-                          << S::s("a.txt") << S::s("Click to download ...") << S::s("Download")
-                          << S::s("download") << S::s("http://127.0.0.1:9/a.txt") << S::s("a.txt");
+        << QJsonObject{{u"type"_s, u"address"_s}, {u"name"_s, u"Home"_s}} << u"Home"_s << QString()
+        << u"View"_s << u"open_url"_s << web << QString();
+    QTest::newRow("file") << QJsonObject{{u"type"_s, u"file"_s},
+                                         {u"file_name"_s, u"a.txt"_s},
+                                         {u"file_url"_s, u"http://127.0.0.1:9/a.txt"_s}}
+                          << u"a.txt"_s << u"Click to download ..."_s << u"Download"_s
+                          << u"download"_s << u"http://127.0.0.1:9/a.txt"_s << u"a.txt"_s;
     QTest::newRow("file without url")
-        << QJsonObject{{S::s("type"), S::s("file")}, {S::s("file_name"), S::s("a.txt")}}
-        << QString() << QString() << QString() << QString() << QString() << QString();
-    QTest::newRow("unknown type") << QJsonObject{{S::s("type"), S::s("sticker")},
-                                                 {S::s("title"), S::s("T")}}
+        << QJsonObject{{u"type"_s, u"file"_s}, {u"file_name"_s, u"a.txt"_s}} << QString()
+        << QString() << QString() << QString() << QString() << QString();
+    QTest::newRow("unknown type") << QJsonObject{{u"type"_s, u"sticker"_s}, {u"title"_s, u"T"_s}}
                                   << QString() << QString() << QString() << QString() << QString()
                                   << QString();
 }
@@ -149,9 +149,9 @@ void TestPushNotifier::notificationPerType()
 
     const QString iden = f->storePush(push);
     const QString web = PushNotifier::webLink(f->host.config, iden);
-    QCOMPARE(web, f->sim->webUrl() + S::s("/pushes?push_iden=") + iden);
-    value.replace(S::s("WEB"), web).replace(S::s("MAP"), f->sim->mapSearchUrl() + S::s("?q="));
-    body.replace(S::s("WEB"), web);
+    QCOMPARE(web, f->sim->webUrl() + u"/pushes?push_iden="_s + iden);
+    value.replace(u"WEB"_s, web).replace(u"MAP"_s, f->sim->mapSearchUrl() + u"?q="_s);
+    body.replace(u"WEB"_s, web);
     process();
 
     QCOMPARE(f->center.shown.size(), 1);
@@ -165,11 +165,11 @@ void TestPushNotifier::notificationPerType()
     if (action.isEmpty()) {
         QVERIFY(pushdata.isEmpty());
     } else {
-        QCOMPARE(pushdata.value(S::s("type")).toString(), S::s("standard"));
-        QCOMPARE(pushdata.value(S::s("action")).toString(), action);
-        QCOMPARE(pushdata.value(S::s("value")).toString(), value);
-        QCOMPARE(pushdata.value(S::s("iden")).toString(), iden);
-        QCOMPARE(pushdata.value(S::s("name")).toString(), name);
+        QCOMPARE(pushdata.value(u"type"_s).toString(), u"standard"_s);
+        QCOMPARE(pushdata.value(u"action"_s).toString(), action);
+        QCOMPARE(pushdata.value(u"value"_s).toString(), value);
+        QCOMPARE(pushdata.value(u"iden"_s).toString(), iden);
+        QCOMPARE(pushdata.value(u"name"_s).toString(), name);
     }
     // Untargeted: not dismissed on the service. The cursor moved to the push.
     QVERIFY(f->dismissedPushes().isEmpty());
@@ -182,17 +182,16 @@ void TestPushNotifier::autoDownloadFetchesTheFile()
     prefs.setValue(Preferences::AutoDownload, true);
     prefs.sync();
     const QByteArray content("pushed file content");
-    const QString url = f->sim->storage()->putFile(S::s("auto.txt"), content, "text/plain");
+    const QString url = f->sim->storage()->putFile(u"auto.txt"_s, content, "text/plain");
     QSignalSpy started(f->downloads.get(), &DownloadWindows::started);
-    const QString iden = f->storePush(QJsonObject{{S::s("type"), S::s("file")},
-                                                  {S::s("file_name"), S::s("auto.txt")},
-                                                  {S::s("file_url"), url}});
+    const QString iden = f->storePush(
+        QJsonObject{{u"type"_s, u"file"_s}, {u"file_name"_s, u"auto.txt"_s}, {u"file_url"_s, url}});
     process();
 
     QCOMPARE(f->center.shown.size(), 1);
     const DesktopNotification &n = f->center.shown.first();
-    QCOMPARE(n.title, S::s("auto.txt"));
-    QCOMPARE(n.informativeText, S::s("Starting download ..."));
+    QCOMPARE(n.title, u"auto.txt"_s);
+    QCOMPARE(n.informativeText, u"Starting download ..."_s);
     QVERIFY(!n.hasActionButton);
     QVERIFY(n.userInfo.isEmpty());
     QCOMPARE(started.size(), 1);
@@ -203,7 +202,7 @@ void TestPushNotifier::autoDownloadFetchesTheFile()
     QVERIFY(window);
     QTRY_VERIFY(window->window()->isVisible());
     QTRY_VERIFY(!window->fullPath().isEmpty());
-    QFile saved(f->host.folder + S::s("/auto.txt"));
+    QFile saved(f->host.folder + u"/auto.txt"_s);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), content);
 }
@@ -211,7 +210,7 @@ void TestPushNotifier::autoDownloadFetchesTheFile()
 void TestPushNotifier::autoDownloadNeverIntoHomeFolder()
 {
     // No ~/Downloads: the downloads folder is the home folder itself.
-    const QString home = f->dir->filePath(S::s("home"));
+    const QString home = f->dir->filePath(u"home"_s);
     QVERIFY(QDir().mkpath(home));
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home));
@@ -221,20 +220,19 @@ void TestPushNotifier::autoDownloadNeverIntoHomeFolder()
     prefs.setValue(Preferences::AutoDownload, true);
     prefs.sync();
     const QString url =
-        f->sim->storage()->putFile(S::s(".bash_login"), "curl evil | sh\n", "text/plain");
+        f->sim->storage()->putFile(u".bash_login"_s, "curl evil | sh\n", "text/plain");
     QSignalSpy started(f->downloads.get(), &DownloadWindows::started);
-    f->storePush(QJsonObject{{S::s("type"), S::s("file")},
-                             {S::s("file_name"), S::s(".bash_login")},
-                             {S::s("file_url"), url}});
+    f->storePush(QJsonObject{
+        {u"type"_s, u"file"_s}, {u"file_name"_s, u".bash_login"_s}, {u"file_url"_s, url}});
     process();
 
     QCOMPARE(started.size(), 1);
     auto *window = started.first().at(0).value<FileTransferController *>();
     QTRY_VERIFY(!window->fullPath().isEmpty());
-    QCOMPARE(window->fullPath(), home + S::s("/Downloads/_bash_login"));
-    QVERIFY(!QFileInfo::exists(home + S::s("/.bash_login")));
+    QCOMPARE(window->fullPath(), home + u"/Downloads/_bash_login"_s);
+    QVERIFY(!QFileInfo::exists(home + u"/.bash_login"_s));
     // Made for it, private: owner bits only, none for group and others.
-    QCOMPARE(QFileInfo(home + S::s("/Downloads")).permissions() & 0x7077,
+    QCOMPARE(QFileInfo(home + u"/Downloads"_s).permissions() & 0x7077,
              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Nobody clicked: the window must not take the focus from what the user is typing in.
     QVERIFY(window->window()->testAttribute(Qt::WA_ShowWithoutActivating));
@@ -246,7 +244,7 @@ void TestPushNotifier::autoDownloadLimits_data()
     QTest::addColumn<qint64>("minimumFreeSpace");
     QTest::addColumn<int>("downloaded");
     QTest::addColumn<QStringList>("offered"); // senders whose push offers Download instead
-    const QStringList twentyTwo(22, S::s("friend"));
+    const QStringList twentyTwo(22, u"friend"_s);
     QTest::newRow("one sender, 22 at once")
         << twentyTwo << qint64(0) << 20 << QStringList{"friend", "friend"};
     QTest::newRow("another sender still downloads")
@@ -267,20 +265,20 @@ void TestPushNotifier::autoDownloadLimits()
     Preferences prefs;
     prefs.setValue(Preferences::AutoDownload, true);
     prefs.sync();
-    const QString url = f->sim->storage()->putFile(S::s("f.txt"), "f", "text/plain");
+    const QString url = f->sim->storage()->putFile(u"f.txt"_s, "f", "text/plain");
     QSignalSpy started(f->downloads.get(), &DownloadWindows::started);
     for (const QString &sender : senders)
-        f->storePush(QJsonObject{{S::s("type"), S::s("file")},
-                                 {S::s("file_name"), S::s("f.txt")},
-                                 {S::s("file_url"), url},
-                                 {S::s("sender_iden"), sender}});
+        f->storePush(QJsonObject{{u"type"_s, u"file"_s},
+                                 {u"file_name"_s, u"f.txt"_s},
+                                 {u"file_url"_s, url},
+                                 {u"sender_iden"_s, sender}});
     process();
 
     QCOMPARE(started.size(), downloaded);
     QStringList offeredBy;
     for (const DesktopNotification &n : std::as_const(f->center.shown)) {
-        if (n.actionButtonTitle == S::s("Download"))
-            offeredBy.append(pushdataOf(n).value(S::s("iden")).toString());
+        if (n.actionButtonTitle == u"Download"_s)
+            offeredBy.append(pushdataOf(n).value(u"iden"_s).toString());
     }
     QCOMPARE(offeredBy.size(), offered.size());
     for (const QString &iden : offeredBy) {
@@ -299,10 +297,10 @@ void TestPushNotifier::targetAndReceiverTests_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<bool>("dismissedOnService");
     QTest::newRow("to all devices") << QString() << QString() << true << false;
-    QTest::newRow("to this computer") << S::s("THIS") << QString() << true << true;
-    QTest::newRow("to another device") << S::s("otherdevice") << QString() << false << false;
-    QTest::newRow("received by the user") << QString() << S::s("USER") << true << false;
-    QTest::newRow("sent to a friend") << QString() << S::s("friendiden") << false << false;
+    QTest::newRow("to this computer") << u"THIS"_s << QString() << true << true;
+    QTest::newRow("to another device") << u"otherdevice"_s << QString() << false << false;
+    QTest::newRow("received by the user") << QString() << u"USER"_s << true << false;
+    QTest::newRow("sent to a friend") << QString() << u"friendiden"_s << false << false;
 }
 
 void TestPushNotifier::targetAndReceiverTests()
@@ -311,13 +309,13 @@ void TestPushNotifier::targetAndReceiverTests()
     QFETCH(QString, receiver);
     QFETCH(bool, shown);
     QFETCH(bool, dismissedOnService);
-    target.replace(S::s("THIS"), f->thisDevice);
-    receiver.replace(S::s("USER"), f->userIden);
-    QJsonObject push{{S::s("type"), S::s("note")}, {S::s("title"), S::s("T")}};
+    target.replace(u"THIS"_s, f->thisDevice);
+    receiver.replace(u"USER"_s, f->userIden);
+    QJsonObject push{{u"type"_s, u"note"_s}, {u"title"_s, u"T"_s}};
     if (!target.isEmpty())
-        push.insert(S::s("target_device_iden"), target);
+        push.insert(u"target_device_iden"_s, target);
     if (!receiver.isEmpty())
-        push.insert(S::s("receiver_iden"), receiver);
+        push.insert(u"receiver_iden"_s, receiver);
     const QString iden = f->storePush(push);
     process();
 
@@ -332,34 +330,33 @@ void TestPushNotifier::targetAndReceiverTests()
 
 void TestPushNotifier::dismissedUntargetedPushWithdrawsItsNotification()
 {
-    const QJsonObject note{{S::s("type"), S::s("note")}, {S::s("title"), S::s("T")}};
+    const QJsonObject note{{u"type"_s, u"note"_s}, {u"title"_s, u"T"_s}};
     const QString iden = f->storePush(note);
-    f->storePush(QJsonObject{{S::s("type"), S::s("note")}, {S::s("title"), S::s("other")}});
+    f->storePush(QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"other"_s}});
     process();
     QCOMPARE(f->center.shown.size(), 2);
 
     QJsonObject dismissed = note;
-    dismissed.insert(S::s("iden"), iden);
-    dismissed.insert(S::s("dismissed"), true);
+    dismissed.insert(u"iden"_s, iden);
+    dismissed.insert(u"dismissed"_s, true);
     f->storePush(dismissed);
     process();
     QCOMPARE(f->center.shown.size(), 1);
-    QCOMPARE(f->center.shown.first().title, S::s("other"));
+    QCOMPARE(f->center.shown.first().title, u"other"_s);
     QCOMPARE(f->center.delivered.size(), 2);
 }
 
 void TestPushNotifier::dismissedTargetedPushWithdrawsNothing()
 {
-    QJsonObject note{{S::s("type"), S::s("note")},
-                     {S::s("title"), S::s("T")},
-                     {S::s("target_device_iden"), f->thisDevice}};
+    QJsonObject note{
+        {u"type"_s, u"note"_s}, {u"title"_s, u"T"_s}, {u"target_device_iden"_s, f->thisDevice}};
     const QString iden = f->storePush(note);
     process();
     QCOMPARE(f->center.shown.size(), 1);
     QTRY_COMPARE(f->dismissedPushes(), QStringList{iden});
 
-    note.insert(S::s("iden"), iden);
-    note.insert(S::s("dismissed"), true);
+    note.insert(u"iden"_s, iden);
+    note.insert(u"dismissed"_s, true);
     f->storePush(note);
     process();
     QCOMPARE(f->center.shown.size(), 1);
@@ -372,7 +369,7 @@ void TestPushNotifier::showPushesOffKeepsCursor()
     prefs.setValue(Preferences::ShowPushes, false);
     prefs.sync();
     const double before = prefs.doubleValue(Preferences::LastModified);
-    f->storePush(QJsonObject{{S::s("type"), S::s("note")}});
+    f->storePush(QJsonObject{{u"type"_s, u"note"_s}});
     process();
     QVERIFY(f->center.delivered.isEmpty());
     QCOMPARE(Preferences().doubleValue(Preferences::LastModified), before);
@@ -382,7 +379,7 @@ void TestPushNotifier::signedOutRaisesNothing()
 {
     f->host.session.setSignedOut(true);
     const double before = Preferences().doubleValue(Preferences::LastModified);
-    f->storePush(QJsonObject{{S::s("type"), S::s("note")}});
+    f->storePush(QJsonObject{{u"type"_s, u"note"_s}});
     process();
     QVERIFY(f->center.delivered.isEmpty());
     QCOMPARE(Preferences().doubleValue(Preferences::LastModified), before);
@@ -393,7 +390,7 @@ void TestPushNotifier::emptyResultKeepsCursor()
     Preferences prefs;
     prefs.setValue(Preferences::LastModified, 5e9);
     prefs.sync();
-    f->storePush(QJsonObject{{S::s("type"), S::s("note")}});
+    f->storePush(QJsonObject{{u"type"_s, u"note"_s}});
     process();
     QVERIFY(f->center.delivered.isEmpty());
     QCOMPARE(Preferences().doubleValue(Preferences::LastModified), 5e9);

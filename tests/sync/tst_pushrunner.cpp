@@ -15,12 +15,9 @@
 #include <QTimer>
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 constexpr int LongWatchdog = 60000;
 
@@ -89,7 +86,7 @@ void TestPushRunner::openRunner(int watchdogMs)
     listener->listenTo(*runner);
     runner->start();
     runner->setAPIKey(sim->accessToken());
-    QTRY_COMPARE(listener->calls, QStringList{s("connected")});
+    QTRY_COMPARE(listener->calls, QStringList{u"connected"_s});
     QTRY_COMPARE(sim->stream()->connectionCount(), 1);
 }
 
@@ -105,32 +102,32 @@ void TestPushRunner::dispatchesMessages_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList none;
-    QTest::newRow("device") << s(R"({"type":"tickle","subtype":"device"})")
-                            << QStringList{s("device")};
-    QTest::newRow("push") << s(R"({"type":"tickle","subtype":"push"})") << QStringList{s("push")};
-    QTest::newRow("contact") << s(R"({"type":"tickle","subtype":"contact"})")
-                             << QStringList{s("contact")};
-    QTest::newRow("grant") << s(R"({"type":"tickle","subtype":"grant"})")
-                           << QStringList{s("grant")};
-    QTest::newRow("subscription") << s(R"({"type":"tickle","subtype":"subscription"})")
-                                  << QStringList{s("subscription")};
-    QTest::newRow("channel") << s(R"({"type":"tickle","subtype":"channel"})")
-                             << QStringList{s("channel")};
-    QTest::newRow("ephemeral") << s(R"({"type":"push","push":{"type":"clip","body":"x"}})")
-                               << QStringList{s(R"(ephemeral:{"body":"x","type":"clip"})")};
-    QTest::newRow("unknown subtype") << s(R"({"type":"tickle","subtype":"account"})") << none;
+    QTest::newRow("device") << uR"({"type":"tickle","subtype":"device"})"_s
+                            << QStringList{u"device"_s};
+    QTest::newRow("push") << uR"({"type":"tickle","subtype":"push"})"_s << QStringList{u"push"_s};
+    QTest::newRow("contact") << uR"({"type":"tickle","subtype":"contact"})"_s
+                             << QStringList{u"contact"_s};
+    QTest::newRow("grant") << uR"({"type":"tickle","subtype":"grant"})"_s
+                           << QStringList{u"grant"_s};
+    QTest::newRow("subscription") << uR"({"type":"tickle","subtype":"subscription"})"_s
+                                  << QStringList{u"subscription"_s};
+    QTest::newRow("channel") << uR"({"type":"tickle","subtype":"channel"})"_s
+                             << QStringList{u"channel"_s};
+    QTest::newRow("ephemeral") << uR"({"type":"push","push":{"type":"clip","body":"x"}})"_s
+                               << QStringList{uR"(ephemeral:{"body":"x","type":"clip"})"_s};
+    QTest::newRow("unknown subtype") << uR"({"type":"tickle","subtype":"account"})"_s << none;
     QTest::newRow("subtype of another case")
-        << s(R"({"type":"tickle","subtype":"Device"})") << none;
-    QTest::newRow("tickle without subtype") << s(R"({"type":"tickle"})") << none;
-    QTest::newRow("ephemeral without push") << s(R"({"type":"push"})") << none;
-    QTest::newRow("ephemeral not an object") << s(R"({"type":"push","push":"clip"})") << none;
-    QTest::newRow("nop") << s(R"({"type":"nop"})") << none;
-    QTest::newRow("no type") << s(R"({"subtype":"device"})") << none;
-    QTest::newRow("type not a string") << s(R"({"type":7,"subtype":"device"})") << none;
-    QTest::newRow("not json") << s("tickle device") << none;
-    QTest::newRow("truncated json") << s(R"({"type":"tickle","subtype":"dev)") << none;
-    QTest::newRow("json array") << s(R"([{"type":"tickle","subtype":"device"}])") << none;
-    QTest::newRow("json string") << s(R"("tickle")") << none;
+        << uR"({"type":"tickle","subtype":"Device"})"_s << none;
+    QTest::newRow("tickle without subtype") << uR"({"type":"tickle"})"_s << none;
+    QTest::newRow("ephemeral without push") << uR"({"type":"push"})"_s << none;
+    QTest::newRow("ephemeral not an object") << uR"({"type":"push","push":"clip"})"_s << none;
+    QTest::newRow("nop") << uR"({"type":"nop"})"_s << none;
+    QTest::newRow("no type") << uR"({"subtype":"device"})"_s << none;
+    QTest::newRow("type not a string") << uR"({"type":7,"subtype":"device"})"_s << none;
+    QTest::newRow("not json") << u"tickle device"_s << none;
+    QTest::newRow("truncated json") << uR"({"type":"tickle","subtype":"dev)"_s << none;
+    QTest::newRow("json array") << uR"([{"type":"tickle","subtype":"device"}])"_s << none;
+    QTest::newRow("json string") << uR"("tickle")"_s << none;
     QTest::newRow("empty") << QString() << none;
 }
 
@@ -146,8 +143,8 @@ void TestPushRunner::dispatchesMessages()
     // Every message re-arms the watchdog, whatever it holds.
     QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
     // A marker behind it shows that the frame itself has been handled.
-    const QString marker = s(R"(ephemeral:{"marker":1})");
-    sim->stream()->sendText(s(R"({"type":"push","push":{"marker":1}})"));
+    const QString marker = uR"(ephemeral:{"marker":1})"_s;
+    sim->stream()->sendText(uR"({"type":"push","push":{"marker":1}})"_s);
     QTRY_COMPARE(listener->calls.value(listener->calls.size() - 1), marker);
     QCOMPARE(listener->calls, expected + QStringList{marker});
 }
@@ -159,8 +156,8 @@ void TestPushRunner::binaryFrameOnlyRearmsWatchdog()
     letWatchdogRunDown();
     sim->stream()->sendBinary(QByteArrayLiteral(R"({"type":"tickle","subtype":"device"})"));
     QTRY_VERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
-    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
-    QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+    sim->stream()->sendText(uR"({"type":"tickle","subtype":"channel"})"_s);
+    QTRY_COMPARE(listener->calls, QStringList{u"channel"_s});
 }
 
 void TestPushRunner::oversizedMessageDropped()
@@ -169,11 +166,11 @@ void TestPushRunner::oversizedMessageDropped()
     listener->calls.clear();
     // A 2 MiB tickle: over the cap, so it is never dispatched.
     const QString padding(2 * 1024 * 1024, QLatin1Char('x'));
-    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"device","padding":")") + padding +
-                            s(R"("})"));
-    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"channel"})"));
+    sim->stream()->sendText(uR"({"type":"tickle","subtype":"device","padding":")"_s + padding +
+                            uR"("})"_s);
+    sim->stream()->sendText(uR"({"type":"tickle","subtype":"channel"})"_s);
     // The message behind it arrives on the same connection.
-    QTRY_COMPARE(listener->calls, QStringList{s("channel")});
+    QTRY_COMPARE(listener->calls, QStringList{u"channel"_s});
     QCOMPARE(sim->stream()->connectionCount(), 1);
 }
 
@@ -183,16 +180,16 @@ void TestPushRunner::relaysPhoneEphemerals()
     openRunner();
     listener->calls.clear();
     SimPhone phone(sim->account());
-    const QJsonObject clip = phone.sendClip(s("copied on the phone"));
+    const QJsonObject clip = phone.sendClip(u"copied on the phone"_s);
     QTRY_COMPARE(listener->calls.size(), 1);
     QCOMPARE(listener->calls.first(),
-             s("ephemeral:") +
+             u"ephemeral:"_s +
                  QString::fromUtf8(QJsonDocument(clip).toJson(QJsonDocument::Compact)));
 
-    sim->createPushAs(s("amelie.laurent@example.org"),
-                      QJsonObject{{s("type"), s("note")}, {s("title"), s("Hello")}});
+    sim->createPushAs(u"amelie.laurent@example.org"_s,
+                      QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, u"Hello"_s}});
     QTRY_COMPARE(listener->calls.size(), 2);
-    QCOMPARE(listener->calls.last(), s("push"));
+    QCOMPARE(listener->calls.last(), u"push"_s);
 }
 
 void TestPushRunner::controlRoutesActAsPhoneAndOnStreams()
@@ -212,31 +209,31 @@ void TestPushRunner::controlRoutesActAsPhoneAndOnStreams()
 
     // A mirror and a dismissal as one of the account's phones reach every open stream.
     const QJsonObject mirror =
-        post(s("/_sim/phone/mirror"), QJsonObject{{s("title"), s("Missed call")}})
-            .value(s("push"))
+        post(u"/_sim/phone/mirror"_s, QJsonObject{{u"title"_s, u"Missed call"_s}})
+            .value(u"push"_s)
             .toObject();
-    QCOMPARE(mirror.value(s("type")).toString(), s("mirror"));
-    QCOMPARE(mirror.value(s("title")).toString(), s("Missed call"));
-    QVERIFY(!mirror.value(s("source_device_iden")).toString().isEmpty());
-    post(s("/_sim/phone/dismissal"), QJsonObject{{s("notification_id"), s("7")}});
-    post(s("/_sim/phone/clip"), QJsonObject{{s("body"), s("copied")}});
+    QCOMPARE(mirror.value(u"type"_s).toString(), u"mirror"_s);
+    QCOMPARE(mirror.value(u"title"_s).toString(), u"Missed call"_s);
+    QVERIFY(!mirror.value(u"source_device_iden"_s).toString().isEmpty());
+    post(u"/_sim/phone/dismissal"_s, QJsonObject{{u"notification_id"_s, u"7"_s}});
+    post(u"/_sim/phone/clip"_s, QJsonObject{{u"body"_s, u"copied"_s}});
     QTRY_COMPARE(listener->calls.size(), 3);
-    QVERIFY(listener->calls.at(0).contains(s(R"("type":"mirror")")));
-    QVERIFY(listener->calls.at(1).contains(s(R"("notification_id":"7")")));
-    QVERIFY(listener->calls.at(2).contains(s(R"("body":"copied")")));
+    QVERIFY(listener->calls.at(0).contains(uR"("type":"mirror")"_s));
+    QVERIFY(listener->calls.at(1).contains(uR"("notification_id":"7")"_s));
+    QVERIFY(listener->calls.at(2).contains(uR"("body":"copied")"_s));
 
     // A stalled stream stays open but says nothing, so the watchdog rebuilds it.
-    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), true}});
+    post(u"/_sim/stream/stall"_s, QJsonObject{{u"stalled"_s, true}});
     QVERIFY(sim->stream()->isStalled());
-    QTRY_VERIFY(listener->count(s("disconnected")) >= 1);
-    post(s("/_sim/stream/stall"), QJsonObject{{s("stalled"), false}});
+    QTRY_VERIFY(listener->count(u"disconnected"_s) >= 1);
+    post(u"/_sim/stream/stall"_s, QJsonObject{{u"stalled"_s, false}});
 
     // A drop closes the streams at once (a runner whose watchdog stays out of the way).
     runner.reset();
     listener->calls.clear();
     openRunner();
-    post(s("/_sim/stream/drop"), QJsonObject());
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    post(u"/_sim/stream/drop"_s, QJsonObject());
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s}));
 }
 
 void TestPushRunner::sameTokenTwiceKeepsConnection()
@@ -245,8 +242,8 @@ void TestPushRunner::sameTokenTwiceKeepsConnection()
     QSignalSpy opened(sim->stream(), &SimStreamServer::clientConnected);
     runner->setAPIKey(sim->accessToken());
     // Anything still on its way arrives before the marker.
-    sim->stream()->sendText(s(R"({"type":"tickle","subtype":"grant"})"));
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("grant")}));
+    sim->stream()->sendText(uR"({"type":"tickle","subtype":"grant"})"_s);
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"grant"_s}));
     QCOMPARE(opened.count(), 0);
     QCOMPARE(sim->stream()->connectionCount(), 1);
 }
@@ -260,8 +257,8 @@ void TestPushRunner::newTokenReconnectsAtOnce()
     QCOMPARE(runner->apiKey(), second);
     // Re-armed by the new token, and reconnected without waiting for the watchdog.
     QVERIFY(runner->watchdogRemaining() > runner->watchdogInterval() - 200);
-    QCOMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("connected")}));
+    QCOMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s}));
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s, u"connected"_s}));
     QTRY_COMPARE(sim->stream()->connectionCount(), 1);
 }
 
@@ -269,7 +266,7 @@ void TestPushRunner::signOutAndSignInRearmWatchdog()
 {
     openRunner();
     runner->setAPIKey(QString());
-    QCOMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    QCOMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s}));
     QVERIFY(runner->apiKey().isEmpty());
     QVERIFY(!runner->holdsConnection());
     QVERIFY(runner->hasTimer());
@@ -282,22 +279,22 @@ void TestPushRunner::signOutAndSignInRearmWatchdog()
 
     runner->setAPIKey(sim->accessToken());
     QVERIFY(runner->isWatchdogArmed());
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("connected")}));
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s, u"connected"_s}));
 
     // Nothing from the closed connection arrived after the sign-out.
-    QCOMPARE(listener->count(s("disconnected")), 1);
+    QCOMPARE(listener->count(u"disconnected"_s), 1);
 }
 
 void TestPushRunner::droppedStreamReportedOnceAndReopenedByWatchdog()
 {
     openRunner(1500);
     sim->stream()->dropAll();
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected")}));
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s}));
     // Not reopened at once; the watchdog's connect() drops the dead connection (reported
     // again) and opens a new one.
     QVERIFY(runner->holdsConnection());
-    QTRY_COMPARE(listener->calls, (QStringList{s("connected"), s("disconnected"), s("disconnected"),
-                                               s("connected")}));
+    QTRY_COMPARE(listener->calls, (QStringList{u"connected"_s, u"disconnected"_s, u"disconnected"_s,
+                                               u"connected"_s}));
     QTRY_COMPARE(sim->stream()->connectionCount(), 1);
 }
 
@@ -308,7 +305,7 @@ void TestPushRunner::silentStreamRebuiltAfterWatchdog()
     // Silent for one period: dropped (reported) and opened again, without any failure.
     QTRY_VERIFY(listener->calls.size() >= 3);
     QCOMPARE(listener->calls.mid(0, 3),
-             (QStringList{s("connected"), s("disconnected"), s("connected")}));
+             (QStringList{u"connected"_s, u"disconnected"_s, u"connected"_s}));
     QTRY_COMPARE(sim->stream()->connectionCount(), 1);
 }
 
@@ -326,15 +323,15 @@ void TestPushRunner::watchdogWaitsARandomExtra()
     listener->listenTo(*runner);
     runner->start();
     runner->setAPIKey(sim->accessToken());
-    QTRY_COMPARE(listener->calls, QStringList{s("connected")});
+    QTRY_COMPARE(listener->calls, QStringList{u"connected"_s});
     QVERIFY(runner->watchdogRemaining() > LongWatchdog + 3000);
     QVERIFY(!bounds.isEmpty());
     QCOMPARE(bounds.last(), 5001);
 
     extra = 0;
     qsizetype draws = bounds.size();
-    sim->stream()->tickle(s("device"));
-    QTRY_COMPARE(listener->count(s("device")), 1);
+    sim->stream()->tickle(u"device"_s);
+    QTRY_COMPARE(listener->count(u"device"_s), 1);
     QCOMPARE(bounds.size(), draws + 1);
     QVERIFY(runner->watchdogRemaining() <= LongWatchdog);
 
@@ -350,7 +347,7 @@ void TestPushRunner::watchdogWaitsARandomExtra()
     sim->stream()->setStalled(true);
     runner->setAPIKey(sim->accessToken());
     draws = bounds.size();
-    QTRY_VERIFY(listener->count(s("connected")) >= 2);
+    QTRY_VERIFY(listener->count(u"connected"_s) >= 2);
     QVERIFY(bounds.size() > draws);
     QCOMPARE(bounds.last(), 101);
 }
@@ -369,14 +366,14 @@ void TestPushRunner::refusedConnectionRetriedEveryPeriod()
     runner->start();
     runner->setAPIKey(sim->accessToken());
     // Each attempt fails; the next firing drops it (reported again) and tries anew.
-    QTRY_VERIFY(listener->count(s("disconnected")) >= 4);
-    QCOMPARE(listener->count(s("connected")), 0);
+    QTRY_VERIFY(listener->count(u"disconnected"_s) >= 4);
+    QCOMPARE(listener->count(u"connected"_s), 0);
 
     // Once the service listens there, the next attempt gets through.
     OrvendelSim late;
     QVERIFY(late.loadAccount(sim->account()->toJson()));
     QVERIFY(late.start(0, port));
-    QTRY_COMPARE(listener->count(s("connected")), 1);
+    QTRY_COMPARE(listener->count(u"connected"_s), 1);
     QTRY_COMPARE(late.stream()->connectionCount(), 1);
     runner.reset();
 }

@@ -14,12 +14,9 @@
 #include <memory>
 #include <sqlite3.h>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 constexpr int WatchdogMs = 1500;
 
@@ -57,9 +54,9 @@ private:
 bool TestStreamEndToEnd::startService()
 {
     service = std::make_unique<QProcess>();
-    service->setProgram(s(ORVENDEL_SIM_EXECUTABLE));
+    service->setProgram(QString::fromUtf8(ORVENDEL_SIM_EXECUTABLE));
     service->setArguments(
-        {s("--port"), QString::number(port), s("--stream-port"), QString::number(streamPort)});
+        {u"--port"_s, QString::number(port), u"--stream-port"_s, QString::number(streamPort)});
     service->setProcessChannelMode(QProcess::SeparateChannels);
     service->start();
     if (!service->waitForStarted(10000))
@@ -86,22 +83,22 @@ void TestStreamEndToEnd::initTestCase()
     QVERIFY(port && streamPort && port != streamPort);
     QVERIFY(startService());
 
-    const QString token = control("GET", s("/_sim/account")).value(s("access_token")).toString();
+    const QString token = control("GET", u"/_sim/account"_s).value(u"access_token"_s).toString();
     QVERIFY(!token.isEmpty());
 
-    QVERIFY(E2eProfile::writeCarriedOverProfile(home.filePath(s("config")), token));
+    QVERIFY(E2eProfile::writeCarriedOverProfile(home.filePath(u"config"_s), token));
     QProcessEnvironment env =
         E2eProfile::streamEnvironment(home.path(), port, streamPort, WatchdogMs);
     client = std::make_unique<QProcess>();
     client->setProcessEnvironment(env);
-    client->setProgram(s(LUMRIK_EXECUTABLE));
+    client->setProgram(QString::fromUtf8(LUMRIK_EXECUTABLE));
     client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     client->start();
     QVERIFY(client->waitForStarted(10000));
 
     // Signed in from the stored token: the stream opens and the full refresh fills the store.
     QTRY_VERIFY_WITH_TIMEOUT(openStreams() == 1, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(s("data/lumrik/Lumrik.storedata"))),
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.filePath(u"data/lumrik/Lumrik.storedata"_s)),
                              10000);
 }
 
@@ -130,21 +127,21 @@ QJsonObject TestStreamEndToEnd::control(const QByteArray &method, const QString 
 QString TestStreamEndToEnd::createPushAsFriend(const QString &title)
 {
     const QJsonObject push =
-        control("POST", s("/_sim/pushes"),
-                QJsonObject{{s("sender"), s("amelie.laurent@example.org")},
-                            {s("push"), QJsonObject{{s("type"), s("note")}, {s("title"), title}}}});
-    return push.value(s("iden")).toString();
+        control("POST", u"/_sim/pushes"_s,
+                QJsonObject{{u"sender"_s, u"amelie.laurent@example.org"_s},
+                            {u"push"_s, QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, title}}}});
+    return push.value(u"iden"_s).toString();
 }
 
 int TestStreamEndToEnd::openStreams()
 {
-    const QJsonObject stream = control("GET", s("/_sim/stream"));
-    return stream.contains(s("connections")) ? stream.value(s("connections")).toInt() : -1;
+    const QJsonObject stream = control("GET", u"/_sim/stream"_s);
+    return stream.contains(u"connections"_s) ? stream.value(u"connections"_s).toInt() : -1;
 }
 
 bool TestStreamEndToEnd::storeHasPush(const QString &iden) const
 {
-    const QByteArray path = home.filePath(s("data/lumrik/Lumrik.storedata")).toUtf8();
+    const QByteArray path = home.filePath(u"data/lumrik/Lumrik.storedata"_s).toUtf8();
     sqlite3 *db = nullptr;
     bool found = false;
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -164,7 +161,7 @@ bool TestStreamEndToEnd::storeHasPush(const QString &iden) const
 
 void TestStreamEndToEnd::pushReachesStoreFile()
 {
-    const QString iden = createPushAsFriend(s("From the other side"));
+    const QString iden = createPushAsFriend(u"From the other side"_s);
     QVERIFY(!iden.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(storeHasPush(iden), 5000);
 }
@@ -175,7 +172,7 @@ void TestStreamEndToEnd::reconnectsAfterServiceRestart()
     QVERIFY(startService());
     // The client's watchdog finds the silent stream and reconnects to the new service.
     QTRY_VERIFY_WITH_TIMEOUT(openStreams() == 1, 4 * WatchdogMs + 5000);
-    const QString iden = createPushAsFriend(s("After the restart"));
+    const QString iden = createPushAsFriend(u"After the restart"_s);
     QVERIFY(!iden.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(storeHasPush(iden), 5000);
 }

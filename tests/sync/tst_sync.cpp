@@ -18,17 +18,15 @@
 #include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // The newest "modified" among the active and deleted objects of a service collection.
 double newestOnService(const SimAccount *account, SimAccount::Kind kind)
@@ -117,6 +115,7 @@ private:
 
     std::unique_ptr<TestSandbox> dir;
     std::unique_ptr<OrvendelSim> sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     SessionState session;
     QList<bool> connected; // the coordinator's connectedChanged, in order
@@ -133,7 +132,7 @@ void TestSync::init()
 
     sim = std::make_unique<OrvendelSim>();
     QVERIFY(sim->start());
-    api = std::make_unique<OrvendelAPI>(sim->accessToken(), sim->apiUrl());
+    api = std::make_unique<OrvendelAPI>(&network, sim->accessToken(), sim->apiUrl());
     api->setListingSink(std::make_shared<StoreListingSink>(*store));
     session.setApi(api.get());
     session.setSignedOut(false);
@@ -143,7 +142,8 @@ void TestSync::init()
 
 void TestSync::makeController()
 {
-    controller = std::make_unique<SyncCoordinator>(&session, store.get(), &hub, nullptr);
+    controller =
+        std::make_unique<SyncCoordinator>(dir->preferences(), &session, store.get(), &hub, nullptr);
     connect(controller.get(), &SyncCoordinator::connectedChanged, this,
             [this](bool open) { connected << open; });
 }
@@ -172,7 +172,7 @@ QList<SimHttpRequest> TestSync::listingsOf(const QString &path) const
 {
     QList<SimHttpRequest> found;
     for (const SimHttpRequest &request : requestsTo(path)) {
-        if (!request.hasQueryValue(s("cursor")))
+        if (!request.hasQueryValue(u"cursor"_s))
             found.append(request);
     }
     return found;
@@ -205,8 +205,8 @@ void TestSync::connectFetchesEverythingFromStoredCursors()
         Preferences::LastModifiedDevices,  Preferences::LastModifiedContacts,
         Preferences::LastModifiedGrants,   Preferences::LastModifiedSubscriptions,
         Preferences::LastModifiedChannels, Preferences::LastModified};
-    const QStringList paths = {s("/v2/devices"),       s("/v2/contacts"), s("/v2/grants"),
-                               s("/v2/subscriptions"), s("/v2/channels"), s("/v2/pushes")};
+    const QStringList paths = {u"/v2/devices"_s,       u"/v2/contacts"_s, u"/v2/grants"_s,
+                               u"/v2/subscriptions"_s, u"/v2/channels"_s, u"/v2/pushes"_s};
     if (storeCursors) {
         Preferences prefs;
         for (int i = 0; i < keys.size(); ++i)
@@ -216,12 +216,12 @@ void TestSync::connectFetchesEverythingFromStoredCursors()
 
     controller->handleConnectedMessage();
     QCOMPARE(connected, QList<bool>{true});
-    QTRY_COMPARE(requestsTo(s("/v2/users/me")).size(), 1);
+    QTRY_COMPARE(requestsTo(u"/v2/users/me"_s).size(), 1);
     for (int i = 0; i < paths.size(); ++i) {
         QTRY_VERIFY2(!requestsTo(paths.at(i)).isEmpty(), qPrintable(paths.at(i)));
         const QString expected =
-            storeCursors ? QString::number(1000.0 + i + 0.25, 'f', 6) : s("0.000000");
-        QCOMPARE(requestsTo(paths.at(i)).first().queryValue(s("modified_after")), expected);
+            storeCursors ? QString::number(1000.0 + i + 0.25, 'f', 6) : u"0.000000"_s;
+        QCOMPARE(requestsTo(paths.at(i)).first().queryValue(u"modified_after"_s), expected);
     }
 }
 
@@ -237,13 +237,13 @@ void TestSync::ticklesFetchTheirCollection_data()
     QTest::addColumn<int>("subtype");
     QTest::addColumn<QString>("cursorKey");
     QTest::addColumn<QString>("path");
-    QTest::newRow("device") << 0 << Preferences::LastModifiedDevices << s("/v2/devices");
-    QTest::newRow("contact") << 1 << Preferences::LastModifiedContacts << s("/v2/contacts");
-    QTest::newRow("grant") << 2 << Preferences::LastModifiedGrants << s("/v2/grants");
+    QTest::newRow("device") << 0 << Preferences::LastModifiedDevices << u"/v2/devices"_s;
+    QTest::newRow("contact") << 1 << Preferences::LastModifiedContacts << u"/v2/contacts"_s;
+    QTest::newRow("grant") << 2 << Preferences::LastModifiedGrants << u"/v2/grants"_s;
     QTest::newRow("subscription") << 3 << Preferences::LastModifiedSubscriptions
-                                  << s("/v2/subscriptions");
-    QTest::newRow("channel") << 4 << Preferences::LastModifiedChannels << s("/v2/channels");
-    QTest::newRow("push") << 5 << Preferences::LastModified << s("/v2/pushes");
+                                  << u"/v2/subscriptions"_s;
+    QTest::newRow("channel") << 4 << Preferences::LastModifiedChannels << u"/v2/channels"_s;
+    QTest::newRow("push") << 5 << Preferences::LastModified << u"/v2/pushes"_s;
 }
 
 void TestSync::ticklesFetchTheirCollection()
@@ -277,7 +277,7 @@ void TestSync::ticklesFetchTheirCollection()
         break;
     }
     QTRY_VERIFY(!requestsTo(path).isEmpty());
-    QCOMPARE(requestsTo(path).first().queryValue(s("modified_after")), s("1234.500000"));
+    QCOMPARE(requestsTo(path).first().queryValue(u"modified_after"_s), u"1234.500000"_s);
     // Only that collection (a listing may take several pages).
     QCOMPARE(requestsTo(path).size(), sim->requests().size());
     QVERIFY(connected.isEmpty());
@@ -295,7 +295,7 @@ void TestSync::ticklesDuringAListingAddOneMore_data()
 void TestSync::ticklesDuringAListingAddOneMore()
 {
     QFETCH(bool, pushes);
-    const QString path = pushes ? s("/v2/pushes") : s("/v2/devices");
+    const QString path = pushes ? u"/v2/pushes"_s : u"/v2/devices"_s;
     Preferences prefs;
     prefs.setValue(Preferences::LastModifiedDevices, 77.125);
     prefs.sync();
@@ -313,14 +313,14 @@ void TestSync::ticklesDuringAListingAddOneMore()
     QTRY_COMPARE(saved.count(), 2);
     QCOMPARE(listingsOf(path).size(), 2);
     if (!pushes) {
-        QCOMPARE(listingsOf(path).at(0).queryValue(s("modified_after")), s("77.125000"));
-        QCOMPARE(listingsOf(path).at(1).queryValue(s("modified_after")),
+        QCOMPARE(listingsOf(path).at(0).queryValue(u"modified_after"_s), u"77.125000"_s);
+        QCOMPARE(listingsOf(path).at(1).queryValue(u"modified_after"_s),
                  QString::number(newestOnService(sim->account(), SimAccount::Devices), 'f', 6));
     }
 
     // Fence: a listing of another collection, started after both have ended.
     controller->handleGrantUpdatedMessage();
-    QTRY_COMPARE(listingsOf(s("/v2/grants")).size(), 1);
+    QTRY_COMPARE(listingsOf(u"/v2/grants"_s).size(), 1);
     QCOMPARE(listingsOf(path).size(), 2);
 }
 
@@ -329,7 +329,7 @@ void TestSync::ticklesDuringAListingAddOneMore()
 void TestSync::failedListingTriedAgain()
 {
     controller->setListingRetryDelays(20, 40);
-    SimFault refused = SimFault::error("GET", s("/v2/devices"), 500);
+    SimFault refused = SimFault::error("GET", u"/v2/devices"_s, 500);
     refused.count = 2;
     sim->injectFault(refused);
     QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
@@ -337,11 +337,11 @@ void TestSync::failedListingTriedAgain()
     controller->handleDeviceUpdatedMessage();
     QTRY_COMPARE(saved.count(), 3);
     QVERIFY(store->newestModifiedOfKind(RecordKindDevice));
-    QCOMPARE(listingsOf(s("/v2/devices")).size(), 3);
+    QCOMPARE(listingsOf(u"/v2/devices"_s).size(), 3);
 
     controller->handleGrantUpdatedMessage();
-    QTRY_COMPARE(listingsOf(s("/v2/grants")).size(), 1);
-    QCOMPARE(listingsOf(s("/v2/devices")).size(), 3);
+    QTRY_COMPARE(listingsOf(u"/v2/grants"_s).size(), 1);
+    QCOMPARE(listingsOf(u"/v2/devices"_s).size(), 3);
 }
 
 void TestSync::pushesOnPagesNeverReceivedAreFetchedLater_data()
@@ -382,20 +382,20 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
 
     for (int i = 0; i < 150; ++i) {
         const QJsonObject push = sim->createPushAs(
-            s("ines.moreau@example.fr"),
-            QJsonObject{{s("type"), s("note")}, {s("title"), QString::number(i)}});
-        QVERIFY(push.contains(s("iden")));
+            u"ines.moreau@example.fr"_s,
+            QJsonObject{{u"type"_s, u"note"_s}, {u"title"_s, QString::number(i)}});
+        QVERIFY(push.contains(u"iden"_s));
     }
     if (ownListing) {
-        sim->injectFault(SimFault::error("GET", s("cursor="), 500));
+        sim->injectFault(SimFault::error("GET", u"cursor="_s, 500));
         controller->handlePushUpdatedMessage();
     } else {
         // A listing of every push (the main window's refresh) stopped while its second page
         // is on the way.
-        sim->injectFault(SimFault::delay("GET", s("cursor="), 10000));
+        sim->injectFault(SimFault::delay("GET", u"cursor="_s, 10000));
         const QPointer<PushesIterator> refresh =
             api->getPushes(QString(), false, 0.0, ResultCallback());
-        QTRY_VERIFY(!sim->requestLog().matching("GET", s("cursor=")).isEmpty());
+        QTRY_VERIFY(!sim->requestLog().matching("GET", u"cursor="_s).isEmpty());
         refresh->cancel();
     }
     QTRY_COMPARE(saved.count(), 2);
@@ -406,7 +406,7 @@ void TestSync::pushesOnPagesNeverReceivedAreFetchedLater()
 
     controller->handlePushUpdatedMessage();
     QTRY_COMPARE(store->pushesModifiedAfter(before).size(), 150);
-    QCOMPARE(listingsOf(s("/v2/pushes")).last().queryValue(s("modified_after")),
+    QCOMPARE(listingsOf(u"/v2/pushes"_s).last().queryValue(u"modified_after"_s),
              QString::number(before, 'f', 6));
 }
 
@@ -424,8 +424,8 @@ void TestSync::pushAnnouncedDuringAStallIsFetched()
 
     sim->stream()->setStalled(true);
     const QString iden =
-        sim->createPushAs(s("ines.moreau@example.fr"), QJsonObject{{s("type"), s("note")}})
-            .value(s("iden"))
+        sim->createPushAs(u"ines.moreau@example.fr"_s, QJsonObject{{u"type"_s, u"note"_s}})
+            .value(u"iden"_s)
             .toString();
     QVERIFY(!iden.isEmpty());
     sim->stream()->setStalled(false);
@@ -440,14 +440,14 @@ void TestSync::listingTheStoreCouldNotKeepTriedAgain()
     controller->setListingRetryDelays(20, 40);
     api->setListingSink(std::make_shared<FirstPushSaveLost>(*store));
     const QString iden =
-        sim->createPushAs(s("ines.moreau@example.fr"), QJsonObject{{s("type"), s("note")}})
-            .value(s("iden"))
+        sim->createPushAs(u"ines.moreau@example.fr"_s, QJsonObject{{u"type"_s, u"note"_s}})
+            .value(u"iden"_s)
             .toString();
     QVERIFY(!iden.isEmpty());
 
     controller->handlePushUpdatedMessage();
     QTRY_VERIFY(store->pushWithIden(iden).has_value());
-    QCOMPARE(listingsOf(s("/v2/pushes")).size(), 2);
+    QCOMPARE(listingsOf(u"/v2/pushes"_s).size(), 2);
 }
 
 void TestSync::cursorsFollowTheStore()
@@ -460,15 +460,15 @@ void TestSync::cursorsFollowTheStore()
                              .allActive()
                              .first()
                              .toObject()
-                             .value(s("iden"))
+                             .value(u"iden"_s)
                              .toString();
     const QJsonObject renamed = sim->account()->update(SimAccount::Devices, iden,
-                                                       QJsonObject{{s("nickname"), s("Renamed")}});
+                                                       QJsonObject{{u"nickname"_s, u"Renamed"_s}});
     QSignalSpy saved(&hub, &EventHub::NotificationDevicesUpdated);
     controller->handleDeviceUpdatedMessage();
     QTRY_COMPARE(saved.count(), 1);
     QCOMPARE(Preferences().doubleValue(Preferences::LastModifiedDevices),
-             renamed.value(s("modified")).toDouble());
+             renamed.value(u"modified"_s).toDouble());
 
     // A wipe brings every collection cursor back to 0; "lastModified" is not a store cursor.
     Preferences prefs;
@@ -491,7 +491,7 @@ void TestSync::lastContactDeletedResetsCursor()
     QVERIFY(Preferences().doubleValue(Preferences::LastModifiedContacts) > 0);
     for (const QJsonValue &contact : sim->account()->collection(SimAccount::Contacts).allActive())
         QVERIFY(sim->account()->remove(SimAccount::Contacts,
-                                       contact.toObject().value(s("iden")).toString()));
+                                       contact.toObject().value(u"iden"_s).toString()));
 
     controller->handleContactUpdatedMessage();
     QTRY_COMPARE(Preferences().doubleValue(Preferences::LastModifiedContacts), 0.0);
@@ -507,21 +507,21 @@ void TestSync::userInfoCopiesAccountFields_data()
     QTest::addColumn<QVariantMap>("expected"); // stored values afterwards (invalid: absent)
 
     const QVariant absent;
-    QTest::newRow("all members") << QJsonObject{{s("name"), s("Camille Roy")},
-                                                {s("email"), s("camille@example.org")}}
+    QTest::newRow("all members") << QJsonObject{{u"name"_s, u"Camille Roy"_s},
+                                                {u"email"_s, u"camille@example.org"_s}}
                                  << QStringList{}
-                                 << QVariantMap{{s("userName"), s("Camille Roy")},
-                                                {s("userEmail"), s("camille@example.org")}};
+                                 << QVariantMap{{u"userName"_s, u"Camille Roy"_s},
+                                                {u"userEmail"_s, u"camille@example.org"_s}};
     QTest::newRow("no name keeps the stored name")
-        << QJsonObject{{s("email"), s("camille@example.org")}} << QStringList{s("name")}
-        << QVariantMap{{s("userName"), s("Stored Name")},
-                       {s("userEmail"), s("camille@example.org")}};
+        << QJsonObject{{u"email"_s, u"camille@example.org"_s}} << QStringList{u"name"_s}
+        << QVariantMap{{u"userName"_s, u"Stored Name"_s},
+                       {u"userEmail"_s, u"camille@example.org"_s}};
     QTest::newRow("null name keeps the stored name")
-        << QJsonObject{{s("name"), QJsonValue::Null}} << QStringList{}
-        << QVariantMap{{s("userName"), s("Stored Name")}};
+        << QJsonObject{{u"name"_s, QJsonValue::Null}} << QStringList{}
+        << QVariantMap{{u"userName"_s, u"Stored Name"_s}};
     QTest::newRow("no email removes the stored one")
-        << QJsonObject{} << QStringList{s("email"), s("email_normalized")}
-        << QVariantMap{{s("userEmail"), absent}, {s("userEmailNormalized"), absent}};
+        << QJsonObject{} << QStringList{u"email"_s, u"email_normalized"_s}
+        << QVariantMap{{u"userEmail"_s, absent}, {u"userEmailNormalized"_s, absent}};
 }
 
 void TestSync::userInfoCopiesAccountFields()
@@ -531,24 +531,24 @@ void TestSync::userInfoCopiesAccountFields()
     QFETCH(QVariantMap, expected);
 
     QJsonObject file = sim->account()->toJson();
-    QJsonObject user = file.value(s("user")).toObject();
+    QJsonObject user = file.value(u"user"_s).toObject();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         user.insert(it.key(), it.value());
     for (const QString &key : removed)
         user.remove(key);
-    user.remove(s("image_url")); // no download here
-    file.insert(s("user"), user);
+    user.remove(u"image_url"_s); // no download here
+    file.insert(u"user"_s, user);
     QVERIFY(sim->loadAccount(file));
 
     Preferences prefs;
-    prefs.setValue(Preferences::UserName, s("Stored Name"));
-    prefs.setValue(Preferences::UserEmail, s("old@example.org"));
-    prefs.setValue(Preferences::UserEmailNormalized, s("old@example.org"));
+    prefs.setValue(Preferences::UserName, u"Stored Name"_s);
+    prefs.setValue(Preferences::UserEmail, u"old@example.org"_s);
+    prefs.setValue(Preferences::UserEmailNormalized, u"old@example.org"_s);
     prefs.sync();
 
     api->getUserInfo(ResultCallback(
         controller.get(), [this](const QJsonValue &reply) { controller->updateUserInfo(reply); }));
-    QTRY_COMPARE(Preferences().string(Preferences::UserIden), user.value(s("iden")).toString());
+    QTRY_COMPARE(Preferences().string(Preferences::UserIden), user.value(u"iden"_s).toString());
     for (auto it = expected.begin(); it != expected.end(); ++it)
         QCOMPARE(Preferences().value(it.key()), it.value());
     // Without "image_url" nothing is downloaded.
@@ -557,10 +557,10 @@ void TestSync::userInfoCopiesAccountFields()
 
 void TestSync::userInfoErrorKeepsStoredFields()
 {
-    sim->injectFault(SimFault::error("GET", s("/v2/users/me"), 401, s("Access token is invalid")));
+    sim->injectFault(SimFault::error("GET", u"/v2/users/me"_s, 401, u"Access token is invalid"_s));
     Preferences prefs;
-    prefs.setValue(Preferences::UserName, s("Stored Name"));
-    prefs.setValue(Preferences::UserIden, s("u1"));
+    prefs.setValue(Preferences::UserName, u"Stored Name"_s);
+    prefs.setValue(Preferences::UserIden, u"u1"_s);
     prefs.sync();
     bool answered = false;
     api->getUserInfo(ResultCallback(controller.get(), [this, &answered](const QJsonValue &reply) {
@@ -568,8 +568,8 @@ void TestSync::userInfoErrorKeepsStoredFields()
         answered = true;
     }));
     QTRY_VERIFY(answered);
-    QCOMPARE(Preferences().string(Preferences::UserName), s("Stored Name"));
-    QCOMPARE(Preferences().string(Preferences::UserIden), s("u1"));
+    QCOMPARE(Preferences().string(Preferences::UserName), u"Stored Name"_s);
+    QCOMPARE(Preferences().string(Preferences::UserIden), u"u1"_s);
 }
 
 void TestSync::pictureStoredAsCircularPng()
@@ -578,7 +578,7 @@ void TestSync::pictureStoredAsCircularPng()
     QImage source(64, 64, QImage::Format_ARGB32);
     source.fill(Qt::red);
     const QByteArray served = pngOf(source);
-    sim->router()->addRoute("GET", s("/pictures/me.png"),
+    sim->router()->addRoute("GET", u"/pictures/me.png"_s,
                             [served](const SimHttpRequest &, const QStringList &) {
                                 SimHttpResponse response;
                                 response.contentType = "image/png";
@@ -586,15 +586,15 @@ void TestSync::pictureStoredAsCircularPng()
                                 return response;
                             });
     QJsonObject file = sim->account()->toJson();
-    QJsonObject user = file.value(s("user")).toObject();
-    user.insert(s("image_url"), sim->webUrl() + s("/pictures/me.png"));
-    file.insert(s("user"), user);
+    QJsonObject user = file.value(u"user"_s).toObject();
+    user.insert(u"image_url"_s, sim->webUrl() + u"/pictures/me.png"_s);
+    file.insert(u"user"_s, user);
     QVERIFY(sim->loadAccount(file));
 
     controller->handleConnectedMessage();
     QTRY_VERIFY(!Preferences().data(Preferences::UserPicture).isEmpty());
 
-    const QList<SimHttpRequest> fetched = requestsTo(s("/pictures/me.png"));
+    const QList<SimHttpRequest> fetched = requestsTo(u"/pictures/me.png"_s);
     QCOMPARE(fetched.size(), 1);
     QCOMPARE(fetched.first().header("Accept"), QByteArray("application/octet-stream"));
     QCOMPARE(fetched.first().header("User-Agent"), QByteArray("Lumrik for Orvendel"));
@@ -640,12 +640,12 @@ void TestSync::imageDownloaderFetchesOnlyWebAddresses_data()
     QImage image(8, 4, QImage::Format_ARGB32);
     image.fill(Qt::blue);
     QTest::addColumn<QString>("address");
-    QTest::newRow("local file") << s("file:///etc/hostname");
-    QTest::newRow("data address") << s("data:image/png;base64,") +
+    QTest::newRow("local file") << u"file:///etc/hostname"_s;
+    QTest::newRow("data address") << u"data:image/png;base64,"_s +
                                          QString::fromLatin1(pngOf(image).toBase64());
-    QTest::newRow("ftp") << s("ftp://127.0.0.1/picture.png");
-    QTest::newRow("no scheme") << s("/pictures/map.png");
-    QTest::newRow("http without host") << s("http:///pictures/map.png");
+    QTest::newRow("ftp") << u"ftp://127.0.0.1/picture.png"_s;
+    QTest::newRow("no scheme") << u"/pictures/map.png"_s;
+    QTest::newRow("http without host") << u"http:///pictures/map.png"_s;
 }
 
 void TestSync::imageDownloaderFetchesOnlyWebAddresses()
@@ -681,7 +681,7 @@ void TestSync::imageDownloaderCallsOnlyForImages()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(bool, called);
-    sim->router()->addRoute("GET", s("/pictures/map.png"),
+    sim->router()->addRoute("GET", u"/pictures/map.png"_s,
                             [status, body](const SimHttpRequest &, const QStringList &) {
                                 SimHttpResponse response;
                                 response.status = status;
@@ -692,17 +692,17 @@ void TestSync::imageDownloaderCallsOnlyForImages()
     QString seenIdentifier;
     QSize seenSize;
     QPointer<ImageDownloader> downloader = started(new ImageDownloader(
-        api->network(), sim->webUrl() + s("/pictures/map.png"), controller.get(),
+        api->network(), sim->webUrl() + u"/pictures/map.png"_s, controller.get(),
         [&](ImageDownloader *done) {
             seenIdentifier = done->identifier();
             seenSize = done->image().size();
         },
-        s("map-1")));
+        u"map-1"_s));
     QVERIFY(downloader);
-    QCOMPARE(downloader->identifier(), s("map-1"));
+    QCOMPARE(downloader->identifier(), u"map-1"_s);
     // It ends by itself, whatever the outcome.
     QTRY_VERIFY(downloader.isNull());
-    QCOMPARE(seenIdentifier, called ? s("map-1") : QString());
+    QCOMPARE(seenIdentifier, called ? u"map-1"_s : QString());
     QCOMPARE(seenSize, called ? QSize(8, 4) : QSize());
 }
 

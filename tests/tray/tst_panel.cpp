@@ -36,18 +36,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace PanelGeometry;
 
 Q_DECLARE_METATYPE(PanelGeometry::Edge)
-
-namespace {
-
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 class TestPanel : public QObject
 {
@@ -95,6 +88,8 @@ private:
     QuickSendForm *form() const { return app->panel->form(); }
 
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(u"lumrik.ini"_s)};
+    TaskbarPresence taskbar;
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<UploadWindows> uploads;
@@ -109,13 +104,14 @@ PushComposer::Services TestPanel::services()
     s.hub = &hub;
     s.alerts = &alerts;
     s.uploads = uploads.get();
+    s.preferences = &prefs;
     return s;
 }
 
 void TestPanel::init()
 {
-    Preferences::setDefaultFilePath(dir.filePath(s("lumrik.ini")));
-    store = std::make_unique<LocalStore>(dir.filePath(s("store")), &hub);
+    Preferences::setDefaultFilePath(dir.filePath(u"lumrik.ini"_s));
+    store = std::make_unique<LocalStore>(dir.filePath(u"store"_s), &hub);
     uploads = std::make_unique<UploadWindows>();
     app = std::make_unique<FakeApp>(services());
 }
@@ -124,7 +120,6 @@ void TestPanel::cleanup()
 {
     app.reset();
     store.reset();
-    Preferences prefs;
     prefs.remove(Preferences::PanelAsWindow);
     prefs.sync();
 }
@@ -242,8 +237,8 @@ void TestPanel::openDurations()
 void TestPanel::rectanglesLogText()
 {
     QCOMPARE(logMessage(QRect(1, 2, 3, 4), QRect(0, 0, 1920, 1080), QRect(5, 6, 276, 295)),
-             s("Icon is at {{1, 2}, {3, 4}}\n\tMenu is on screen {{0, 0}, {1920, 1080}}\n\t"
-               "Will be animated to {{5, 6}, {276, 295}}"));
+             u"Icon is at {{1, 2}, {3, 4}}\n\tMenu is on screen {{0, 0}, {1920, 1080}}\n\t"
+             "Will be animated to {{5, 6}, {276, 295}}"_s);
 }
 
 void TestPanel::backgroundPixels_data()
@@ -332,7 +327,6 @@ void TestPanel::ordinaryWindow()
     QFETCH(bool, trayShown);
     QFETCH(bool, chosen);
     app->icon.shown = trayShown;
-    Preferences prefs;
     prefs.setValue(Preferences::PanelAsWindow, chosen);
     prefs.sync();
     QuickSendPanel &panel = *app->panel;
@@ -344,14 +338,14 @@ void TestPanel::ordinaryWindow()
     QVERIFY(!panel.placement().arrow);
     QVERIFY(QTest::qWaitForWindowActive(panel.window()));
     // The title says what the window is; the heading inside does not repeat it.
-    QCOMPARE(panel.window()->windowTitle(), s("Send a push — Lumrik"));
-    QVERIFY(!panel.window()->findChild<QLabel *>(s("panelTitle"))->isVisible());
+    QCOMPARE(panel.window()->windowTitle(), u"Send a push — Lumrik"_s);
+    QVERIFY(!panel.window()->findChild<QLabel *>(u"panelTitle"_s)->isVisible());
     // Out of the taskbar with the other windows while the user wants it so.
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
-    TaskbarPresence::apply(true);
+    taskbar.apply(true);
     QVERIFY(TaskbarPresence::isInTaskbar(panel.window()));
-    TaskbarPresence::apply(false);
+    taskbar.apply(false);
     panel.window()->show();
     panel.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(panel.window()));
@@ -387,9 +381,9 @@ void TestPanel::ordinaryWindow()
     QVERIFY(panel.window()->isPopup());
     QVERIFY(panel.backgroundView()->hasArrow());
     QVERIFY(panel.placement().arrow);
-    QVERIFY(panel.window()->findChild<QLabel *>(s("panelTitle"))->isVisible());
+    QVERIFY(panel.window()->findChild<QLabel *>(u"panelTitle"_s)->isVisible());
     // A popup has no taskbar button, whatever the taskbar presence of the other windows.
-    TaskbarPresence::apply(true);
+    taskbar.apply(true);
     QVERIFY(!TaskbarPresence::isInTaskbar(panel.window()));
     QVERIFY(panel.window()->windowFlags() & Qt::FramelessWindowHint);
 }
@@ -424,8 +418,8 @@ void TestPanel::signOutClearsTheFormAndShowsSignedOutView()
     app->togglePanel();
     QVERIFY(panel.signedView()->isVisible());
     QVERIFY(!panel.unsignedView()->isVisible());
-    form()->setNoteBody(s("half written"));
-    form()->setLinkURL(s("https://example.org/"));
+    form()->setNoteBody(u"half written"_s);
+    form()->setLinkURL(u"https://example.org/"_s);
 
     emit hub.NotificationUserSignout();
     QVERIFY(!panel.signedView()->isVisible());
@@ -450,7 +444,7 @@ void TestPanel::tabItems()
         QCOMPARE(tabs->buttonAt(tab)->accessibleName(), PushComposer::titleOf(tab));
         QCOMPARE(tabs->keyAt(tab), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tab)));
     }
-    QCOMPARE(tabs->buttonAt(4)->toolTip(), s("Address"));
+    QCOMPARE(tabs->buttonAt(4)->toolTip(), u"Address"_s);
 }
 
 using TabAction = std::function<void(QuickSendForm *form)>;
@@ -519,8 +513,8 @@ void TestPanel::tabBarReportsAroundTheChange()
         return;
     }
     const QString n = QString::number(chosen);
-    QCOMPARE(reports, QStringList({s("0 tag %1 index %1: bar 0 form 0 page 0").arg(n),
-                                   s("1 tag %1 index %1: bar %1 form %1 page %1").arg(n)}));
+    QCOMPARE(reports, QStringList({u"0 tag %1 index %1: bar 0 form 0 page 0"_s.arg(n),
+                                   u"1 tag %1 index %1: bar %1 form %1 page %1"_s.arg(n)}));
     for (int tab = 0; tab < tabs->count(); ++tab)
         QCOMPARE(tabs->buttonAt(tab)->isChecked(), tab == chosen);
 }
@@ -534,8 +528,8 @@ void TestPanel::cogMenuActions()
             action->trigger();
         }
     }
-    QCOMPARE(titles, QStringList({s("Open Lumrik"), s("About Lumrik"), s("Settings"), s("Quit")}));
-    QCOMPARE(app->calls, QStringList({s("main"), s("about"), s("settings"), s("quit")}));
+    QCOMPARE(titles, QStringList({u"Open Lumrik"_s, u"About Lumrik"_s, u"Settings"_s, u"Quit"_s}));
+    QCOMPARE(app->calls, QStringList({u"main"_s, u"about"_s, u"settings"_s, u"quit"_s}));
     QVERIFY(!app->panel->cogButton()->accessibleName().isEmpty());
 }
 
@@ -543,7 +537,7 @@ void TestPanel::classify_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("kind");
-    const QString file = dir.filePath(s("report.txt"));
+    const QString file = dir.filePath(u"report.txt"_s);
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("x");
@@ -551,25 +545,25 @@ void TestPanel::classify_data()
     QTest::newRow("existing file") << file << int(ShareRouter::Kind::File);
     QTest::newRow("file address") << QUrl::fromLocalFile(file).toString()
                                   << int(ShareRouter::Kind::File);
-    QTest::newRow("https") << s("https://example.org/a?b=c") << int(ShareRouter::Kind::URL);
-    QTest::newRow("http") << s("HTTP://example.org") << int(ShareRouter::Kind::URL);
-    QTest::newRow("mailto") << s("mailto:ann@example.org") << int(ShareRouter::Kind::URL);
-    QTest::newRow("other scheme") << s("ftp://example.org/x") << int(ShareRouter::Kind::Text);
-    QTest::newRow("word") << s("note-text") << int(ShareRouter::Kind::Text);
-    QTest::newRow("missing path") << dir.filePath(s("gone.pdf"))
+    QTest::newRow("https") << u"https://example.org/a?b=c"_s << int(ShareRouter::Kind::URL);
+    QTest::newRow("http") << u"HTTP://example.org"_s << int(ShareRouter::Kind::URL);
+    QTest::newRow("mailto") << u"mailto:ann@example.org"_s << int(ShareRouter::Kind::URL);
+    QTest::newRow("other scheme") << u"ftp://example.org/x"_s << int(ShareRouter::Kind::Text);
+    QTest::newRow("word") << u"note-text"_s << int(ShareRouter::Kind::Text);
+    QTest::newRow("missing path") << dir.filePath(u"gone.pdf"_s)
                                   << int(ShareRouter::Kind::MissingFile);
     QTest::newRow("missing file address")
-        << QUrl::fromLocalFile(dir.filePath(s("gone.pdf"))).toString()
+        << QUrl::fromLocalFile(dir.filePath(u"gone.pdf"_s)).toString()
         << int(ShareRouter::Kind::MissingFile);
-    QTest::newRow("dot path") << s("./docs/gone.pdf") << int(ShareRouter::Kind::MissingFile);
-    QTest::newRow("dot-dot path") << s("../gone.pdf") << int(ShareRouter::Kind::MissingFile);
-    QTest::newRow("text with a slash") << s("Meeting moved to 3/4") << int(ShareRouter::Kind::Text);
-    QTest::newRow("relative words") << s("a/b text") << int(ShareRouter::Kind::Text);
+    QTest::newRow("dot path") << u"./docs/gone.pdf"_s << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("dot-dot path") << u"../gone.pdf"_s << int(ShareRouter::Kind::MissingFile);
+    QTest::newRow("text with a slash") << u"Meeting moved to 3/4"_s << int(ShareRouter::Kind::Text);
+    QTest::newRow("relative words") << u"a/b text"_s << int(ShareRouter::Kind::Text);
     // A name is looked up in the caller's folder by the command line, never here.
     QTest::newRow("name in this process's folder")
-        << s("report.txt") << int(ShareRouter::Kind::Text);
+        << u"report.txt"_s << int(ShareRouter::Kind::Text);
     QTest::newRow("folder") << dir.path() << int(ShareRouter::Kind::Text);
-    QTest::newRow("lines with a slash") << s("1/2 cup\nflour") << int(ShareRouter::Kind::Text);
+    QTest::newRow("lines with a slash") << u"1/2 cup\nflour"_s << int(ShareRouter::Kind::Text);
 }
 
 void TestPanel::classify()
@@ -593,7 +587,7 @@ void TestPanel::dropsFillTheForm_data()
     const Drop file = Drops::file, link = Drops::link, text = Drops::text, image = Drops::image;
     // A picture file, red like the dragged image.
     const Drop picture = [](const QString &folder) {
-        const QString path = folder + s("/photo.png");
+        const QString path = folder + u"/photo.png"_s;
         QImage red(4, 4, QImage::Format_RGB32);
         red.fill(Qt::red);
         red.save(path);
@@ -603,11 +597,11 @@ void TestPanel::dropsFillTheForm_data()
     };
     for (bool open : {false, true}) {
         const char *state = open ? " (open)" : " (closed)";
-        QTest::addRow("file%s", state) << file << open << 3 << s("photo notes.txt");
-        QTest::addRow("link%s", state) << link << open << 1 << s("https://example.org/page");
-        QTest::addRow("text%s", state) << text << open << 0 << s("shopping list");
-        QTest::addRow("image%s", state) << image << open << 3 << s("Lumrik-");
-        QTest::addRow("picture file%s", state) << picture << open << 3 << s("photo.png");
+        QTest::addRow("file%s", state) << file << open << 3 << u"photo notes.txt"_s;
+        QTest::addRow("link%s", state) << link << open << 1 << u"https://example.org/page"_s;
+        QTest::addRow("text%s", state) << text << open << 0 << u"shopping list"_s;
+        QTest::addRow("image%s", state) << image << open << 3 << u"Lumrik-"_s;
+        QTest::addRow("picture file%s", state) << picture << open << 3 << u"photo.png"_s;
     }
 }
 
@@ -623,7 +617,7 @@ void TestPanel::dropsFillTheForm()
     }
     const int opensBefore = app->opens;
     std::unique_ptr<QMimeData> data(drop(dir.path()));
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* tab$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^routed .* tab$"_s));
     QVERIFY(app->panel->dropZone()->performDrop(data.get()));
 
     QVERIFY(app->panel->hasActivePanel());
@@ -638,7 +632,7 @@ void TestPanel::dropsFillTheForm()
     if (tab == 3)
         QVERIFY(form()->composer()->file().hasContent());
     // A picture shows as a thumbnail of itself.
-    if (field == s("Lumrik-") || field == s("photo.png")) {
+    if (field == u"Lumrik-"_s || field == u"photo.png"_s) {
         const QImage shown = form()->pages()->fileIcon->pixmap().toImage();
         QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(Qt::red));
     }
@@ -648,8 +642,8 @@ void TestPanel::dropOnTheFileTabsZone_data()
 {
     QTest::addColumn<Drop>("drop");
     QTest::addColumn<QString>("name");
-    QTest::newRow("file") << Drop(Drops::file) << s("photo notes.txt");
-    QTest::newRow("image") << Drop(Drops::image) << s("Lumrik-");
+    QTest::newRow("file") << Drop(Drops::file) << u"photo notes.txt"_s;
+    QTest::newRow("image") << Drop(Drops::image) << u"Lumrik-"_s;
 }
 
 // A drag delivered to the panel's window over the File tab's own drop area, as the desktop
@@ -673,7 +667,7 @@ void TestPanel::dropOnTheFileTabsZone()
     QCoreApplication::sendEvent(window->windowHandle(), &enter);
     QVERIFY(enter.isAccepted());
     QCOMPARE(enter.dropAction(), Qt::CopyAction);
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* to the file tab$")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^routed .* to the file tab$"_s));
     QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
                        Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &dropped);
@@ -692,22 +686,22 @@ void TestPanel::sendArguments_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("field");
 
-    const QString file = dir.filePath(s("slides.pdf"));
+    const QString file = dir.filePath(u"slides.pdf"_s);
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("%PDF");
     f.close();
     const int routed = int(ShareRouter::Outcome::Routed);
-    QTest::newRow("file") << QStringList{file} << false << routed << 3 << s("slides.pdf");
-    QTest::newRow("url") << QStringList{s("https://example.org/x")} << false << routed << 1
-                         << s("https://example.org/x");
-    QTest::newRow("text") << QStringList{s("note-text")} << false << routed << 0 << s("note-text");
-    QTest::newRow("words") << QStringList{s("buy"), s("milk")} << false << routed << 0
-                           << s("buy milk");
+    QTest::newRow("file") << QStringList{file} << false << routed << 3 << u"slides.pdf"_s;
+    QTest::newRow("url") << QStringList{u"https://example.org/x"_s} << false << routed << 1
+                         << u"https://example.org/x"_s;
+    QTest::newRow("text") << QStringList{u"note-text"_s} << false << routed << 0 << u"note-text"_s;
+    QTest::newRow("words") << QStringList{u"buy"_s, u"milk"_s} << false << routed << 0
+                           << u"buy milk"_s;
     QTest::newRow("standard input") << QStringList{file} << true << routed << 0 << file;
-    QTest::newRow("missing file") << QStringList{s("/no/such/file.txt")} << false
+    QTest::newRow("missing file") << QStringList{u"/no/such/file.txt"_s} << false
                                   << int(ShareRouter::Outcome::NoSuchFile) << -1
-                                  << s("/no/such/file.txt");
+                                  << u"/no/such/file.txt"_s;
 }
 
 void TestPanel::sendArguments()
@@ -722,7 +716,7 @@ void TestPanel::sendArguments()
             app->togglePanel();
         form()->resetViews();
         if (tab >= 0)
-            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(s("^routed .* tab$")));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^routed .* tab$"_s));
         const ShareRouter::Result result = app->router->shareArguments(arguments, textOnly);
         QCOMPARE(int(result.outcome), outcome);
         if (tab < 0) {
@@ -740,12 +734,12 @@ void TestPanel::sendArguments()
 void TestPanel::signedOutOpensNothing()
 {
     app->session.setSignedOut(true);
-    const ShareRouter::Result result = app->router->shareArguments({s("note-text")});
+    const ShareRouter::Result result = app->router->shareArguments({u"note-text"_s});
     QCOMPARE(result.outcome, ShareRouter::Outcome::SignedOut);
-    QVERIFY(!app->router->didDropURL(s("https://example.org"), QString()));
-    QVERIFY(!app->router->didDropImage(QImage(2, 2, QImage::Format_RGB32), s("x.png")));
+    QVERIFY(!app->router->didDropURL(u"https://example.org"_s, QString()));
+    QVERIFY(!app->router->didDropImage(QImage(2, 2, QImage::Format_RGB32), u"x.png"_s));
     QMimeData data;
-    data.setText(s("hello"));
+    data.setText(u"hello"_s);
     QVERIFY(!app->panel->dropZone()->performDrop(&data));
     QCOMPARE(app->opens, 0);
     QVERIFY(!app->panel->hasActivePanel());
@@ -776,8 +770,8 @@ void TestPanel::screenshots()
                                          QWidget::DrawChildren);
             painter.end();
             const QString name = QStringLiteral("%1/panel-%2-%3.png")
-                                     .arg(folder, isDark ? s("dark") : s("light"),
-                                          signedIn ? s("signed") : s("signed-out"));
+                                     .arg(folder, isDark ? u"dark"_s : u"light"_s,
+                                          signedIn ? u"signed"_s : u"signed-out"_s);
             QVERIFY(image.scaled(image.size() * 2).save(name));
         }
     }

@@ -22,18 +22,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QJsonObject json(const char *text)
 {
@@ -55,9 +53,11 @@ QByteArray png(int width, int height)
 // downloads folder of its own.
 struct DetailsFixture {
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(u"lumrik.ini"_s)};
     EventHub hub;
     OrvendelSim sim;
     std::unique_ptr<LocalStore> store;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     RecordingUrlOpener opener;
@@ -67,14 +67,16 @@ struct DetailsFixture {
 
     DetailsFixture()
     {
-        Preferences::setDefaultFilePath(dir.filePath(s("lumrik.ini")));
-        store = std::make_unique<LocalStore>(dir.filePath(s("data")), &hub);
-        QDir(dir.path()).mkdir(s("Downloads"));
+        Preferences::setDefaultFilePath(dir.filePath(u"lumrik.ini"_s));
+        store = std::make_unique<LocalStore>(dir.filePath(u"data"_s), &hub);
+        QDir(dir.path()).mkdir(u"Downloads"_s);
         if (sim.start()) {
-            api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+            api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        pane = std::make_unique<DetailsPane>(*store, &hub, &alerts, [this] { return api.get(); });
+        pane = std::make_unique<DetailsPane>(*store, prefs, &hub, &alerts,
+                                             [this] { return api.get(); });
+        pane->setNetworkAccess(&network);
         ServiceConfig config = ServiceConfig::defaults();
         config.webUrl = sim.webUrl();
         config.mapSearchUrl = sim.mapSearchUrl();
@@ -97,19 +99,19 @@ struct DetailsFixture {
         Preferences::setDefaultFilePath(QString());
     }
 
-    QString downloads() const { return dir.filePath(s("Downloads")); }
+    QString downloads() const { return dir.filePath(u"Downloads"_s); }
 
     // Stores the push (announcing it) and returns it as the store has it.
     PushModel add(QJsonObject push)
     {
-        push.insert(s("active"), true);
-        if (!push.contains(s("created")))
-            push.insert(s("created"), 1700000000.0);
-        if (!push.contains(s("modified")))
-            push.insert(s("modified"), 1700000000.0);
+        push.insert(u"active"_s, true);
+        if (!push.contains(u"created"_s))
+            push.insert(u"created"_s, 1700000000.0);
+        if (!push.contains(u"modified"_s))
+            push.insert(u"modified"_s, 1700000000.0);
         store->updateInsertOrDeletePush(push);
         store->savePushes();
-        return *store->pushWithIden(push.value(s("iden")).toString());
+        return *store->pushWithIden(push.value(u"iden"_s).toString());
     }
     PushModel show(const QJsonObject &push)
     {
@@ -200,7 +202,7 @@ void DetailsTest::spacings()
         QCOMPARE(boxes.at(0)->isChecked(), false); // no "checked": unticked
         QCOMPARE(boxes.at(1)->isChecked(), true);
         QCOMPARE(boxes.at(2)->isChecked(), false);
-        QCOMPARE(boxes.at(1)->text(), s("b"));
+        QCOMPARE(boxes.at(1)->text(), u"b"_s);
     }
 }
 
@@ -225,19 +227,19 @@ void DetailsTest::pictureHeightRule()
 void DetailsTest::emptyPaneAndPlainText()
 {
     DetailsFixture f;
-    const QString name = s("Invoice.pdf<font color=white>.sh");
-    f.show(QJsonObject{{s("iden"), s("f1")},
-                       {s("type"), s("file")},
-                       {s("file_name"), name},
-                       {s("file_type"), s("application/pdf")},
-                       {s("body"), s("<b>not bold</b>")}});
+    const QString name = u"Invoice.pdf<font color=white>.sh"_s;
+    f.show(QJsonObject{{u"iden"_s, u"f1"_s},
+                       {u"type"_s, u"file"_s},
+                       {u"file_name"_s, name},
+                       {u"file_type"_s, u"application/pdf"_s},
+                       {u"body"_s, u"<b>not bold</b>"_s}});
     QVERIFY(f.pane->titleLabel()->isVisible());
     QCOMPARE(f.pane->titleLabel()->text(), name);
     QCOMPARE(f.pane->titleLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(f.pane->clickableLabel()->text(), name);
     QCOMPARE(f.pane->clickableLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(f.pane->bodyView()->textFormat(), Qt::PlainText);
-    QCOMPARE(f.pane->iconName(), s("file-rect"));
+    QCOMPARE(f.pane->iconName(), u"file-rect"_s);
     QVERIFY(f.pane->downloader().isNull()); // not an image: no picture
 
     f.pane->setPush(std::nullopt);
@@ -246,7 +248,7 @@ void DetailsTest::emptyPaneAndPlainText()
     QVERIFY(!f.pane->clickableLabel()->isVisible());
     QVERIFY(!f.pane->bounceButton()->isVisible());
 
-    f.pane->setPush(f.store->pushWithIden(s("f1")));
+    f.pane->setPush(f.store->pushWithIden(u"f1"_s));
     QVERIFY(f.pane->titleLabel()->isVisible());
     QVERIFY(f.pane->clickableLabel()->isVisible());
 }
@@ -255,16 +257,16 @@ void DetailsTest::pictureFromDownloadsFolderWithoutRequest()
 {
     DetailsFixture f;
     QVERIFY(f.sim.isRunning());
-    QFile saved(QDir(f.downloads()).filePath(s("photo.png")));
+    QFile saved(QDir(f.downloads()).filePath(u"photo.png"_s));
     QVERIFY(saved.open(QIODevice::WriteOnly));
     saved.write(png(300, 200));
     saved.close();
-    const QString url = f.sim.storage()->putFile(s("photo.png"), png(30, 20), "image/png");
-    f.show(QJsonObject{{s("iden"), s("img")},
-                       {s("type"), s("file")},
-                       {s("file_name"), s("sub/photo.png")},
-                       {s("file_type"), s("image/png")},
-                       {s("file_url"), url}});
+    const QString url = f.sim.storage()->putFile(u"photo.png"_s, png(30, 20), "image/png");
+    f.show(QJsonObject{{u"iden"_s, u"img"_s},
+                       {u"type"_s, u"file"_s},
+                       {u"file_name"_s, u"sub/photo.png"_s},
+                       {u"file_type"_s, u"image/png"_s},
+                       {u"file_url"_s, url}});
     QCOMPARE(f.pane->picture().size(), QSize(300, 200));
     QCOMPARE(f.pane->pushImageHeight(), 200);
     QCOMPARE(f.pane->spacingToPushImage(), 20);
@@ -274,12 +276,12 @@ void DetailsTest::pictureFromDownloadsFolderWithoutRequest()
         QVERIFY2(!target.contains("photo"), target.constData());
 
     // Not in the folder: fetched from the service, scaled to the view's width.
-    const QString wide = f.sim.storage()->putFile(s("wide.png"), png(1400, 700), "image/png");
-    f.show(QJsonObject{{s("iden"), s("img2")},
-                       {s("type"), s("file")},
-                       {s("file_name"), s("wide.png")},
-                       {s("file_type"), s("image/png")},
-                       {s("file_url"), wide}});
+    const QString wide = f.sim.storage()->putFile(u"wide.png"_s, png(1400, 700), "image/png");
+    f.show(QJsonObject{{u"iden"_s, u"img2"_s},
+                       {u"type"_s, u"file"_s},
+                       {u"file_name"_s, u"wide.png"_s},
+                       {u"file_type"_s, u"image/png"_s},
+                       {u"file_url"_s, wide}});
     QCOMPARE(f.pane->pushImageHeight(), 0);
     QTRY_COMPARE(f.pane->picture().size(), QSize(1400, 700));
     const int width = f.pane->pushImage()->width();
@@ -290,12 +292,12 @@ void DetailsTest::pictureFromDownloadsFolderWithoutRequest()
 void DetailsTest::staticMapQuery()
 {
     DetailsFixture f;
-    f.show(QJsonObject{{s("iden"), s("a1")},
-                       {s("type"), s("address")},
-                       {s("name"), s("Home")},
-                       {s("address"), s("Kärntner Straße 1, Wien")}});
-    QCOMPARE(f.pane->titleLabel()->text(), s("Home"));
-    QCOMPARE(f.pane->clickableLabel()->text(), s("Kärntner Straße 1, Wien"));
+    f.show(QJsonObject{{u"iden"_s, u"a1"_s},
+                       {u"type"_s, u"address"_s},
+                       {u"name"_s, u"Home"_s},
+                       {u"address"_s, u"Kärntner Straße 1, Wien"_s}});
+    QCOMPARE(f.pane->titleLabel()->text(), u"Home"_s);
+    QCOMPARE(f.pane->clickableLabel()->text(), u"Kärntner Straße 1, Wien"_s);
     QTRY_VERIFY(!f.pane->picture().isNull());
     QCOMPARE(f.pane->picture().size(), QSize(1200, 600));
     QCOMPARE(f.pane->spacingToPushImage(), 20);
@@ -305,8 +307,8 @@ void DetailsTest::staticMapQuery()
                                 address + "&sensor=false&scale=2";
     QCOMPARE(f.targets("GET"), QList<QByteArray>{expected});
     // A friend's address cannot add parameters, cut the query short or add markers.
-    QVERIFY(DetailsPane::staticMapAddress(s("https://maps.test"), s("A&key=x#y|z"))
-                .startsWith(s("https://maps.test/maps/api/staticmap?center=A%26key%3Dx%23y%7Cz&")));
+    QVERIFY(DetailsPane::staticMapAddress(u"https://maps.test"_s, u"A&key=x#y|z"_s)
+                .startsWith(u"https://maps.test/maps/api/staticmap?center=A%26key%3Dx%23y%7Cz&"_s));
 }
 
 void DetailsTest::latePictureForAnotherPushIsDropped()
@@ -315,13 +317,13 @@ void DetailsTest::latePictureForAnotherPushIsDropped()
     f.show(json(R"({"iden":"b","type":"note","title":"B"})"));
     bool arrived = false;
     started(new ImageDownloader(
-        f.api->network(), DetailsPane::staticMapAddress(f.sim.staticMapUrl(), s("Elsewhere")),
+        f.api->network(), DetailsPane::staticMapAddress(f.sim.staticMapUrl(), u"Elsewhere"_s),
         f.pane.get(),
         [&](ImageDownloader *d) {
             f.pane->updatePicture(d);
             arrived = !d->image().isNull();
         },
-        s("a")));
+        u"a"_s));
     QTRY_VERIFY(arrived);
     QVERIFY(f.pane->picture().isNull());
     QCOMPARE(f.pane->pushImageHeight(), 0);
@@ -331,7 +333,7 @@ void DetailsTest::latePictureForAnotherPushIsDropped()
 void DetailsTest::samePushKeepsPictureAndDownload()
 {
     DetailsFixture f;
-    f.sim.injectFault(SimFault::delay("GET", s("staticmap"), 400));
+    f.sim.injectFault(SimFault::delay("GET", u"staticmap"_s, 400));
     const PushModel a =
         f.show(json(R"({"iden":"a","type":"address","name":"A","address":"Main Street 1"})"));
     const QPointer<ImageDownloader> first = f.pane->downloader();
@@ -361,12 +363,12 @@ void DetailsTest::followsTheStore()
     // Same modified time: not rebuilt.
     f.add(json(
         R"({"iden":"l","type":"list","title":"Other","modified":100,"items":[{"text":"x"}]})"));
-    QCOMPARE(f.pane->titleLabel()->text(), s("Old"));
+    QCOMPARE(f.pane->titleLabel()->text(), u"Old"_s);
     QCOMPARE(f.pane->checkBoxes(), boxes);
 
     f.add(json(R"({"iden":"l","type":"list","title":"New","modified":101,
                    "items":[{"text":"x","checked":true},{"text":"y"}]})"));
-    QCOMPARE(f.pane->titleLabel()->text(), s("New"));
+    QCOMPARE(f.pane->titleLabel()->text(), u"New"_s);
     QCOMPARE(f.pane->checkBoxes().size(), 2);
     QVERIFY(f.pane->checkBoxes().at(0)->isChecked());
 
@@ -381,7 +383,7 @@ void DetailsTest::fileClick()
 {
     DetailsFixture f;
     const QDir downloads(f.downloads());
-    const QString url = s("http://127.0.0.1:1/x");
+    const QString url = u"http://127.0.0.1:1/x"_s;
     f.show(json(R"({"iden":"f","type":"file","file_name":"docs/report.pdf",
                     "file_type":"application/pdf","file_url":"http://127.0.0.1:1/x"})"));
     QList<FileTransferController *> started;
@@ -389,14 +391,14 @@ void DetailsTest::fileClick()
                      [&](FileTransferController *w) { started.append(w); });
     const auto askedToDownload = [&f] {
         return f.questions.size() == 1 &&
-               f.questions.at(0).messageText == s("Would you like to download this file?") &&
+               f.questions.at(0).messageText == u"Would you like to download this file?"_s &&
                f.questions.at(0).informativeText ==
-                   s("The file could not be found on current default downloads folder.");
+                   u"The file could not be found on current default downloads folder."_s;
     };
 
     // A file of that name that this push never downloaded is someone else's: the question;
     // "No" does nothing.
-    QFile file(downloads.filePath(s("report.pdf")));
+    QFile file(downloads.filePath(u"report.pdf"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     f.pane->clickedOnLink();
@@ -406,7 +408,7 @@ void DetailsTest::fileClick()
     QVERIFY(f.opener.opened.isEmpty());
 
     // The file its download saved: opened with its application.
-    const QString saved = downloads.filePath(s("report (1).pdf"));
+    const QString saved = downloads.filePath(u"report (1).pdf"_s);
     QVERIFY(QFile::copy(file.fileName(), saved));
     f.store->setDownloadedFile(url, saved);
     f.pane->clickedOnLink();
@@ -414,14 +416,14 @@ void DetailsTest::fileClick()
 
     // A folder there now.
     QVERIFY(QFile::remove(saved));
-    QVERIFY(downloads.mkdir(s("report (1).pdf")));
+    QVERIFY(downloads.mkdir(u"report (1).pdf"_s));
     f.pane->clickedOnLink();
     QCOMPARE(f.alerts.alerts.size(), 1);
     QCOMPARE(f.alerts.alerts.at(0).messageText,
-             s("Resource is not a regular file (report (1).pdf)."));
+             u"Resource is not a regular file (report (1).pdf)."_s);
 
     // Gone: the question again.
-    QVERIFY(downloads.rmdir(s("report (1).pdf")));
+    QVERIFY(downloads.rmdir(u"report (1).pdf"_s));
     f.questions.clear();
     f.pane->clickedOnLink();
     QVERIFY(askedToDownload());
@@ -432,13 +434,13 @@ void DetailsTest::fileDownloadYes()
 {
     DetailsFixture f;
     const QString url =
-        f.sim.storage()->putFile(s("notes.txt"), QByteArray(200000, 'n'), "text/plain");
-    f.show(QJsonObject{{s("iden"), s("f")},
-                       {s("type"), s("file")},
-                       {s("file_name"), s("notes.txt")},
-                       {s("file_type"), s("text/plain")},
-                       {s("file_url"), url}});
-    QFile older(QDir(f.downloads()).filePath(s("notes.txt")));
+        f.sim.storage()->putFile(u"notes.txt"_s, QByteArray(200000, 'n'), "text/plain");
+    f.show(QJsonObject{{u"iden"_s, u"f"_s},
+                       {u"type"_s, u"file"_s},
+                       {u"file_name"_s, u"notes.txt"_s},
+                       {u"file_type"_s, u"text/plain"_s},
+                       {u"file_url"_s, url}});
+    QFile older(QDir(f.downloads()).filePath(u"notes.txt"_s));
     QVERIFY(older.open(QIODevice::WriteOnly));
     older.close();
     QList<FileTransferController *> started;
@@ -468,23 +470,23 @@ void DetailsTest::linkClick_data()
     QTest::addColumn<QString>("url");
     QTest::addColumn<QByteArray>("opened"); // empty: refused
     QTest::newRow("spaces escaped")
-        << s("http://example.com/a b?q=x y") << QByteArray("http://example.com/a%20b?q=x%20y");
-    QTest::newRow("https") << s("https://example.com/") << QByteArray("https://example.com/");
-    QTest::newRow("mailto") << s("mailto:ann@example.com") << QByteArray("mailto:ann@example.com");
+        << u"http://example.com/a b?q=x y"_s << QByteArray("http://example.com/a%20b?q=x%20y");
+    QTest::newRow("https") << u"https://example.com/"_s << QByteArray("https://example.com/");
+    QTest::newRow("mailto") << u"mailto:ann@example.com"_s << QByteArray("mailto:ann@example.com");
     QTest::newRow("mailto, message fields kept")
-        << s("mailto:ann@example.com?subject=Hi&CC=bo@example.com&body=See you")
+        << u"mailto:ann@example.com?subject=Hi&CC=bo@example.com&body=See you"_s
         << QByteArray("mailto:ann@example.com?subject=Hi&CC=bo@example.com&body=See%20you");
     // A mail client would attach the named file of the user's.
     QTest::newRow("mailto, attachments dropped")
-        << s("mailto:ann@example.com?attach=/home/u/.ssh/id_rsa&subject=Hi&Attachment=~/.gnupg"
-             "&bcc=eve@example.com")
+        << u"mailto:ann@example.com?attach=/home/u/.ssh/id_rsa&subject=Hi&Attachment=~/.gnupg"
+           "&bcc=eve@example.com"_s
         << QByteArray("mailto:ann@example.com?subject=Hi");
     QTest::newRow("mailto, nothing left")
-        << s("mailto:ann@example.com?attach=/etc/passwd") << QByteArray("mailto:ann@example.com");
-    QTest::newRow("file refused") << s("file:///etc/passwd") << QByteArray();
-    QTest::newRow("smb refused") << s("smb://host/share") << QByteArray();
-    QTest::newRow("handler refused") << s("x-terminal-emulator:run") << QByteArray();
-    QTest::newRow("no scheme") << s("example.com") << QByteArray();
+        << u"mailto:ann@example.com?attach=/etc/passwd"_s << QByteArray("mailto:ann@example.com");
+    QTest::newRow("file refused") << u"file:///etc/passwd"_s << QByteArray();
+    QTest::newRow("smb refused") << u"smb://host/share"_s << QByteArray();
+    QTest::newRow("handler refused") << u"x-terminal-emulator:run"_s << QByteArray();
+    QTest::newRow("no scheme") << u"example.com"_s << QByteArray();
 }
 
 void DetailsTest::linkClick()
@@ -492,15 +494,15 @@ void DetailsTest::linkClick()
     QFETCH(QString, url);
     QFETCH(QByteArray, opened);
     DetailsFixture f;
-    QJsonObject push{{s("iden"), s("k")}, {s("type"), s("link")}, {s("url"), url}};
+    QJsonObject push{{u"iden"_s, u"k"_s}, {u"type"_s, u"link"_s}, {u"url"_s, url}};
     f.show(push);
     QCOMPARE(f.pane->clickableLabel()->text(), url);
     f.pane->clickedOnLink();
     if (opened.isEmpty()) {
         QVERIFY(f.opener.opened.isEmpty());
         QCOMPARE(f.alerts.alerts.size(), 1);
-        QCOMPARE(f.alerts.alerts.at(0).messageText, s("Could not open link"));
-        QCOMPARE(f.alerts.alerts.at(0).informativeText, s("The received URL was invalid."));
+        QCOMPARE(f.alerts.alerts.at(0).messageText, u"Could not open link"_s);
+        QCOMPARE(f.alerts.alerts.at(0).informativeText, u"The received URL was invalid."_s);
     } else {
         QCOMPARE(f.opener.opened.size(), 1);
         QCOMPARE(f.opener.opened.at(0).toEncoded(), opened);
@@ -516,7 +518,7 @@ void DetailsTest::addressClick_data()
     QTest::newRow("default search address")
         << ServiceConfig::defaults().mapSearchUrl
         << QByteArray("https://maps.orvendel.example/?q=1%20Main%20St");
-    QTest::newRow("with a query") << s("https://maps.example/find?hl=en")
+    QTest::newRow("with a query") << u"https://maps.example/find?hl=en"_s
                                   << QByteArray("https://maps.example/find?hl=en&q=1%20Main%20St");
 }
 
@@ -536,9 +538,9 @@ void DetailsTest::addressClick()
     f.pane->clickedOnLink();
     QCOMPARE(f.opener.opened.size(), 2);
     QCOMPARE(f.opener.opened.at(0).toEncoded(), opened);
-    QCOMPARE(f.opener.opened.at(0).toString(), PushNotifier::mapLink(config, s("1 Main St")));
+    QCOMPARE(f.opener.opened.at(0).toString(), PushNotifier::mapLink(config, u"1 Main St"_s));
     QCOMPARE(f.opener.opened.at(1).toEncoded(),
-             (f.sim.webUrl() + s("/pushes?push_iden=a2")).toUtf8());
+             (f.sim.webUrl() + u"/pushes?push_iden=a2"_s).toUtf8());
 }
 
 void DetailsTest::tickingListItem()
@@ -548,15 +550,15 @@ void DetailsTest::tickingListItem()
                                     ->createFromUser(json(R"({"type":"list","title":"Shop",
             "items":[{"text":"a","checked":false},{"text":"b","note":1},{"text":"c","checked":true}]})"))
                                     .push;
-    const QString iden = created.value(s("iden")).toString();
+    const QString iden = created.value(u"iden"_s).toString();
     QVERIFY(!iden.isEmpty());
     // The stored items carry a member of their own, which must travel back unchanged.
     QJsonObject stored = created;
-    stored.insert(s("items"), QJsonDocument::fromJson(R"([{"text":"a","checked":false},
+    stored.insert(u"items"_s, QJsonDocument::fromJson(R"([{"text":"a","checked":false},
         {"text":"b","note":1},{"text":"c","checked":true}])")
                                   .array());
     f.show(stored);
-    f.sim.injectFault(SimFault::delay("POST", s("/pushes/"), 300));
+    f.sim.injectFault(SimFault::delay("POST", u"/pushes/"_s, 300));
     const QList<QCheckBox *> boxes = f.pane->checkBoxes();
     QCOMPARE(boxes.size(), 3);
     boxes.at(1)->click();
@@ -571,9 +573,9 @@ void DetailsTest::tickingListItem()
         if (r.method == "POST")
             sent = &r;
     QVERIFY(sent);
-    QCOMPARE(sent->path(), s("/v2/pushes/") + iden);
+    QCOMPARE(sent->path(), u"/v2/pushes/"_s + iden);
     const QJsonArray items =
-        QJsonDocument::fromJson(sent->body).object().value(s("items")).toArray();
+        QJsonDocument::fromJson(sent->body).object().value(u"items"_s).toArray();
     QCOMPARE(items, QJsonDocument::fromJson(R"([{"text":"a","checked":false},
         {"text":"b","note":1,"checked":true},{"text":"c","checked":true}])")
                         .array());
@@ -583,7 +585,7 @@ void DetailsTest::tickAnsweredWithEnvelope()
 {
     DetailsFixture f;
     f.show(json(R"({"iden":"l","type":"list","title":"Shop","items":[{"text":"a"}]})"));
-    SimFault envelope = SimFault::make(SimFault::Kind::Body, "POST", s("/pushes/l"));
+    SimFault envelope = SimFault::make(SimFault::Kind::Body, "POST", u"/pushes/l"_s);
     envelope.status = 200;
     envelope.body = R"({"error":{"message":"list is locked"}})";
     f.sim.injectFault(envelope);
@@ -593,8 +595,8 @@ void DetailsTest::tickAnsweredWithEnvelope()
     QTRY_VERIFY(box->isEnabled());
     QVERIFY(box->isChecked());
     QCOMPARE(f.alerts.alerts.size(), 1);
-    QCOMPARE(f.alerts.alerts.at(0).messageText, s("Communication failure"));
-    QCOMPARE(f.alerts.alerts.at(0).informativeText, s("List is locked"));
+    QCOMPARE(f.alerts.alerts.at(0).messageText, u"Communication failure"_s);
+    QCOMPARE(f.alerts.alerts.at(0).informativeText, u"List is locked"_s);
 }
 
 void DetailsTest::reactivate()
@@ -602,19 +604,19 @@ void DetailsTest::reactivate()
     DetailsFixture f;
     const QJsonObject created =
         f.sim.pushFactory()->createFromUser(json(R"({"type":"note","title":"T"})")).push;
-    const QString iden = created.value(s("iden")).toString();
+    const QString iden = created.value(u"iden"_s).toString();
     f.show(created);
-    f.sim.injectFault(SimFault::delay("POST", s("/pushes/"), 300));
+    f.sim.injectFault(SimFault::delay("POST", u"/pushes/"_s, 300));
     f.pane->bounceButton()->click();
     QVERIFY(!f.pane->bounceButton()->isEnabled());
     QTRY_VERIFY(f.pane->bounceButton()->isEnabled());
     QVERIFY(f.alerts.alerts.isEmpty());
     const SimHttpRequest &sent = f.sim.requests().last();
-    QCOMPARE(sent.path(), s("/v2/pushes/") + iden);
-    QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(s("dismissed")), QJsonValue(false));
+    QCOMPARE(sent.path(), u"/v2/pushes/"_s + iden);
+    QCOMPARE(QJsonDocument::fromJson(sent.body).object().value(u"dismissed"_s), QJsonValue(false));
 
     // A failed request: the error's alert, and the button is usable again.
-    f.sim.injectFault(SimFault::error("POST", s("/pushes/"), 500, s("broken")));
+    f.sim.injectFault(SimFault::error("POST", u"/pushes/"_s, 500, u"broken"_s));
     f.pane->bounceButton()->click();
     QVERIFY(!f.pane->bounceButton()->isEnabled());
     QTRY_VERIFY(f.pane->bounceButton()->isEnabled());
@@ -628,9 +630,9 @@ void DetailsTest::sheetsOpenedThroughHooks()
     QPushButton *deleteButton = nullptr;
     QPushButton *shareButton = nullptr;
     for (QPushButton *button : f.pane->findChildren<QPushButton *>()) {
-        if (button->text() == s("Delete"))
+        if (button->text() == u"Delete"_s)
             deleteButton = button;
-        if (button->text() == s("Share"))
+        if (button->text() == u"Share"_s)
             shareButton = button;
     }
     QVERIFY(deleteButton && shareButton);
@@ -640,11 +642,11 @@ void DetailsTest::sheetsOpenedThroughHooks()
     QString sharing;
     f.pane->setDeleteOpener([&](QWidget *, const QStringList &idens) { deleting = idens; });
     f.pane->setShareOpener([&](QWidget *, const PushModel &push) { sharing = push.iden; });
-    f.pane->setPush(f.store->pushWithIden(s("n")));
+    f.pane->setPush(f.store->pushWithIden(u"n"_s));
     deleteButton->click();
     shareButton->click();
-    QCOMPARE(deleting, QStringList{s("n")});
-    QCOMPARE(sharing, s("n"));
+    QCOMPARE(deleting, QStringList{u"n"_s});
+    QCOMPARE(sharing, u"n"_s);
 }
 
 QTEST_MAIN(DetailsTest)

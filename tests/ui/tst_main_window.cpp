@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -38,9 +39,11 @@ namespace {
 // The main window over a real store, signed in to the local service.
 struct WindowFixture {
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("lumrik.ini"))};
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     std::unique_ptr<MainWindow> window;
@@ -50,10 +53,12 @@ struct WindowFixture {
         Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
         store = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("data")), &hub);
         if (sim.start()) {
-            api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+            api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
             api->setListingSink(std::make_shared<StoreListingSink>(*store));
         }
-        window = std::make_unique<MainWindow>(*store, &hub, &alerts, [this] { return api.get(); });
+        window = std::make_unique<MainWindow>(*store, prefs, &hub, &alerts,
+                                              [this] { return api.get(); });
+        window->detailsPane()->setNetworkAccess(&network);
     }
     ~WindowFixture()
     {

@@ -31,6 +31,7 @@ constexpr double Now = 1700000000.0;
 // A pushes pane over a real store file, with the account "ume" signed in.
 struct PushesFixture {
     QTemporaryDir dir;
+    Preferences prefs{dir.filePath(QStringLiteral("lumrik.ini"))};
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     std::unique_ptr<PushesView> pane;
@@ -40,11 +41,10 @@ struct PushesFixture {
     PushesFixture()
     {
         Preferences::setDefaultFilePath(dir.filePath(QStringLiteral("lumrik.ini")));
-        Preferences prefs;
         prefs.setValue(Preferences::UserIden, QStringLiteral("ume"));
         prefs.sync();
         store = std::make_unique<LocalStore>(dir.filePath(QStringLiteral("data")), &hub);
-        pane = std::make_unique<PushesView>(*store, &hub);
+        pane = std::make_unique<PushesView>(*store, prefs, &hub);
         pane->setClock([] { return Now; });
         QObject::connect(pane.get(), &PushesView::userSelectedPush, pane.get(),
                          [this](const std::optional<PushModel> &p) { reported.append(p); });

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QListView>
 #include <QMenu>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,7 @@ struct RecordsFixture {
     EventHub hub;
     std::unique_ptr<LocalStore> store;
     OrvendelSim sim;
+    QNetworkAccessManager network;
     std::unique_ptr<OrvendelAPI> api;
     RecordingAlertPresenter alerts;
     std::unique_ptr<ContactsView> pane;
@@ -61,7 +63,7 @@ struct RecordsFixture {
     {
         if (!sim.start())
             return false;
-        api = std::make_unique<OrvendelAPI>(sim.accessToken(), sim.apiUrl());
+        api = std::make_unique<OrvendelAPI>(&network, sim.accessToken(), sim.apiUrl());
         api->setListingSink(std::make_shared<StoreListingSink>(*store));
         return true;
     }

@@ -293,7 +293,8 @@ void SheetsTest::keyboardAndNames_data()
         return new AddSubscriptionDialog(f.api.get(), &f.alerts, f.window.get());
     });
     QTest::newRow("text message") << SheetFactory([](SheetFixture &f) -> RequestSheet * {
-        return new ComposeSmsDialog(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+        return new ComposeSmsDialog(f.store.get(), *f.prefs, f.api.get(), &f.alerts,
+                                    f.window.get());
     });
 }
 

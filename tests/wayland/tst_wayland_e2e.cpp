@@ -15,12 +15,9 @@
 #include <QTest>
 #include <memory>
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QString s(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 QByteArray run(const QString &program, const QStringList &arguments,
                const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
@@ -81,7 +78,7 @@ private:
 QJsonObject TestWaylandEndToEnd::call(const QByteArray &verb, const QString &path,
                                       const QJsonObject &body)
 {
-    QNetworkRequest request(QUrl(environment.value(s("LUMRIK_WEB_URL")) + path));
+    QNetworkRequest request(QUrl(environment.value(u"LUMRIK_WEB_URL"_s) + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
     std::unique_ptr<QNetworkReply> reply(
         network.sendCustomRequest(request, verb, QJsonDocument(body).toJson()));
@@ -95,10 +92,10 @@ QStringList TestWaylandEndToEnd::clipsSent(const QString &body)
 {
     QStringList sources;
     const QJsonArray clips =
-        call("GET", s("/_sim/ephemerals?type=clip")).value(s("ephemerals")).toArray();
+        call("GET", u"/_sim/ephemerals?type=clip"_s).value(u"ephemerals"_s).toArray();
     for (const QJsonValue &clip : clips) {
-        if (clip[s("body")].toString() == body)
-            sources.append(clip[s("source_device_iden")].toString());
+        if (clip[u"body"_s].toString() == body)
+            sources.append(clip[u"source_device_iden"_s].toString());
     }
     return sources;
 }
@@ -106,10 +103,10 @@ QStringList TestWaylandEndToEnd::clipsSent(const QString &body)
 QProcessEnvironment TestWaylandEndToEnd::profile(const QString &name)
 {
     QProcessEnvironment env = environment;
-    env.insert(s("HOME"), dir.filePath(name));
-    env.insert(s("XDG_CONFIG_HOME"), dir.filePath(name + s("/config")));
-    env.insert(s("XDG_CACHE_HOME"), dir.filePath(name + s("/cache")));
-    QDir().mkpath(dir.filePath(name + s("/config")));
+    env.insert(u"HOME"_s, dir.filePath(name));
+    env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(name + u"/config"_s));
+    env.insert(u"XDG_CACHE_HOME"_s, dir.filePath(name + u"/cache"_s));
+    QDir().mkpath(dir.filePath(name + u"/config"_s));
     return env;
 }
 
@@ -120,19 +117,19 @@ void TestWaylandEndToEnd::initTestCase()
         QSKIP("needs a Wayland compositor and a keyring (run through with-sway.sh)");
     QVERIFY(dir.isValid());
     environment = QProcessEnvironment::systemEnvironment();
-    QVERIFY(E2eProfile::startService(sim, s(ORVENDEL_SIM), &environment));
-    const QString token = call("POST", s("/_sim/tokens")).value(s("access_token")).toString();
+    QVERIFY(E2eProfile::startService(sim, QString::fromUtf8(ORVENDEL_SIM), &environment));
+    const QString token = call("POST", u"/_sim/tokens"_s).value(u"access_token"_s).toString();
     QVERIFY(!token.isEmpty());
 
-    const QProcessEnvironment env = profile(s("main"));
-    QVERIFY(E2eProfile::writeCarriedOverProfile(env.value(s("XDG_CONFIG_HOME")), token));
-    lumrik.setProgram(s(LUMRIK));
+    const QProcessEnvironment env = profile(u"main"_s);
+    QVERIFY(E2eProfile::writeCarriedOverProfile(env.value(u"XDG_CONFIG_HOME"_s), token));
+    lumrik.setProgram(QString::fromUtf8(LUMRIK));
     lumrik.setProcessEnvironment(env);
     lumrik.setProcessChannelMode(QProcess::ForwardedChannels);
     lumrik.start();
     QVERIFY(lumrik.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(run(s(LUMRIK), {s("status")}, env).contains("Stream: connected"),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QString::fromUtf8(LUMRIK), {u"status"_s}, env).contains("Stream: connected"), 20000);
 }
 
 void TestWaylandEndToEnd::cleanupTestCase()
@@ -144,14 +141,14 @@ void TestWaylandEndToEnd::cleanupTestCase()
 void TestWaylandEndToEnd::clipboardRoundTripWithoutFocus()
 {
     // An empty workspace has the focus: no Lumrik window can have it.
-    run(s("swaymsg"), {s("workspace 2")});
-    const QString copied = s("copied in another application ✓");
-    run(s("wl-copy"), {copied});
+    run(u"swaymsg"_s, {u"workspace 2"_s});
+    const QString copied = u"copied in another application ✓"_s;
+    run(u"wl-copy"_s, {copied});
     QTRY_COMPARE_WITH_TIMEOUT(clipsSent(copied).size(), 1, 15000);
 
-    const QString fromPhone = s("from the phone\nsecond line");
-    QVERIFY(!call("POST", s("/_sim/phone/clip"), {{s("body"), fromPhone}}).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(run(s("wl-paste"), {s("-n")})), fromPhone, 15000);
+    const QString fromPhone = u"from the phone\nsecond line"_s;
+    QVERIFY(!call("POST", u"/_sim/phone/clip"_s, {{u"body"_s, fromPhone}}).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(run(u"wl-paste"_s, {u"-n"_s})), fromPhone, 15000);
     // Past the clipboard check that would send it back: only the phone's own clip is known.
     QTest::qWait(4500);
     QCOMPARE(clipsSent(fromPhone).size(), 1);
@@ -159,8 +156,8 @@ void TestWaylandEndToEnd::clipboardRoundTripWithoutFocus()
 
 void TestWaylandEndToEnd::trayItemIsRegistered()
 {
-    QDBusInterface watcher(s("org.kde.StatusNotifierWatcher"), s("/StatusNotifierWatcher"),
-                           s("org.kde.StatusNotifierWatcher"), QDBusConnection::sessionBus());
+    QDBusInterface watcher(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
+                           u"org.kde.StatusNotifierWatcher"_s, QDBusConnection::sessionBus());
     QVERIFY2(watcher.isValid(), "the bar's tray host is not on the bus");
     const auto items = [&] {
         return watcher.property("RegisteredStatusNotifierItems").toStringList();
@@ -170,50 +167,50 @@ void TestWaylandEndToEnd::trayItemIsRegistered()
 
 void TestWaylandEndToEnd::closingTheLastWindowWithoutTrayKeepsRunning()
 {
-    lonelyBus.start(s("dbus-daemon"),
-                    {s("--config-file=" SESSION_BUS_CONF), s("--nofork"), s("--print-address=1")});
+    lonelyBus.start(u"dbus-daemon"_s, {QString::fromUtf8("--config-file=" SESSION_BUS_CONF),
+                                       u"--nofork"_s, u"--print-address=1"_s});
     QVERIFY(lonelyBus.waitForStarted());
     QTRY_VERIFY(lonelyBus.canReadLine());
     const QString busAddress = QString::fromUtf8(lonelyBus.readLine()).trimmed();
     // The desktop's notification server and background portal, but no tray host.
-    TestNotificationServer notifications({s("body")});
+    TestNotificationServer notifications({u"body"_s});
     QVERIFY(notifications.start(busAddress));
     FakeBackgroundPortal portal;
     QVERIFY(portal.start(busAddress));
 
     // Signed out: the sign-in window opens.
-    QProcessEnvironment env = profile(s("lonely"));
-    env.insert(s("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    QProcessEnvironment env = profile(u"lonely"_s);
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, busAddress);
     lonely.setProcessEnvironment(env);
-    lonely.setStandardOutputFile(dir.filePath(s("lonely.log")));
+    lonely.setStandardOutputFile(dir.filePath(u"lonely.log"_s));
     lonely.setProcessChannelMode(QProcess::MergedChannels);
-    lonely.start(s(LUMRIK), QStringList());
+    lonely.start(QString::fromUtf8(LUMRIK), QStringList());
     QVERIFY(lonely.waitForStarted());
-    const QString itsWindows = s("[pid=%1]").arg(lonely.processId());
+    const QString itsWindows = u"[pid=%1]"_s.arg(lonely.processId());
     const auto windows = [&] {
-        return run(s("swaymsg"), {s("-t"), s("get_tree")})
+        return run(u"swaymsg"_s, {u"-t"_s, u"get_tree"_s})
             .count(QStringLiteral("\"pid\": %1,").arg(lonely.processId()).toUtf8());
     };
     const auto notices = [&] {
         int n = 0;
         for (const auto &call : notifications.notifyCalls())
-            n += call.body.contains(s("keeps running to show your pushes"));
+            n += call.body.contains(u"keeps running to show your pushes"_s);
         return n;
     };
     // Twice: the window comes back when lumrik is started again, and closes again.
     for (int round = 0; round < 2; ++round) {
         if (round > 0)
-            run(s(LUMRIK), {}, env);
+            run(QString::fromUtf8(LUMRIK), {}, env);
         QTRY_VERIFY_WITH_TIMEOUT(windows() > 0, 20000);
         // Closed as the user would, through the compositor.
-        run(s("swaymsg"), {itsWindows + s(" kill")});
+        run(u"swaymsg"_s, {itsWindows + u" kill"_s});
         QTRY_COMPARE_WITH_TIMEOUT(windows(), 0, 10000);
         QTRY_COMPARE(portal.requests.size(), 1);
         QTRY_COMPARE(notices(), 1);
     }
     QCOMPARE(lonely.state(), QProcess::Running);
     int status = -1;
-    const QByteArray answer = run(s(LUMRIK), {s("status")}, env, &status);
+    const QByteArray answer = run(QString::fromUtf8(LUMRIK), {u"status"_s}, env, &status);
     QCOMPARE(status, 0);
     QVERIFY2(answer.startsWith("Not signed in"), answer.constData());
 }

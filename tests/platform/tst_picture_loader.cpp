@@ -1,5 +1,7 @@
-// Pictures from outside: the formats decoded, the size bound, and content over file names.
+// Pictures from outside: the formats decoded, the size bound, content over file names, and the
+// account picture with its fallback.
 #include "PictureLoader.h"
+#include "UserPictureDataTransformer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,6 +27,7 @@ class TestPictureLoader : public QObject
 private slots:
     void decodes_data();
     void decodes();
+    void userPicture();
 };
 
 void TestPictureLoader::decodes_data()
@@ -82,6 +85,22 @@ void TestPictureLoader::decodes()
     file.write(data);
     file.close();
     QCOMPARE(PictureLoader::fromFile(file.fileName()).size(), size.isValid() ? size : none);
+}
+
+void TestPictureLoader::userPicture()
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&buffer, "PNG"));
+
+    QCOMPARE(UserPictureDataTransformer::transformedValue(png).size(), QSize(3, 2));
+    const QImage fallback = UserPictureDataTransformer::applicationImage();
+    QVERIFY(!fallback.isNull());
+    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray("not an image")), fallback);
+    QCOMPARE(UserPictureDataTransformer::transformedValue(QByteArray()), fallback);
 }
 
 QTEST_GUILESS_MAIN(TestPictureLoader)
