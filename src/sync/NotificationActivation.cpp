@@ -9,6 +9,7 @@
 #include "OrvendelAPI.h"
 #include "Preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -44,7 +45,9 @@ NotificationActivation::readPayload(const DesktopNotification &notification)
 {
     const QVariant payload = notification.userInfo.value(s("payload"));
     if (!payload.isValid() || payload.toByteArray().isEmpty())
-        return {std::nullopt, QStringLiteral("The notification carries no data to answer with.")};
+        return {std::nullopt,
+                QCoreApplication::translate("NotificationActivation",
+                                            "The notification carries no data to answer with.")};
     const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray());
     if (!doc.isObject())
         return {std::nullopt, QString()};
@@ -66,7 +69,8 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
         if (notification.activationType == DesktopNotification::Replied) {
             const Payload payload = readPayload(notification);
             if (!payload.failure.isEmpty()) {
-                showError(QStringLiteral("Quick Reply"), payload.failure);
+                showError(QCoreApplication::translate("NotificationActivation", "Quick Reply"),
+                          payload.failure);
                 return;
             }
             if (payload.object) {
@@ -83,7 +87,8 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
         if (index != 0) {
             const Payload payload = readPayload(notification);
             if (!payload.failure.isEmpty()) {
-                showError(QStringLiteral("Quick Actions"), payload.failure);
+                showError(QCoreApplication::translate("NotificationActivation", "Quick Actions"),
+                          payload.failure);
                 return;
             }
             if (payload.object) {
@@ -154,9 +159,11 @@ void NotificationActivation::openPushTarget(const QString &iden, const QString &
         // The same rule as a click in the details pane: web and mail addresses only.
         const QUrl url = OpenableUrl::forClick(value);
         if (!url.isValid() || !host->openUrl(url))
-            host->showAlert(Alert::make(Alert::Style::Critical,
-                                        QStringLiteral("Could not open link"),
-                                        QStringLiteral("The received URL was invalid.")));
+            host->showAlert(Alert::make(
+                Alert::Style::Critical,
+                QCoreApplication::translate("NotificationActivation", "Could not open link"),
+                QCoreApplication::translate("NotificationActivation",
+                                            "The received URL was invalid.")));
         return;
     }
     host->viewPush(push);
@@ -195,7 +202,7 @@ void NotificationActivation::showError(const QString &subtitle, const QString &r
     if (!center)
         return;
     DesktopNotification error;
-    error.title = QStringLiteral("Error");
+    error.title = QCoreApplication::translate("NotificationActivation", "Error");
     error.subtitle = subtitle;
     error.informativeText = reason;
     error.soundName = QStringLiteral("default");

@@ -87,7 +87,7 @@ QWidget *ContactsCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     if (!index.data(ContactsListModel::EditableRole).toBool())
         return nullptr;
     auto *editor = new QLineEdit(parent);
-    editor->setAccessibleName(QStringLiteral("Name"));
+    editor->setAccessibleName(tr("Name"));
     editor->setFrame(false);
     return editor;
 }
