@@ -1515,7 +1515,7 @@ Chaque commande accepte --help.</translation>
     </message>
     <message>
         <source>Empty: the portal, then a common tool</source>
-        <translation>Vide&#xa0;: le portail, puis un outil courant</translation>
+        <translation>Vide&#xa0;: portail, puis outil usuel</translation>
     </message>
     <message>
         <source>A program and its arguments; %f stands for the picture file it writes.</source>
