@@ -8,10 +8,16 @@ namespace Translations {
 
 void install(QCoreApplication &app, const QLocale &locale)
 {
-    // Each is tried against the locale's languages in order ("fr_CA", "fr", …); a language
-    // without a file keeps the English source texts.
+    // English underneath: the plural forms for C, English and languages without a file. The
+    // last installed is asked first.
+    auto *english = new QTranslator(&app);
+    if (english->load(QStringLiteral(":/i18n/lumrik_en.qm")))
+        QCoreApplication::installTranslator(english);
+    // Each is tried against the locale's languages in order ("fr_CA", "fr", …).
     auto *own = new QTranslator(&app);
-    if (own->load(locale, QStringLiteral("lumrik"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    if (own->load(locale, QStringLiteral("lumrik"), QStringLiteral("_"),
+                  QStringLiteral(":/i18n")) &&
+        own->filePath() != english->filePath())
         QCoreApplication::installTranslator(own);
     auto *qt = new QTranslator(&app);
     if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -126,27 +126,26 @@ void TranslationsTest::germanPluralForms()
 
 void TranslationsTest::installFollowsTheLocale()
 {
-    // Installed on a separate application would leave this one's; install and then remove.
+    auto *app = QCoreApplication::instance();
     const QLocale french(QLocale::French, QLocale::France);
     QTranslator qt;
     const bool haveQt =
         qt.load(french, s("qtbase"), s("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    auto *app = QCoreApplication::instance();
-    const int before = app->findChildren<QTranslator *>().size();
     Translations::install(*app, french);
-    const QList<QTranslator *> installed = app->findChildren<QTranslator *>();
     QCOMPARE(QCoreApplication::translate("MainWindow", "Settings"), s("Paramètres"));
     if (haveQt)
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), s("Annuler"));
-    for (QTranslator *t : installed)
-        delete t; // removes itself
+    qDeleteAll(app->findChildren<QTranslator *>()); // each removes itself
     QCOMPARE(QCoreApplication::translate("MainWindow", "Settings"), s("Settings"));
 
-    // A language without a file keeps the English texts, with English plurals.
-    Translations::install(*app, QLocale(QLocale::Japanese));
-    QCOMPARE(QCoreApplication::translate("MainWindow", "Settings"), s("Settings"));
-    qDeleteAll(app->findChildren<QTranslator *>());
-    QCOMPARE(app->findChildren<QTranslator *>().size(), before);
+    // A language without a file, or C, keeps the English texts, with English plurals.
+    for (const QLocale &other : {QLocale(QLocale::Japanese), QLocale::c()}) {
+        Translations::install(*app, other);
+        QCOMPARE(QCoreApplication::translate("MainWindow", "Settings"), s("Settings"));
+        QCOMPARE(QCoreApplication::translate("PushesView", "%n items", nullptr, 1), s("1 item"));
+        QCOMPARE(QCoreApplication::translate("PushesView", "%n items", nullptr, 21), s("21 items"));
+        qDeleteAll(app->findChildren<QTranslator *>());
+    }
 }
 
 void TranslationsTest::sourceWordingIgnoresTheInstalledLanguage()
