@@ -121,13 +121,13 @@ void DetailsPane::buildView()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    setAccessibleName(s("Push details"));
+    setAccessibleName(tr("Push details"));
 
     content = new QWidget(this);
     content->setObjectName(s("detailsContent"));
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
-    emptyView = new QLabel(s("No push selected"), content);
+    emptyView = new QLabel(tr("No push selected"), content);
     emptyView->setObjectName(s("detailsEmpty"));
     emptyView->setAlignment(Qt::AlignCenter);
     emptyView->setForegroundRole(QPalette::PlaceholderText);
@@ -142,7 +142,7 @@ void DetailsPane::buildView()
 
     iconView = new QLabel(parts);
     iconView->setFixedSize(32, 32);
-    iconView->setAccessibleName(s("Push type"));
+    iconView->setAccessibleName(tr("Push type"));
     titleView = new QLabel(parts);
     titleView->setObjectName(s("detailsTitle"));
     titleView->setTextFormat(Qt::PlainText);
@@ -181,7 +181,7 @@ void DetailsPane::buildView()
     textView->setWordWrap(true);
     textView->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     textView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    textView->setAccessibleDescription(s("Body"));
+    textView->setAccessibleDescription(tr("Body"));
     layout->addWidget(textView);
 
     clickableRow = new QWidget(parts);
@@ -208,7 +208,7 @@ void DetailsPane::buildView()
     layout->addWidget(imageSpace);
     imageView = new QLabel(parts);
     imageView->setObjectName(s("detailsPicture"));
-    imageView->setAccessibleName(s("Picture"));
+    imageView->setAccessibleName(tr("Picture"));
     imageView->setMinimumWidth(1);
     imageView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     imageView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -223,13 +223,13 @@ void DetailsPane::buildView()
     listLayout->setSpacing(0);
     layout->addWidget(listTable);
 
-    bounce = new QPushButton(s("Reactivate"), parts);
+    bounce = new QPushButton(tr("Reactivate"), parts);
     bounce->setObjectName(s("reactivateButton"));
-    bounce->setAccessibleName(s("Reactivate"));
-    deleteButton = new QPushButton(s("Delete"), parts);
-    deleteButton->setAccessibleName(s("Delete"));
-    shareButton = new QPushButton(s("Share"), parts);
-    shareButton->setAccessibleName(s("Share"));
+    bounce->setAccessibleName(tr("Reactivate"));
+    deleteButton = new QPushButton(tr("Delete"), parts);
+    deleteButton->setAccessibleName(tr("Delete"));
+    shareButton = new QPushButton(tr("Share"), parts);
+    shareButton->setAccessibleName(tr("Share"));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 24, 0, 0);
     buttons->setSpacing(8);
@@ -517,8 +517,8 @@ void DetailsPane::openAddress(const QUrl &url)
 {
     if (url.isValid() && urlOpener && urlOpener->openUrl(url))
         return;
-    showAlert(Alert::make(Alert::Style::Critical, s("Could not open link"),
-                          s("The received URL was invalid.")));
+    showAlert(Alert::make(Alert::Style::Critical, tr("Could not open link"),
+                          tr("The received URL was invalid.")));
 }
 
 void DetailsPane::openFile(const PushModel &p)
@@ -529,18 +529,18 @@ void DetailsPane::openFile(const PushModel &p)
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile()) {
         if (!urlOpener || !urlOpener->openUrl(QUrl::fromLocalFile(path)))
-            showAlert(Alert::make(Alert::Style::Critical, s("Could not open link"),
-                                  s("The received URL was invalid.")));
+            showAlert(Alert::make(Alert::Style::Critical, tr("Could not open link"),
+                                  tr("The received URL was invalid.")));
         return;
     }
     if (!path.isEmpty() && info.exists()) {
         showAlert(Alert::make(Alert::Style::Critical,
-                              s("Resource is not a regular file (%1).").arg(name), QString()));
+                              tr("Resource is not a regular file (%1).").arg(name), QString()));
         return;
     }
     const Alert question =
-        Alert::make(Alert::Style::Informational, s("Would you like to download this file?"),
-                    s("The file could not be found on current default downloads folder."));
+        Alert::make(Alert::Style::Informational, tr("Would you like to download this file?"),
+                    tr("The file could not be found on current default downloads folder."));
     QPointer<DetailsPane> self(this);
     askQuestion(window(), question, [self, p](bool yes) {
         if (self && yes)
