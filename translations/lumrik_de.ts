@@ -166,7 +166,7 @@
     </message>
     <message>
         <source>The capture file is gone.</source>
-        <translation>Die Datei der Aufnahme ist nicht mehr vorhanden.</translation>
+        <translation>Die Aufnahmedatei ist nicht mehr vorhanden.</translation>
     </message>
 </context>
 <context>
@@ -298,7 +298,7 @@ Listet die gespeicherten Pushes auf, die neuesten zuerst.
 Prints each new push and each phone notification as it arrives, until interrupted.
 </source>
         <translation>Aufruf: lumrik watch [--json]
-Gibt jeden neuen Push und jede Telefonbenachrichtigung aus, sobald sie eintreffen, bis zur Unterbrechung.
+Gibt jeden neuen Push und jede Telefonbenachrichtigung beim Eintreffen aus, bis zum Abbruch.
 </translation>
     </message>
     <message>
@@ -330,7 +330,7 @@ Opens the sign-in page, or prints its address.
 Signs out of the account.
 </source>
         <translation>Aufruf: lumrik sign-out
-Meldet vom Konto ab.
+Meldet sich vom Konto ab.
 </translation>
     </message>
     <message>
@@ -514,7 +514,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>No phone sends text messages</source>
-        <translation>Kein Telefon sendet Textnachrichten</translation>
+        <translation>Kein Telefon kann Textnachrichten senden</translation>
     </message>
     <message>
         <source>To</source>
@@ -609,7 +609,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation>Datei auswählen…</translation>
+        <translation>Datei auswählen …</translation>
     </message>
     <message>
         <source>No file chosen</source>
@@ -695,15 +695,15 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Delete…</source>
-        <translation>Löschen…</translation>
+        <translation>Löschen …</translation>
     </message>
     <message>
         <source>Add friend…</source>
-        <translation>Freund hinzufügen…</translation>
+        <translation>Freund hinzufügen …</translation>
     </message>
     <message>
         <source>Add subscription…</source>
-        <translation>Abonnement hinzufügen…</translation>
+        <translation>Abonnement hinzufügen …</translation>
     </message>
     <message>
         <source>Add a friend or a subscription</source>
@@ -892,7 +892,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>The file is larger than %1, the most Lumrik downloads.</source>
-        <translation>Die Datei ist größer als %1, das Höchstmaß für Downloads in Lumrik.</translation>
+        <translation>Die Datei ist größer als %1, die maximale Downloadgröße von Lumrik.</translation>
     </message>
     <message>
         <source>File too large</source>
@@ -903,7 +903,7 @@ Jeder Befehl versteht --help.</translation>
     <name>FileTransferController</name>
     <message>
         <source>Waiting…</source>
-        <translation>Warten…</translation>
+        <translation>Warten …</translation>
     </message>
     <message>
         <source>B</source>
@@ -954,7 +954,7 @@ Jeder Befehl versteht --help.</translation>
     <name>FolderPopup</name>
     <message>
         <source>Other...</source>
-        <translation>Anderer Ordner...</translation>
+        <translation>Anderer Ordner ...</translation>
     </message>
 </context>
 <context>
@@ -987,7 +987,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>lumrik: the running Lumrik speaks request version %1, this command version %2; restart Lumrik or use the same version.</source>
-        <translation>lumrik: das laufende Lumrik spricht Anfrageversion %1, dieser Befehl Version %2; starten Sie Lumrik neu oder verwenden Sie dieselbe Version.</translation>
+        <translation>lumrik: das laufende Lumrik verwendet Anfrageversion %1, dieser Befehl Version %2; starten Sie Lumrik neu oder verwenden Sie dieselbe Version.</translation>
     </message>
 </context>
 <context>
@@ -1220,7 +1220,7 @@ Jeder Befehl versteht --help.</translation>
     <name>PortalRequest</name>
     <message>
         <source>No session bus.</source>
-        <translation>Kein Sitzungsbus.</translation>
+        <translation>Kein Sitzungsbus vorhanden.</translation>
     </message>
 </context>
 <context>
@@ -1369,7 +1369,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Sign In…</source>
-        <translation>Anmelden…</translation>
+        <translation>Anmelden …</translation>
     </message>
     <message>
         <source>Sign In</source>
@@ -1531,7 +1531,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Files downloaded automatically go to the Downloads folder inside it, never straight into your home folder.</source>
-        <translation>Automatisch heruntergeladene Dateien kommen in den Ordner „Downloads“ darin, nie direkt in Ihren persönlichen Ordner.</translation>
+        <translation>Automatisch heruntergeladene Dateien werden im darin enthaltenen Ordner „Downloads“ gespeichert, nie direkt in Ihrem persönlichen Ordner.</translation>
     </message>
     <message>
         <source>Sign &amp;out</source>
@@ -1547,7 +1547,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Lumrik can’t write to it. Choose a folder that you can write to.</source>
-        <translation>Lumrik kann nicht in ihn schreiben. Wählen Sie einen Ordner, in den Sie schreiben können.</translation>
+        <translation>Lumrik kann nicht in diesen Ordner schreiben. Wählen Sie einen Ordner, in den Sie schreiben können.</translation>
     </message>
     <message>
         <source>Couldn&apos;t add Helper App to launch at login item list.</source>
@@ -1625,7 +1625,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Signing in…</source>
-        <translation>Anmeldung läuft…</translation>
+        <translation>Anmeldung läuft …</translation>
     </message>
     <message>
         <source>Communication failure</source>
@@ -1692,15 +1692,15 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Service API address (…/v2).</source>
-        <translation>Adresse der API des Dienstes (…/v2).</translation>
+        <translation>API-Adresse des Dienstes (…/v2).</translation>
     </message>
     <message>
         <source>Service web site address.</source>
-        <translation>Adresse der Website des Dienstes.</translation>
+        <translation>Website-Adresse des Dienstes.</translation>
     </message>
     <message>
         <source>Service stream address.</source>
-        <translation>Adresse des Streams des Dienstes.</translation>
+        <translation>Stream-Adresse des Dienstes.</translation>
     </message>
     <message>
         <source>OAuth client identifier.</source>
