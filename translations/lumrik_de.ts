@@ -5,168 +5,168 @@
     <name>AboutWindow</name>
     <message>
         <source>About Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Lumrik</translation>
     </message>
     <message>
         <source>Version %1 (build %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1 (Build %2)</translation>
     </message>
     <message>
         <source>A desktop client for Orvendel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Desktop-Client für Orvendel.</translation>
     </message>
 </context>
 <context>
     <name>AccountHeader</name>
     <message>
         <source>Account picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Kontobild</translation>
     </message>
     <message>
         <source>● Connected</source>
-        <translation type="unfinished"></translation>
+        <translation>● Verbunden</translation>
     </message>
     <message>
         <source>○ Not connected</source>
-        <translation type="unfinished"></translation>
+        <translation>○ Nicht verbunden</translation>
     </message>
 </context>
 <context>
     <name>AddContactDialog</name>
     <message>
         <source>Add a friend</source>
-        <translation type="unfinished"></translation>
+        <translation>Freund hinzufügen</translation>
     </message>
     <message>
         <source>Your friend can push to you and you can push to your friend.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie und Ihr Freund können sich gegenseitig Pushes senden.</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>E-Mail</translation>
     </message>
     <message>
         <source>&amp;Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Name:</translation>
     </message>
     <message>
         <source>&amp;Email:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;E-Mail:</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
 </context>
 <context>
     <name>AddSubscriptionDialog</name>
     <message>
         <source>Add a subscription</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnement hinzufügen</translation>
     </message>
     <message>
         <source>Subscribe to a channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanal abonnieren</translation>
     </message>
     <message>
         <source>Enter the tag of a channel to receive its pushes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie die Kennung eines Kanals ein, um seine Pushes zu erhalten.</translation>
     </message>
     <message>
         <source>Channel tag</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanalkennung</translation>
     </message>
     <message>
         <source>Channel &amp;tag:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kanalkennung:</translation>
     </message>
     <message>
         <source>Subscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnieren</translation>
     </message>
 </context>
 <context>
     <name>AgeText</name>
     <message>
         <source>Just now</source>
-        <translation type="unfinished"></translation>
+        <translation>Gerade eben</translation>
     </message>
     <message numerus="yes">
         <source>%n seconds ago</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Vor %n Sekunde</numerusform>
+            <numerusform>Vor %n Sekunden</numerusform>
         </translation>
     </message>
     <message>
         <source>A minute ago</source>
-        <translation type="unfinished"></translation>
+        <translation>Vor einer Minute</translation>
     </message>
     <message numerus="yes">
         <source>%n minutes ago</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Vor %n Minute</numerusform>
+            <numerusform>Vor %n Minuten</numerusform>
         </translation>
     </message>
     <message>
         <source>An hour ago</source>
-        <translation type="unfinished"></translation>
+        <translation>Vor einer Stunde</translation>
     </message>
     <message numerus="yes">
         <source>%n hours ago</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Vor %n Stunde</numerusform>
+            <numerusform>Vor %n Stunden</numerusform>
         </translation>
     </message>
     <message>
         <source>Yesterday</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestern</translation>
     </message>
     <message numerus="yes">
         <source>%n days ago</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Vor %n Tag</numerusform>
+            <numerusform>Vor %n Tagen</numerusform>
         </translation>
     </message>
     <message>
         <source>Last week</source>
-        <translation type="unfinished"></translation>
+        <translation>Letzte Woche</translation>
     </message>
 </context>
 <context>
     <name>Alert</name>
     <message>
         <source>Communication failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommunikationsfehler</translation>
     </message>
 </context>
 <context>
     <name>BackgroundLife</name>
     <message>
         <source>Lumrik keeps running to show your pushes; open it from the applications menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik läuft weiter, um Ihre Pushes anzuzeigen; öffnen Sie es über das Anwendungsmenü</translation>
     </message>
     <message>
         <source>Lumrik shows your pushes while its window is closed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik zeigt Ihre Pushes auch bei geschlossenem Fenster an.</translation>
     </message>
 </context>
 <context>
     <name>CapturePreviewWindow</name>
     <message>
         <source>Screen capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirmfoto</translation>
     </message>
     <message>
         <source>The capture file is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Aufnahmedatei ist nicht mehr vorhanden.</translation>
     </message>
 </context>
 <context>
@@ -174,37 +174,44 @@
     <message>
         <source>lumrik: the running Lumrik ended the conversation.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: das laufende Lumrik hat die Verbindung beendet.
+</translation>
     </message>
     <message>
         <source>lumrik: interrupted.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: unterbrochen.
+</translation>
     </message>
     <message>
         <source>lumrik: cannot reach the running Lumrik: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: das laufende Lumrik ist nicht erreichbar: %1
+</translation>
     </message>
     <message>
         <source>lumrik: cannot start Lumrik.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: Lumrik kann nicht gestartet werden.
+</translation>
     </message>
     <message>
         <source>lumrik: Lumrik did not start in time.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: Lumrik ist nicht rechtzeitig gestartet.
+</translation>
     </message>
     <message>
         <source>lumrik: the Lumrik socket belongs to another user.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: der Socket von Lumrik gehört einem anderen Benutzer.
+</translation>
     </message>
     <message>
         <source>lumrik: the running Lumrik answered something unreadable.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: das laufende Lumrik hat unlesbar geantwortet.
+</translation>
     </message>
 </context>
 <context>
@@ -212,47 +219,53 @@
     <message>
         <source>Lumrik is still starting.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik startet noch.
+</translation>
     </message>
     <message>
         <source>Not signed in to Lumrik.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht bei Lumrik angemeldet.
+</translation>
     </message>
     <message>
         <source>No such file: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gefunden: %1
+</translation>
     </message>
     <message>
         <source>Already signed in.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Bereits angemeldet.
+</translation>
     </message>
 </context>
 <context>
     <name>CommandLine</name>
     <message>
         <source>unknown option %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannte Option %1</translation>
     </message>
     <message>
         <source>--%1 given twice</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 wurde zweimal angegeben</translation>
     </message>
     <message>
         <source>--%1 takes no value</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 erwartet keinen Wert</translation>
     </message>
     <message>
         <source>--%1 needs a value</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 benötigt einen Wert</translation>
     </message>
     <message>
         <source>Usage: lumrik targets [--json]
 Lists where pushes can go: kind, name and target identifier.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik targets [--json]
+Listet auf, wohin Pushes gehen können: Art, Name und Zielkennung.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik push note --to TARGET [--title TEXT] [--body TEXT]
@@ -263,98 +276,120 @@ Lists where pushes can go: kind, name and target identifier.
 Sends a push. TARGET is a target identifier or name (see lumrik targets).
 Files must be smaller than 20 MB.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik push note --to ZIEL [--title TEXT] [--body TEXT]
+        lumrik push link --to ZIEL [--title TEXT] [--url URL]
+        lumrik push list --to ZIEL [--title TEXT] [--item TEXT]...
+        lumrik push address --to ZIEL [--name TEXT] [--address TEXT]
+        lumrik push file --to ZIEL PFAD
+Sendet einen Push. ZIEL ist eine Zielkennung oder ein Name (siehe lumrik targets).
+Dateien müssen kleiner als 20 MB sein.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik list [--to TARGET | --from NAME] [--search TEXT] [--limit N] [--json]
 Lists the stored pushes, newest first.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik list [--to ZIEL | --from NAME] [--search TEXT] [--limit N] [--json]
+Listet die gespeicherten Pushes auf, die neuesten zuerst.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik watch [--json]
 Prints each new push and each phone notification as it arrives, until interrupted.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik watch [--json]
+Gibt jeden neuen Push und jede Telefonbenachrichtigung beim Eintreffen aus, bis zum Abbruch.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik sms --phone NAME --to NUMBER TEXT
 Sends a text message through one of the account&apos;s phones.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik sms --phone NAME --to NUMMER TEXT
+Sendet eine Textnachricht über eines der Telefone des Kontos.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik status
 Shows the sign-in, the stream connection and what the store holds.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik status
+Zeigt die Anmeldung, die Stream-Verbindung und den Inhalt des Speichers.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik sign-in [--print-url]
 Opens the sign-in page, or prints its address.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik sign-in [--print-url]
+Öffnet die Anmeldeseite oder gibt ihre Adresse aus.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik sign-out
 Signs out of the account.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik sign-out
+Meldet sich vom Konto ab.
+</translation>
     </message>
     <message>
         <source>Usage: lumrik send FILE|URL|TEXT...
        lumrik send -
 Opens the panel with the files, address or text (- reads standard input).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: lumrik send DATEI|URL|TEXT...
+        lumrik send -
+Öffnet das Panel mit den Dateien, der Adresse oder dem Text (- liest die Standardeingabe).
+</translation>
     </message>
     <message>
         <source>lumrik %1: %2 (see lumrik %1 --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik %1: %2 (siehe lumrik %1 --help)</translation>
     </message>
     <message>
         <source>unexpected argument %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unerwartetes Argument %1</translation>
     </message>
     <message>
         <source>--to and --from exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--to und --from schließen einander aus</translation>
     </message>
     <message>
         <source>--limit needs a positive number</source>
-        <translation type="unfinished"></translation>
+        <translation>--limit benötigt eine positive Zahl</translation>
     </message>
     <message>
         <source>--%1 is required</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 ist erforderlich</translation>
     </message>
     <message>
         <source>the message text is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>der Nachrichtentext fehlt</translation>
     </message>
     <message>
         <source>the kind of push is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>die Art des Pushes fehlt</translation>
     </message>
     <message>
         <source>unknown kind %1</source>
-        <translation type="unfinished"></translation>
+        <translation>unbekannte Art %1</translation>
     </message>
     <message>
         <source>--to is required</source>
-        <translation type="unfinished"></translation>
+        <translation>--to ist erforderlich</translation>
     </message>
     <message>
         <source>one file path is required</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Dateipfad ist erforderlich</translation>
     </message>
     <message>
         <source>nothing to send</source>
-        <translation type="unfinished"></translation>
+        <translation>nichts zu senden</translation>
     </message>
     <message>
         <source>lumrik: unknown command %1 (see lumrik --help)</source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: unbekannter Befehl %1 (siehe lumrik --help)</translation>
     </message>
     <message>
         <source>Commands:
@@ -369,7 +404,18 @@ Opens the panel with the files, address or text (- reads standard input).
   sign-in [--print-url]             sign in
   sign-out                          sign out
 Each command takes --help.</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehle:
+  targets [--json]                  wohin Pushes gehen können
+  push note|link|list|address|file  einen Push senden (lumrik push --help)
+  list [--to Z|--from N] [--search TEXT] [--limit N] [--json]
+                                    die gespeicherten Pushes, neueste zuerst
+  watch [--json]                    neue Pushes und Telefonbenachrichtigungen
+  sms --phone NAME --to NUMMER TEXT eine Textnachricht über ein Telefon senden
+  status                            Anmeldung, Stream und Speicher
+  send DATEI|URL|TEXT... | send -   das Panel mit diesem Inhalt öffnen
+  sign-in [--print-url]             anmelden
+  sign-out                          abmelden
+Jeder Befehl versteht --help.</translation>
     </message>
 </context>
 <context>
@@ -377,68 +423,73 @@ Each command takes --help.</source>
     <message>
         <source>Signed in as %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Angemeldet als %1
+</translation>
     </message>
     <message>
         <source>Not signed in
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht angemeldet
+</translation>
     </message>
     <message>
         <source>Stream: connected
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Stream: verbunden
+</translation>
     </message>
     <message>
         <source>Stream: not connected
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Stream: nicht verbunden
+</translation>
     </message>
     <message numerus="yes">
         <source>%n pushes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Push</numerusform>
+            <numerusform>%n Pushes</numerusform>
         </translation>
     </message>
     <message>
         <source>Store: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Speicher: %1
+</translation>
     </message>
     <message numerus="yes">
         <source>%n devices</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Gerät</numerusform>
+            <numerusform>%n Geräte</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n contacts</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Kontakt</numerusform>
+            <numerusform>%n Kontakte</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n grants</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Freigabe</numerusform>
+            <numerusform>%n Freigaben</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n subscriptions</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Abonnement</numerusform>
+            <numerusform>%n Abonnements</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n channels</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Kanal</numerusform>
+            <numerusform>%n Kanäle</numerusform>
         </translation>
     </message>
 </context>
@@ -447,77 +498,78 @@ Each command takes --help.</source>
     <message>
         <source>Not signed in to Lumrik.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht bei Lumrik angemeldet.
+</translation>
     </message>
 </context>
 <context>
     <name>ComposeSmsDialog</name>
     <message>
         <source>Send a text message</source>
-        <translation type="unfinished"></translation>
+        <translation>Textnachricht senden</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Telefon</translation>
     </message>
     <message>
         <source>No phone sends text messages</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Telefon kann Textnachrichten senden</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>An</translation>
     </message>
     <message>
         <source>Name or number</source>
-        <translation type="unfinished"></translation>
+        <translation>Name oder Nummer</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Nachricht</translation>
     </message>
     <message>
         <source>Characters left and parts</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbleibende Zeichen und Teile</translation>
     </message>
     <message>
         <source>&amp;Phone:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Telefon:</translation>
     </message>
     <message>
         <source>&amp;To:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;An:</translation>
     </message>
     <message>
         <source>&amp;Message:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nachricht:</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
 </context>
 <context>
     <name>ComposerFile</name>
     <message>
         <source>Read error</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesefehler</translation>
     </message>
     <message>
         <source>Could not open the selected file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die ausgewählte Datei konnte nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>File is too big</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei ist zu groß</translation>
     </message>
     <message>
         <source>The file must be smaller than 20MB.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei muss kleiner als 20 MB sein.</translation>
     </message>
     <message>
         <source>Could not encode the dropped image.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das abgelegte Bild konnte nicht kodiert werden.</translation>
     </message>
 </context>
 <context>
@@ -525,866 +577,866 @@ Each command takes --help.</source>
     <message>
         <source>%1:</source>
         <comment>a field&apos;s label</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1:</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiname</translation>
     </message>
     <message>
         <source>Title</source>
-        <translation type="unfinished"></translation>
+        <translation>Titel</translation>
     </message>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz</translation>
     </message>
     <message>
         <source>URL</source>
-        <translation type="unfinished"></translation>
+        <translation>URL</translation>
     </message>
     <message>
         <source>Items</source>
-        <translation type="unfinished"></translation>
+        <translation>Einträge</translation>
     </message>
     <message>
         <source>Chosen file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgewählte Datei</translation>
     </message>
     <message>
         <source>Drop a file here, or double-click to choose one</source>
-        <translation type="unfinished"></translation>
+        <translation>Legen Sie eine Datei hier ab oder doppelklicken Sie, um eine auszuwählen</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei auswählen …</translation>
     </message>
     <message>
         <source>No file chosen</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Datei ausgewählt</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>Capture the screen and send it as a picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nehmen Sie den Bildschirm auf und senden Sie ihn als Bild.</translation>
     </message>
     <message>
         <source>Whole Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ganzer Bildschirm</translation>
     </message>
     <message>
         <source>Window</source>
-        <translation type="unfinished"></translation>
+        <translation>Fenster</translation>
     </message>
     <message>
         <source>Area</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereich</translation>
     </message>
     <message>
         <source>Capture the whole screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Gesamten Bildschirm aufnehmen</translation>
     </message>
     <message>
         <source>Capture a window</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fenster aufnehmen</translation>
     </message>
     <message>
         <source>Capture an area</source>
-        <translation type="unfinished"></translation>
+        <translation>Einen Bereich aufnehmen</translation>
     </message>
     <message>
         <source>Screen captured. Press Send to send it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirmfoto aufgenommen. Klicken Sie auf „Senden“, um es zu senden.</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>Preview the capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau der Aufnahme</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwerfen</translation>
     </message>
     <message>
         <source>Discard the capture</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufnahme verwerfen</translation>
     </message>
     <message>
         <source>Hide this panel</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Panel ausblenden</translation>
     </message>
     <message>
         <source>Hide this window</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Fenster ausblenden</translation>
     </message>
 </context>
 <context>
     <name>ContactsCellDelegate</name>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
     <name>ContactsView</name>
     <message>
         <source>Devices, friends and subscriptions</source>
-        <translation type="unfinished"></translation>
+        <translation>Geräte, Freunde und Abonnements</translation>
     </message>
     <message>
         <source>Delete…</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen …</translation>
     </message>
     <message>
         <source>Add friend…</source>
-        <translation type="unfinished"></translation>
+        <translation>Freund hinzufügen …</translation>
     </message>
     <message>
         <source>Add subscription…</source>
-        <translation type="unfinished"></translation>
+        <translation>Abonnement hinzufügen …</translation>
     </message>
     <message>
         <source>Add a friend or a subscription</source>
-        <translation type="unfinished"></translation>
+        <translation>Einen Freund oder ein Abonnement hinzufügen</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation type="unfinished"></translation>
+        <translation>Hinzufügen</translation>
     </message>
 </context>
 <context>
     <name>DeleteDeviceDialog</name>
     <message>
         <source>Are you sure you want to delete %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie %1 wirklich löschen?</translation>
     </message>
     <message>
         <source>You will no longer be able to push to this device. This operation cannot be undone</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können diesem Gerät keine Pushes mehr senden. Dieser Vorgang kann nicht rückgängig gemacht werden</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>You will no longer be able to push to this friend. This operation cannot be undone</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie können diesem Freund keine Pushes mehr senden. Dieser Vorgang kann nicht rückgängig gemacht werden</translation>
     </message>
     <message>
         <source>Are you sure you want to unsubscribe from %1?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie das Abonnement von %1 wirklich beenden?</translation>
     </message>
     <message>
         <source>You will no longer receive updates from this channel. This operation cannot be undone</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie erhalten keine Neuigkeiten mehr von diesem Kanal. Dieser Vorgang kann nicht rückgängig gemacht werden</translation>
     </message>
     <message>
         <source>Unsubscribe</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbestellen</translation>
     </message>
     <message>
         <source>This item cannot be deleted here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Eintrag kann hier nicht gelöscht werden.</translation>
     </message>
 </context>
 <context>
     <name>DeletePushesDialog</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Are you sure you want to delete these items?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Einträge wirklich löschen?</translation>
     </message>
     <message>
         <source>Are you sure you want to delete this item?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diesen Eintrag wirklich löschen?</translation>
     </message>
     <message>
         <source>This operation cannot be undone</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden</translation>
     </message>
 </context>
 <context>
     <name>DesktopClipboard</name>
     <message>
         <source>This desktop lets Lumrik see the clipboard only while its window is active</source>
-        <translation type="unfinished"></translation>
+        <translation>In dieser Arbeitsumgebung sieht Lumrik die Zwischenablage nur, solange sein Fenster aktiv ist</translation>
     </message>
 </context>
 <context>
     <name>DetailsPane</name>
     <message>
         <source>Push details</source>
-        <translation type="unfinished"></translation>
+        <translation>Push-Details</translation>
     </message>
     <message>
         <source>No push selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Push ausgewählt</translation>
     </message>
     <message>
         <source>Push type</source>
-        <translation type="unfinished"></translation>
+        <translation>Art des Pushes</translation>
     </message>
     <message>
         <source>Body</source>
-        <translation type="unfinished"></translation>
+        <translation>Inhalt</translation>
     </message>
     <message>
         <source>Picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild</translation>
     </message>
     <message>
         <source>Reactivate</source>
-        <translation type="unfinished"></translation>
+        <translation>Reaktivieren</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilen</translation>
     </message>
     <message>
         <source>Could not open link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>The received URL was invalid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die empfangene URL ist ungültig.</translation>
     </message>
     <message>
         <source>Resource is not a regular file (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Ressource ist keine reguläre Datei (%1).</translation>
     </message>
     <message>
         <source>Would you like to download this file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie diese Datei herunterladen?</translation>
     </message>
     <message>
         <source>The file could not be found on current default downloads folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei wurde im aktuellen Standardordner für Downloads nicht gefunden.</translation>
     </message>
 </context>
 <context>
     <name>ErrorText</name>
     <message>
         <source>Check your network connection and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Überprüfen Sie Ihre Netzwerkverbindung und versuchen Sie es erneut.</translation>
     </message>
     <message>
         <source>The service answered: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dienst antwortete: %1.</translation>
     </message>
     <message>
         <source>The service could not handle the request. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dienst konnte die Anfrage nicht bearbeiten. Versuchen Sie es später erneut.</translation>
     </message>
     <message>
         <source>The service sent a reply Lumrik cannot read. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dienst hat eine Antwort gesendet, die Lumrik nicht lesen kann. Versuchen Sie es später erneut.</translation>
     </message>
     <message>
         <source>The service sent more data than Lumrik accepts.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dienst hat mehr Daten gesendet, als Lumrik annimmt.</translation>
     </message>
     <message>
         <source>Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Versuchen Sie es später erneut.</translation>
     </message>
     <message>
         <source>The request could not be completed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anfrage konnte nicht abgeschlossen werden.</translation>
     </message>
 </context>
 <context>
     <name>FileDownloader</name>
     <message>
         <source>%1 GB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 GB</translation>
     </message>
     <message>
         <source>%1 MB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 MB</translation>
     </message>
     <message>
         <source>%1 KB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 KB</translation>
     </message>
     <message numerus="yes">
         <source>%n bytes</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Byte</numerusform>
+            <numerusform>%n Bytes</numerusform>
         </translation>
     </message>
     <message>
         <source>Could not save file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>Write error</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreibfehler</translation>
     </message>
     <message>
         <source>The file is larger than %1, the most Lumrik downloads.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist größer als %1, die maximale Downloadgröße von Lumrik.</translation>
     </message>
     <message>
         <source>File too large</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei zu groß</translation>
     </message>
 </context>
 <context>
     <name>FileTransferController</name>
     <message>
         <source>Waiting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Warten …</translation>
     </message>
     <message>
         <source>B</source>
         <comment>bytes</comment>
-        <translation type="unfinished"></translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>KB</source>
         <comment>kilobytes</comment>
-        <translation type="unfinished"></translation>
+        <translation>KB</translation>
     </message>
     <message>
         <source>MB</source>
         <comment>megabytes</comment>
-        <translation type="unfinished"></translation>
+        <translation>MB</translation>
     </message>
     <message>
         <source>%1 of %2</source>
         <comment>transferred of total size</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2</translation>
     </message>
     <message>
         <source>%1 (%2/s)</source>
         <comment>size, then the rate per second</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2/s)</translation>
     </message>
     <message>
         <source>Communication failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommunikationsfehler</translation>
     </message>
 </context>
 <context>
     <name>FileTransferWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Show in Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Ordner anzeigen</translation>
     </message>
     <message>
         <source>File Transfer</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateiübertragung</translation>
     </message>
 </context>
 <context>
     <name>FolderPopup</name>
     <message>
         <source>Other...</source>
-        <translation type="unfinished"></translation>
+        <translation>Anderer Ordner ...</translation>
     </message>
 </context>
 <context>
     <name>ListItemsEditor</name>
     <message>
         <source>Item %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag %1</translation>
     </message>
 </context>
 <context>
     <name>ListingIterator</name>
     <message>
         <source>The service&apos;s listing of %1 does not end.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Auflistung von %1 durch den Dienst endet nicht.</translation>
     </message>
     <message>
         <source>The listing of %1 could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Auflistung von %1 konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 <context>
     <name>LocalMessage</name>
     <message>
         <source>lumrik: the request is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: die Anfrage ist zu groß.</translation>
     </message>
     <message>
         <source>lumrik: the request is malformed.</source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: die Anfrage ist fehlerhaft.</translation>
     </message>
     <message>
         <source>lumrik: the running Lumrik speaks request version %1, this command version %2; restart Lumrik or use the same version.</source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: das laufende Lumrik verwendet Anfrageversion %1, dieser Befehl Version %2; starten Sie Lumrik neu oder verwenden Sie dieselbe Version.</translation>
     </message>
 </context>
 <context>
     <name>LocalStore</name>
     <message>
         <source>Expected a folder to store application data, found a file (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Anwendungsdaten wurde ein Ordner erwartet, aber eine Datei gefunden (%1).</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; could not be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner „%1“ konnte nicht erstellt werden.</translation>
     </message>
     <message>
         <source>The store file &quot;%1&quot; could not be opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Speicherdatei „%1“ konnte nicht geöffnet werden.</translation>
     </message>
     <message>
         <source>Failed to initialize the store</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Speicher konnte nicht initialisiert werden</translation>
     </message>
     <message>
         <source>There was an error building up the data file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Anlegen der Datendatei ist ein Fehler aufgetreten.</translation>
     </message>
 </context>
 <context>
     <name>LumrikApplication</name>
     <message>
         <source>Open Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik öffnen</translation>
     </message>
     <message>
         <source>About Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Lumrik</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Your sign-in cannot be saved</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Anmeldung kann nicht gespeichert werden</translation>
     </message>
     <message>
         <source>No keyring (secret service) is available, so Lumrik keeps your sign-in only until it quits. The next launch will ask you to sign in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist kein Schlüsselbund (Secret Service) verfügbar, daher behält Lumrik Ihre Anmeldung nur bis zum Beenden. Beim nächsten Start müssen Sie sich erneut anmelden.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>Main</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauptwerkzeugleiste</translation>
     </message>
     <message>
         <source>Send push</source>
-        <translation type="unfinished"></translation>
+        <translation>Push senden</translation>
     </message>
     <message>
         <source>Send SMS</source>
-        <translation type="unfinished"></translation>
+        <translation>SMS senden</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menü</translation>
     </message>
     <message>
         <source>Quit Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik beenden</translation>
     </message>
     <message>
         <source>More actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitere Aktionen</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Suchen</translation>
     </message>
     <message>
         <source>Refresh</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren</translation>
     </message>
     <message>
         <source>Search pushes (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pushes durchsuchen (%1)</translation>
     </message>
     <message>
         <source>Search pushes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pushes durchsuchen</translation>
     </message>
     <message>
         <source>Clear search</source>
-        <translation type="unfinished"></translation>
+        <translation>Suche leeren</translation>
     </message>
     <message>
         <source>Stop refreshing (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren abbrechen (%1)</translation>
     </message>
     <message>
         <source>Stop refreshing</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren abbrechen</translation>
     </message>
     <message>
         <source>Refreshing</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird aktualisiert</translation>
     </message>
     <message>
         <source>Refresh (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren (%1)</translation>
     </message>
 </context>
 <context>
     <name>MirrorNotifier</name>
     <message>
         <source>Type a reply and press enter</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort eingeben und Eingabetaste drücken</translation>
     </message>
     <message>
         <source>Dismiss</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwerfen</translation>
     </message>
     <message>
         <source>Actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktionen</translation>
     </message>
 </context>
 <context>
     <name>NetworkAccess</name>
     <message>
         <source>The server refused the connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat die Verbindung abgelehnt.</translation>
     </message>
     <message>
         <source>The server %1 could not be found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server %1 wurde nicht gefunden.</translation>
     </message>
     <message>
         <source>The request timed out.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitüberschreitung bei der Anfrage.</translation>
     </message>
     <message>
         <source>A secure connection to the server could not be made.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es konnte keine sichere Verbindung zum Server hergestellt werden.</translation>
     </message>
     <message>
         <source>The connection to the server was lost.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Verbindung zum Server wurde unterbrochen.</translation>
     </message>
     <message>
         <source>The server could not complete the request.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server konnte die Anfrage nicht abschließen.</translation>
     </message>
 </context>
 <context>
     <name>NotificationActivation</name>
     <message>
         <source>The notification carries no data to answer with.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Benachrichtigung enthält keine Daten für eine Antwort.</translation>
     </message>
     <message>
         <source>Quick Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Schnellantwort</translation>
     </message>
     <message>
         <source>Quick Actions</source>
-        <translation type="unfinished"></translation>
+        <translation>Schnellaktionen</translation>
     </message>
     <message>
         <source>Could not open link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link konnte nicht geöffnet werden</translation>
     </message>
     <message>
         <source>The received URL was invalid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die empfangene URL ist ungültig.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
 </context>
 <context>
     <name>NotificationReplyDialog</name>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Antwort</translation>
     </message>
     <message>
         <source>&amp;Send</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Senden</translation>
     </message>
 </context>
 <context>
     <name>NotificationRequest</name>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Öffnen</translation>
     </message>
     <message>
         <source>Reply</source>
-        <translation type="unfinished"></translation>
+        <translation>Antworten</translation>
     </message>
 </context>
 <context>
     <name>OrvendelWorker</name>
     <message>
         <source>The reply could not be read (%1).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort konnte nicht gelesen werden (%1).</translation>
     </message>
     <message>
         <source>The service&apos;s reply was too large to read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Dienstes war zu groß zum Lesen.</translation>
     </message>
 </context>
 <context>
     <name>PanelWindow</name>
     <message>
         <source>Send a push — Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Push senden — Lumrik</translation>
     </message>
 </context>
 <context>
     <name>PortalRequest</name>
     <message>
         <source>No session bus.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Sitzungsbus vorhanden.</translation>
     </message>
 </context>
 <context>
     <name>PushComposer</name>
     <message>
         <source>Note</source>
-        <translation type="unfinished"></translation>
+        <translation>Notiz</translation>
     </message>
     <message>
         <source>Link</source>
-        <translation type="unfinished"></translation>
+        <translation>Link</translation>
     </message>
     <message>
         <source>List</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirm</translation>
     </message>
     <message>
         <source>Could not capture screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Bildschirmfoto fehlgeschlagen</translation>
     </message>
     <message>
         <source>Unexpected exception.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwarteter Fehler.</translation>
     </message>
 </context>
 <context>
     <name>PushNotifier</name>
     <message>
         <source>View</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeigen</translation>
     </message>
     <message>
         <source>Click to download ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Herunterladen klicken ...</translation>
     </message>
     <message>
         <source>Download</source>
-        <translation type="unfinished"></translation>
+        <translation>Herunterladen</translation>
     </message>
     <message>
         <source>Starting download ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Download wird gestartet ...</translation>
     </message>
 </context>
 <context>
     <name>PushTexts</name>
     <message>
         <source>To &lt;Unknown device&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>An &lt;Unbekanntes Gerät&gt;</translation>
     </message>
     <message>
         <source>To %1</source>
-        <translation type="unfinished"></translation>
+        <translation>An %1</translation>
     </message>
     <message>
         <source>From %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Von %1</translation>
     </message>
     <message>
         <source>From &lt;Unknown sender&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Von &lt;Unbekannter Absender&gt;</translation>
     </message>
     <message>
         <source>From &lt;Unknown channel&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Von &lt;Unbekannter Kanal&gt;</translation>
     </message>
     <message>
         <source>To me</source>
-        <translation type="unfinished"></translation>
+        <translation>An mich</translation>
     </message>
 </context>
 <context>
     <name>PushesView</name>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Pushes</source>
-        <translation type="unfinished"></translation>
+        <translation>Pushes</translation>
     </message>
     <message numerus="yes">
         <source>%n items</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
         </translation>
     </message>
     <message>
         <source>No items</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Einträge</translation>
     </message>
 </context>
 <context>
     <name>QuickSendForm</name>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Kind of push</source>
-        <translation type="unfinished"></translation>
+        <translation>Art des Pushes</translation>
     </message>
     <message>
         <source>Send to</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden an</translation>
     </message>
 </context>
 <context>
     <name>QuickSendPanel</name>
     <message>
         <source>Open Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik öffnen</translation>
     </message>
     <message>
         <source>About Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Lumrik</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Beenden</translation>
     </message>
     <message>
         <source>Menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menü</translation>
     </message>
     <message>
         <source>Sign in to send pushes to your devices, friends and channels.</source>
-        <translation type="unfinished"></translation>
+        <translation>Melden Sie sich an, um Pushes an Ihre Geräte, Freunde und Kanäle zu senden.</translation>
     </message>
     <message>
         <source>Sign In…</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmelden …</translation>
     </message>
     <message>
         <source>Sign In</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmelden</translation>
     </message>
 </context>
 <context>
     <name>RecordTexts</name>
     <message>
         <source>Undefined</source>
-        <translation type="unfinished"></translation>
+        <translation>Unbekannt</translation>
     </message>
     <message>
         <source>Everything</source>
-        <translation type="unfinished"></translation>
+        <translation>Alles</translation>
     </message>
     <message>
         <source>All of your pushes</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Ihre Pushes</translation>
     </message>
 </context>
 <context>
     <name>RequestSheet</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Working</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird bearbeitet</translation>
     </message>
 </context>
 <context>
     <name>ScreenCapture</name>
     <message>
         <source>could not write the capture to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>die Aufnahme konnte nicht in %1 geschrieben werden.</translation>
     </message>
 </context>
 <context>
     <name>ScreenGrab</name>
     <message>
         <source>No screen capture tool was found. Install gnome-screenshot, spectacle, grim or scrot, or set &quot;Screen capture command&quot; in the General settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurde kein Programm für Bildschirmfotos gefunden. Installieren Sie gnome-screenshot, spectacle, grim oder scrot, oder legen Sie „Befehl für Bildschirmfotos“ in den Einstellungen unter „Allgemein“ fest.</translation>
     </message>
 </context>
 <context>
     <name>SendPushDialog</name>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Send a Push</source>
-        <translation type="unfinished"></translation>
+        <translation>Push senden</translation>
     </message>
     <message>
         <source>Send to</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden an</translation>
     </message>
     <message>
         <source>&amp;To:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;An:</translation>
     </message>
 </context>
 <context>
@@ -1392,203 +1444,204 @@ Each command takes --help.</source>
     <message>
         <source>lumrik: the request could not be started.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: die Anfrage konnte nicht gestartet werden.
+</translation>
     </message>
 </context>
 <context>
     <name>ServiceTransfer</name>
     <message>
         <source>Could not start a connection</source>
-        <translation type="unfinished"></translation>
+        <translation>Verbindung konnte nicht hergestellt werden</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>An error ocurred</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Fehler ist aufgetreten</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Einstellungen</translation>
     </message>
     <message>
         <source>General</source>
-        <translation type="unfinished"></translation>
+        <translation>Allgemein</translation>
     </message>
     <message>
         <source>Account</source>
-        <translation type="unfinished"></translation>
+        <translation>Konto</translation>
     </message>
     <message>
         <source>More panes</source>
-        <translation type="unfinished"></translation>
+        <translation>Weitere Bereiche</translation>
     </message>
     <message>
         <source>Show notifications for new &amp;pushes</source>
-        <translation type="unfinished"></translation>
+        <translation>Benachrichtigungen für neue &amp;Pushes anzeigen</translation>
     </message>
     <message>
         <source>Show notifications &amp;mirrored from my phone</source>
-        <translation type="unfinished"></translation>
+        <translation>Vom Telefon &amp;gespiegelte Benachrichtigungen anzeigen</translation>
     </message>
     <message>
         <source>&amp;Universal copy and paste</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Universelles Kopieren und Einfügen</translation>
     </message>
     <message>
         <source>Download files &amp;automatically</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien &amp;automatisch herunterladen</translation>
     </message>
     <message>
         <source>Show in the &amp;taskbar</source>
-        <translation type="unfinished"></translation>
+        <translation>In der &amp;Taskleiste anzeigen</translation>
     </message>
     <message>
         <source>&amp;Launch at login</source>
-        <translation type="unfinished"></translation>
+        <translation>Bei der Anmeldung &amp;starten</translation>
     </message>
     <message>
         <source>Open the panel as a &amp;normal window</source>
-        <translation type="unfinished"></translation>
+        <translation>Panel als &amp;normales Fenster öffnen</translation>
     </message>
     <message>
         <source>Save downloads to</source>
-        <translation type="unfinished"></translation>
+        <translation>Downloads speichern in</translation>
     </message>
     <message>
         <source>Screen capture command</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl für Bildschirmfotos</translation>
     </message>
     <message>
         <source>Empty: the portal, then a common tool</source>
-        <translation type="unfinished"></translation>
+        <translation>Leer: das Portal, dann ein gängiges Programm</translation>
     </message>
     <message>
         <source>A program and its arguments; %f stands for the picture file it writes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Programm und seine Argumente; %f steht für die Bilddatei, die es schreibt.</translation>
     </message>
     <message>
         <source>Save &amp;downloads to:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Downloads speichern in:</translation>
     </message>
     <message>
         <source>Screen &amp;capture command:</source>
-        <translation type="unfinished"></translation>
+        <translation>Befehl für &amp;Bildschirmfotos:</translation>
     </message>
     <message>
         <source>Files downloaded automatically go to the Downloads folder inside it, never straight into your home folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatisch heruntergeladene Dateien werden im darin enthaltenen Ordner „Downloads“ gespeichert, nie direkt in Ihrem persönlichen Ordner.</translation>
     </message>
     <message>
         <source>Sign &amp;out</source>
-        <translation type="unfinished"></translation>
+        <translation>Ab&amp;melden</translation>
     </message>
     <message>
         <source>Choose a Downloads Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Download-Ordner auswählen</translation>
     </message>
     <message>
         <source>The folder “%1” can’t be used for downloads.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner „%1“ kann nicht für Downloads verwendet werden.</translation>
     </message>
     <message>
         <source>Lumrik can’t write to it. Choose a folder that you can write to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik kann nicht in diesen Ordner schreiben. Wählen Sie einen Ordner, in den Sie schreiben können.</translation>
     </message>
     <message>
         <source>Couldn&apos;t add Helper App to launch at login item list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Hilfsanwendung konnte nicht zum Autostart hinzugefügt werden.</translation>
     </message>
     <message>
         <source>Couldn&apos;t remove Helper App from launch at login item list.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Hilfsanwendung konnte nicht aus dem Autostart entfernt werden.</translation>
     </message>
 </context>
 <context>
     <name>SharePushDialog</name>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>Teilen</translation>
     </message>
     <message>
         <source>Share this push</source>
-        <translation type="unfinished"></translation>
+        <translation>Diesen Push teilen</translation>
     </message>
     <message>
         <source>Send to</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden an</translation>
     </message>
     <message>
         <source>No device, friend or channel</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Gerät, Freund oder Kanal</translation>
     </message>
     <message>
         <source>Send &amp;to:</source>
-        <translation type="unfinished"></translation>
+        <translation>Senden &amp;an:</translation>
     </message>
     <message>
         <source>This push has been deleted and can no longer be shared.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Push wurde gelöscht und kann nicht mehr geteilt werden.</translation>
     </message>
 </context>
 <context>
     <name>SignInWindow</name>
     <message>
         <source>&amp;Sign in with Orvendel</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Orvendel &amp;anmelden</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>&amp;Copy sign-in link</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldelink &amp;kopieren</translation>
     </message>
     <message>
         <source>Welcome to Lumrik</source>
-        <translation type="unfinished"></translation>
+        <translation>Willkommen bei Lumrik</translation>
     </message>
     <message>
         <source>Sign in to see your pushes and to send pushes and files to your devices and friends.</source>
-        <translation type="unfinished"></translation>
+        <translation>Melden Sie sich an, um Ihre Pushes zu sehen und Pushes und Dateien an Ihre Geräte und Freunde zu senden.</translation>
     </message>
     <message>
         <source>Signing in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung läuft</translation>
     </message>
     <message>
         <source>The sign-in was not finished in time. Sign in again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Anmeldung wurde nicht rechtzeitig abgeschlossen. Melden Sie sich erneut an.</translation>
     </message>
     <message>
         <source>Continue in your browser, then come back here.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fahren Sie in Ihrem Browser fort und kehren Sie dann hierher zurück.</translation>
     </message>
     <message>
         <source>No browser could be opened. Copy the sign-in link and open it in your browser.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es konnte kein Browser geöffnet werden. Kopieren Sie den Anmeldelink und öffnen Sie ihn in Ihrem Browser.</translation>
     </message>
     <message>
         <source>Signing in…</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung läuft …</translation>
     </message>
     <message>
         <source>Communication failure</source>
-        <translation type="unfinished"></translation>
+        <translation>Kommunikationsfehler</translation>
     </message>
     <message>
         <source>Unexpected response from server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Unerwartete Antwort vom Server.</translation>
     </message>
     <message>
         <source>Could not sign in</source>
-        <translation type="unfinished"></translation>
+        <translation>Anmeldung fehlgeschlagen</translation>
     </message>
     <message>
         <source>Access was denied to your account. Please, try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Zugriff auf Ihr Konto wurde verweigert. Bitte versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
@@ -1596,17 +1649,20 @@ Each command takes --help.</source>
     <message>
         <source>lumrik: &quot;%1&quot; names more than one target:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: „%1“ bezeichnet mehr als ein Ziel:
+</translation>
     </message>
     <message>
         <source>lumrik: no target is named &quot;%1&quot;; there are none.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: kein Ziel heißt „%1“; es gibt keine Ziele.
+</translation>
     </message>
     <message>
         <source>lumrik: no target is named &quot;%1&quot;; the targets are:
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: kein Ziel heißt „%1“; die Ziele sind:
+</translation>
     </message>
 </context>
 <context>
@@ -1614,12 +1670,14 @@ Each command takes --help.</source>
     <message>
         <source>Watching for new pushes and phone notifications.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Warte auf neue Pushes und Telefonbenachrichtigungen.
+</translation>
     </message>
     <message>
         <source>Not signed in to Lumrik.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht bei Lumrik angemeldet.
+</translation>
     </message>
 </context>
 <context>
@@ -1628,51 +1686,57 @@ Each command takes --help.</source>
         <source>Lumrik, a desktop client for Orvendel.
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumrik, ein Desktop-Client für Orvendel.
+
+</translation>
     </message>
     <message>
         <source>Service API address (…/v2).</source>
-        <translation type="unfinished"></translation>
+        <translation>API-Adresse des Dienstes (…/v2).</translation>
     </message>
     <message>
         <source>Service web site address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Website-Adresse des Dienstes.</translation>
     </message>
     <message>
         <source>Service stream address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stream-Adresse des Dienstes.</translation>
     </message>
     <message>
         <source>OAuth client identifier.</source>
-        <translation type="unfinished"></translation>
+        <translation>OAuth-Client-Kennung.</translation>
     </message>
     <message>
         <source>With sign-in: print the sign-in address instead of opening a browser.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit sign-in: die Anmeldeadresse ausgeben, statt einen Browser zu öffnen.</translation>
     </message>
     <message>
         <source>One of the commands above, or lumrik://oauth… (sign-in callback).</source>
-        <translation type="unfinished"></translation>
+        <translation>Einer der obigen Befehle oder lumrik://oauth… (Rückruf der Anmeldung).</translation>
     </message>
     <message>
         <source>lumrik: standard input is too large to send; lumrik send - takes up to 20 MB of text.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: die Standardeingabe ist zu groß zum Senden; lumrik send - nimmt bis zu 20 MB Text an.
+</translation>
     </message>
     <message>
         <source>No such file: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Datei nicht gefunden: %1
+</translation>
     </message>
     <message>
         <source>lumrik: no private folder for the socket.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: kein privater Ordner für den Socket.
+</translation>
     </message>
     <message>
         <source>lumrik: the running Lumrik does not answer
 </source>
-        <translation type="unfinished"></translation>
+        <translation>lumrik: das laufende Lumrik antwortet nicht
+</translation>
     </message>
 </context>
 </TS>
