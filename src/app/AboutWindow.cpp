@@ -10,7 +10,7 @@
 
 AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("About Lumrik"));
+    setWindowTitle(tr("About Lumrik"));
     auto *image = new QLabel(this);
     image->setPixmap(QPixmap::fromImage(UserPictureDataTransformer::applicationImage())
                          .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -21,12 +21,12 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent)
     bold.setPointSizeF(bold.pointSizeF() * 1.4);
     title->setFont(bold);
     title->setAlignment(Qt::AlignCenter);
-    auto *version = new QLabel(QStringLiteral("Version %1 (build %2)")
+    auto *version = new QLabel(tr("Version %1 (build %2)")
                                    .arg(QCoreApplication::applicationVersion())
                                    .arg(Preferences::buildNumber()),
                                this);
     version->setAlignment(Qt::AlignCenter);
-    auto *blurb = new QLabel(QStringLiteral("A desktop client for Orvendel."), this);
+    auto *blurb = new QLabel(tr("A desktop client for Orvendel."), this);
     blurb->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(image);

@@ -20,8 +20,8 @@ BackgroundLife::BackgroundLife(Preferences &preferences, const QDBusConnection &
 
 QString BackgroundLife::notice()
 {
-    return QStringLiteral("Lumrik keeps running to show your pushes; open it from the "
-                          "applications menu");
+    return tr("Lumrik keeps running to show your pushes; open it from the "
+              "applications menu");
 }
 
 void BackgroundLife::lastWindowClosed()
@@ -30,7 +30,7 @@ void BackgroundLife::lastWindowClosed()
     if (!asked) {
         asked = true;
         // Lumrik runs on whatever the answer: a refusal only means the desktop may end it.
-        portal->request(QStringLiteral("Lumrik shows your pushes while its window is closed."));
+        portal->request(tr("Lumrik shows your pushes while its window is closed."));
     }
     if (prefs.toldRunningInBackground() || !notices)
         return;

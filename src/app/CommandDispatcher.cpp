@@ -6,6 +6,8 @@
 #include "ShareRouter.h"
 #include "SignInWindow.h"
 
+#include <QCoreApplication>
+
 CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command,
                                                       LumrikApplication &delegate)
 {
@@ -20,22 +22,26 @@ CommandDispatcher::Result CommandDispatcher::dispatch(const CommandLine &command
         break;
     case CommandLine::Action::Send: {
         if (!delegate.shareRouter())
-            return {QStringLiteral("Lumrik is still starting.\n"), 1};
+            return {QCoreApplication::translate("CommandDispatcher", "Lumrik is still starting.\n"),
+                    1};
         const ShareRouter::Result shared =
             delegate.shareRouter()->shareArguments(command.items, command.textOnly);
         switch (shared.outcome) {
         case ShareRouter::Outcome::Routed:
             break;
         case ShareRouter::Outcome::SignedOut:
-            return {QStringLiteral("Not signed in to Lumrik.\n"), 1};
+            return {QCoreApplication::translate("CommandDispatcher", "Not signed in to Lumrik.\n"),
+                    1};
         case ShareRouter::Outcome::NoSuchFile:
-            return {QStringLiteral("No such file: %1\n").arg(shared.path), 1};
+            return {QCoreApplication::translate("CommandDispatcher", "No such file: %1\n")
+                        .arg(shared.path),
+                    1};
         }
         break;
     }
     case CommandLine::Action::SignIn:
         if (!delegate.signedOut() || !delegate.signInWindow())
-            return {QStringLiteral("Already signed in.\n"), 0};
+            return {QCoreApplication::translate("CommandDispatcher", "Already signed in.\n"), 0};
         if (command.printUrl)
             return {delegate.signInWindow()->beginAuthorization().toString() + QLatin1Char('\n'),
                     0};

@@ -16,7 +16,7 @@ public:
     // Shows another folder in the first item, keeping the menu.
     void setFirstItem(const QString &path);
 
-    static QString otherTitle() { return QStringLiteral("Other..."); }
+    static QString otherTitle() { return tr("Other..."); }
     static int otherIndex() { return 2; }
 
 signals:

@@ -343,12 +343,11 @@ QUrl LumrikApplication::getDownloadsFolder()
 void LumrikApplication::buildTrayMenu()
 {
     trayMenu = std::make_unique<QMenu>();
-    trayMenu->addAction(QStringLiteral("Open Lumrik"), this, &LumrikApplication::openMainWindow);
-    trayMenu->addAction(QStringLiteral("About Lumrik"), this, &LumrikApplication::openAboutWindow);
-    trayMenu->addAction(QStringLiteral("Settings"), this,
-                        &LumrikApplication::showPreferencesWindow);
+    trayMenu->addAction(tr("Open Lumrik"), this, &LumrikApplication::openMainWindow);
+    trayMenu->addAction(tr("About Lumrik"), this, &LumrikApplication::openAboutWindow);
+    trayMenu->addAction(tr("Settings"), this, &LumrikApplication::showPreferencesWindow);
     trayMenu->addSeparator();
-    trayMenu->addAction(QStringLiteral("Quit"), this, &LumrikApplication::quitApp);
+    trayMenu->addAction(tr("Quit"), this, &LumrikApplication::quitApp);
     menubar->setContextMenu(trayMenu.get());
 }
 
@@ -513,9 +512,9 @@ void LumrikApplication::tellTokenIsNotKept()
     if (!parts.alerts)
         return;
     parts.alerts->showAlert(
-        Alert::make(Alert::Style::Warning, QStringLiteral("Your sign-in cannot be saved"),
-                    QStringLiteral("No keyring (secret service) is available, so Lumrik keeps "
-                                   "your sign-in only until it quits. The next launch will ask "
-                                   "you to sign in again.")),
+        Alert::make(Alert::Style::Warning, tr("Your sign-in cannot be saved"),
+                    tr("No keyring (secret service) is available, so Lumrik keeps "
+                       "your sign-in only until it quits. The next launch will ask "
+                       "you to sign in again.")),
         nullptr);
 }

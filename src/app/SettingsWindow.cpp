@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,7 +39,9 @@ constexpr std::chrono::milliseconds ReactivateDelay{10};
 
 Alert loginItemAlert(const QString &informative)
 {
-    return Alert::make(Alert::Style::Critical, QStringLiteral("An error ocurred"), informative);
+    return Alert::make(Alert::Style::Critical,
+                       QCoreApplication::translate("SettingsWindow", "An error ocurred"),
+                       informative);
 }
 
 } // namespace
@@ -51,24 +54,24 @@ SettingsWindow::SettingsWindow(Preferences &preferences, TaskbarPresence &presen
       chooser(&SettingsWindow::chooseExistingFolder), autostart(std::make_unique<Autostart>())
 {
     setObjectName(QStringLiteral("SettingsWindow"));
-    setWindowTitle(QStringLiteral("Settings"));
+    setWindowTitle(tr("Settings"));
 
-    tools = addToolBar(QStringLiteral("Settings"));
+    tools = addToolBar(tr("Settings"));
     tools->setObjectName(QStringLiteral("toolbar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     panes = new QStackedWidget(this);
     setCentralWidget(panes);
-    addPaneAction(QStringLiteral("GeneralIdentifier"), QStringLiteral("General"),
+    addPaneAction(QStringLiteral("GeneralIdentifier"), tr("General"),
                   QStringLiteral("preferences-system"), GeneralPane);
     panes->addWidget(makeGeneralPane());
-    addPaneAction(QStringLiteral("AccountIdentifier"), QStringLiteral("Account"),
+    addPaneAction(QStringLiteral("AccountIdentifier"), tr("Account"),
                   QStringLiteral("user-identity"), AccountPane);
     panes->addWidget(makeAccountPane());
 
     if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("More panes"));
+        more->setAccessibleName(tr("More panes"));
 
     // The general pane first.
     tools->actions().constFirst()->setChecked(true);
@@ -105,13 +108,13 @@ QWidget *SettingsWindow::makeGeneralPane()
     pane->setObjectName(QStringLiteral("GeneralPane"));
     auto *layout = new QVBoxLayout(pane);
     const std::pair<QString, QString> options[] = {
-        {Preferences::ShowPushes, QStringLiteral("Show notifications for new &pushes")},
-        {Preferences::ShowMirrored, QStringLiteral("Show notifications &mirrored from my phone")},
-        {Preferences::UniversalCopyPaste, QStringLiteral("&Universal copy and paste")},
-        {Preferences::AutoDownload, QStringLiteral("Download files &automatically")},
-        {Preferences::ShowInDock, QStringLiteral("Show in the &taskbar")},
-        {Preferences::LaunchAtLogin, QStringLiteral("&Launch at login")},
-        {Preferences::PanelAsWindow, QStringLiteral("Open the panel as a &normal window")},
+        {Preferences::ShowPushes, tr("Show notifications for new &pushes")},
+        {Preferences::ShowMirrored, tr("Show notifications &mirrored from my phone")},
+        {Preferences::UniversalCopyPaste, tr("&Universal copy and paste")},
+        {Preferences::AutoDownload, tr("Download files &automatically")},
+        {Preferences::ShowInDock, tr("Show in the &taskbar")},
+        {Preferences::LaunchAtLogin, tr("&Launch at login")},
+        {Preferences::PanelAsWindow, tr("Open the panel as a &normal window")},
     };
     for (const auto &[key, text] : options) {
         auto *box = new PreferenceCheckBox(prefs, key, text, pane);
@@ -132,12 +135,12 @@ QWidget *SettingsWindow::makeGeneralPane()
 
     folders = new FolderPopup(pane);
     connect(folders, &FolderPopup::otherChosen, this, &SettingsWindow::chooseFolder);
-    folders->setAccessibleName(QStringLiteral("Save downloads to"));
+    folders->setAccessibleName(tr("Save downloads to"));
     folders->view()->setAccessibleName(folders->accessibleName());
     captureCommand = new QLineEdit(pane);
     captureCommand->setObjectName(Preferences::CaptureCommand);
-    captureCommand->setAccessibleName(QStringLiteral("Screen capture command"));
-    captureCommand->setPlaceholderText(QStringLiteral("Empty: the portal, then a common tool"));
+    captureCommand->setAccessibleName(tr("Screen capture command"));
+    captureCommand->setPlaceholderText(tr("Empty: the portal, then a common tool"));
     captureCommand->setToolTip(QStringLiteral("A program and its arguments; %f stands for the "
                                               "picture file it writes."));
     connect(captureCommand, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -145,11 +148,11 @@ QWidget *SettingsWindow::makeGeneralPane()
         prefs.sync();
     });
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Save &downloads to:"), folders);
-    form->addRow(QStringLiteral("Screen &capture command:"), captureCommand);
-    homeNote = new QLabel(QStringLiteral("Files downloaded automatically go to the Downloads "
-                                         "folder inside it, never straight into your home "
-                                         "folder."),
+    form->addRow(tr("Save &downloads to:"), folders);
+    form->addRow(tr("Screen &capture command:"), captureCommand);
+    homeNote = new QLabel(tr("Files downloaded automatically go to the Downloads "
+                             "folder inside it, never straight into your home "
+                             "folder."),
                           pane);
     homeNote->setWordWrap(true);
     homeNote->hide();
@@ -176,7 +179,7 @@ QWidget *SettingsWindow::makeAccountPane()
     email = new QLabel(pane);
     email->setObjectName(Preferences::UserEmail);
     email->setTextFormat(Qt::PlainText);
-    auto *signOut = new QPushButton(QStringLiteral("Sign &out"), pane);
+    auto *signOut = new QPushButton(tr("Sign &out"), pane);
     signOut->setObjectName(QStringLiteral("signout"));
     connect(signOut, &QPushButton::clicked, this, &SettingsWindow::signout);
 
@@ -272,8 +275,8 @@ void SettingsWindow::reloadAccount()
 
 QString SettingsWindow::chooseExistingFolder(QWidget *parent)
 {
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Choose a Downloads Folder"),
-                                             QString(), QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(parent, tr("Choose a Downloads Folder"), QString(),
+                                             QFileDialog::ShowDirsOnly);
 }
 
 void SettingsWindow::chooseFolder()
@@ -287,14 +290,13 @@ void SettingsWindow::chooseFolder()
     const QFileInfo folder(chosen);
     if (!folder.isAbsolute() || !folder.isDir() || !folder.isWritable()) {
         if (alerts)
-            alerts->showAlert(
-                Alert::make(Alert::Style::Critical,
-                            QStringLiteral("The folder \u201c%1\u201d can\u2019t be used for "
-                                           "downloads.")
-                                .arg(QDir::toNativeSeparators(chosen)),
-                            QStringLiteral("Lumrik can\u2019t write to it. Choose a folder that "
-                                           "you can write to.")),
-                this);
+            alerts->showAlert(Alert::make(Alert::Style::Critical,
+                                          tr("The folder “%1” can’t be used for "
+                                             "downloads.")
+                                              .arg(QDir::toNativeSeparators(chosen)),
+                                          tr("Lumrik can’t write to it. Choose a folder that "
+                                             "you can write to.")),
+                              this);
         return;
     }
     const QString path = QDir::cleanPath(folder.absoluteFilePath());
@@ -344,13 +346,12 @@ void SettingsWindow::toggleLaunchAtLogin(bool checked)
     if (autostart && autostart->setEnabled(checked))
         return;
     if (alerts)
-        alerts->showAlert(
-            loginItemAlert(checked
-                               ? QStringLiteral("Couldn't add Helper App to launch at login item "
-                                                "list.")
-                               : QStringLiteral("Couldn't remove Helper App from launch at login "
-                                                "item list.")),
-            this);
+        alerts->showAlert(loginItemAlert(checked
+                                             ? tr("Couldn't add Helper App to launch at login item "
+                                                  "list.")
+                                             : tr("Couldn't remove Helper App from launch at login "
+                                                  "item list.")),
+                          this);
 }
 
 void SettingsWindow::signout()

@@ -33,12 +33,12 @@ QString stringMember(const QJsonObject &object, const char *member)
 
 SignInWindow::SignInWindow(LumrikApplication &delegate, QWidget *parent)
     : QWidget(parent), delegate(delegate),
-      signBtn(new QPushButton(QStringLiteral("&Sign in with Orvendel"), this)),
-      cancelBtn(new QPushButton(QStringLiteral("Cancel"), this)),
-      copyLinkBtn(new QPushButton(QStringLiteral("&Copy sign-in link"), this)),
-      spinner(new QProgressBar(this)), hint(new QLabel(this))
+      signBtn(new QPushButton(tr("&Sign in with Orvendel"), this)),
+      cancelBtn(new QPushButton(tr("Cancel"), this)),
+      copyLinkBtn(new QPushButton(tr("&Copy sign-in link"), this)), spinner(new QProgressBar(this)),
+      hint(new QLabel(this))
 {
-    auto *title = new QLabel(QStringLiteral("Welcome to Lumrik"), this);
+    auto *title = new QLabel(tr("Welcome to Lumrik"), this);
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.4);
@@ -46,12 +46,12 @@ SignInWindow::SignInWindow(LumrikApplication &delegate, QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
-    hint->setText(QStringLiteral("Sign in to see your pushes and to send pushes and files "
-                                 "to your devices and friends."));
+    hint->setText(tr("Sign in to see your pushes and to send pushes and files "
+                     "to your devices and friends."));
     spinner->setRange(0, 0); // busy indicator
     spinner->setTextVisible(false);
     spinner->setMaximumHeight(8);
-    spinner->setAccessibleName(QStringLiteral("Signing in"));
+    spinner->setAccessibleName(tr("Signing in"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
@@ -87,11 +87,11 @@ QUrl SignInWindow::beginAuthorization()
         signWindow = new SignInController(delegate.urlOpener(), delegate.serviceConfig(), this);
         connect(signWindow, &SignInController::expired, this, [this] {
             dropSignWindow();
-            hint->setText(QStringLiteral("The sign-in was not finished in time. Sign in again."));
+            hint->setText(tr("The sign-in was not finished in time. Sign in again."));
         });
     }
     copyLinkBtn->show();
-    hint->setText(QStringLiteral("Continue in your browser, then come back here."));
+    hint->setText(tr("Continue in your browser, then come back here."));
     return signWindow->pageUrl();
 }
 
@@ -106,9 +106,9 @@ void SignInWindow::activateSheet()
     const bool opened = signWindow->setup();
     // The link stays at hand for when the browser did not open or was closed.
     copyLinkBtn->show();
-    hint->setText(opened ? QStringLiteral("Continue in your browser, then come back here.")
-                         : QStringLiteral("No browser could be opened. Copy the sign-in link "
-                                          "and open it in your browser."));
+    hint->setText(opened ? tr("Continue in your browser, then come back here.")
+                         : tr("No browser could be opened. Copy the sign-in link "
+                              "and open it in your browser."));
 }
 
 void SignInWindow::dropSignWindow()
@@ -158,7 +158,7 @@ void SignInWindow::signWithKey(const QString &token)
     // Only one request of the flow is ever in flight.
     cancelRequest();
     setSigningIn(true);
-    hint->setText(QStringLiteral("Signing in…"));
+    hint->setText(tr("Signing in…"));
     delegate.setPushAPI(delegate.newPushAPI(token));
     pushWorker = delegate.pushAPI()->getUserInfo(handlers(&SignInWindow::userInfoCallback));
 }
@@ -222,8 +222,8 @@ void SignInWindow::createDeviceCallback(const QJsonValue &reply)
     const QString deviceIden = stringMember(device, "iden");
     const QString nickname = stringMember(device, "nickname");
     if (deviceIden.isEmpty() || nickname.isEmpty()) {
-        alert(Alert::make(Alert::Style::Critical, QStringLiteral("Communication failure"),
-                          QStringLiteral("Unexpected response from server.")));
+        alert(Alert::make(Alert::Style::Critical, tr("Communication failure"),
+                          tr("Unexpected response from server.")));
         return;
     }
     storeThisDevice(deviceIden);
@@ -274,8 +274,8 @@ void SignInWindow::doneSelecting()
 void SignInWindow::signDenied()
 {
     dropSignWindow();
-    alert(Alert::make(Alert::Style::Critical, QStringLiteral("Could not sign in"),
-                      QStringLiteral("Access was denied to your account. Please, try again.")));
+    alert(Alert::make(Alert::Style::Critical, tr("Could not sign in"),
+                      tr("Access was denied to your account. Please, try again.")));
 }
 
 void SignInWindow::alert(const Alert &a)

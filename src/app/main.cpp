@@ -20,6 +20,7 @@
 #include "ServiceConfig.h"
 #include "ShareRouter.h"
 #include "SingleInstance.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -74,10 +75,12 @@ int main(int argc, char *argv[])
         // display: only the instance itself creates the QApplication.
         QCoreApplication core(argc, argv);
         setApplicationNames();
+        Translations::install(core);
 
         QCommandLineParser parser;
-        parser.setApplicationDescription(QStringLiteral("Lumrik, a desktop client for "
-                                                        "Orvendel.\n\n") +
+        parser.setApplicationDescription(QCoreApplication::translate("main",
+                                                                     "Lumrik, a desktop client for "
+                                                                     "Orvendel.\n\n") +
                                          CommandLine::commandsHelp());
         parser.addHelpOption();
         parser.addVersionOption();
@@ -85,16 +88,20 @@ int main(int argc, char *argv[])
         parser.setOptionsAfterPositionalArgumentsMode(
             QCommandLineParser::ParseAsPositionalArguments);
         const QList<AddressOption> addresses = {
-            {{QStringLiteral("api-url"), QStringLiteral("Service API address (…/v2)."),
+            {{QStringLiteral("api-url"),
+              QCoreApplication::translate("main", "Service API address (…/v2)."),
               QStringLiteral("url")},
              &ServiceConfig::apiUrl},
-            {{QStringLiteral("web-url"), QStringLiteral("Service web site address."),
+            {{QStringLiteral("web-url"),
+              QCoreApplication::translate("main", "Service web site address."),
               QStringLiteral("url")},
              &ServiceConfig::webUrl},
-            {{QStringLiteral("stream-url"), QStringLiteral("Service stream address."),
+            {{QStringLiteral("stream-url"),
+              QCoreApplication::translate("main", "Service stream address."),
               QStringLiteral("url")},
              &ServiceConfig::streamUrl},
-            {{QStringLiteral("client-id"), QStringLiteral("OAuth client identifier."),
+            {{QStringLiteral("client-id"),
+              QCoreApplication::translate("main", "OAuth client identifier."),
               QStringLiteral("id")},
              &ServiceConfig::clientId},
         };
@@ -102,15 +109,16 @@ int main(int argc, char *argv[])
             parser.addOption(a.option);
         QCommandLineOption printUrl(
             QStringLiteral("print-url"),
-            QStringLiteral(
-                "With sign-in: print the sign-in address instead of opening a browser."));
+            QCoreApplication::translate(
+                "main", "With sign-in: print the sign-in address instead of opening a browser."));
         parser.addOption(printUrl);
         QCommandLineOption signOut(QStringLiteral("sign-out"));
         signOut.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(signOut);
         parser.addPositionalArgument(
             QStringLiteral("command"),
-            QStringLiteral("One of the commands above, or lumrik://oauth… (sign-in callback)."),
+            QCoreApplication::translate(
+                "main", "One of the commands above, or lumrik://oauth… (sign-in callback)."),
             QStringLiteral("[command [options]]"));
         parser.process(scrubbed.restore(argc, argv));
 
@@ -146,8 +154,9 @@ int main(int argc, char *argv[])
             // Text of control characters grows sixfold as JSON: it must fit one message too.
             if (text.size() > kMaxSharedText ||
                 LocalMessage::request(arguments).size() > qsizetype(LocalMessage::MaxSize)) {
-                print(stderr, QStringLiteral("lumrik: standard input is too large to send; "
-                                             "lumrik send - takes up to 20 MB of text.\n"));
+                print(stderr, QCoreApplication::translate(
+                                  "main", "lumrik: standard input is too large to send; "
+                                          "lumrik send - takes up to 20 MB of text.\n"));
                 return 1;
             }
         }
@@ -167,14 +176,16 @@ int main(int argc, char *argv[])
         if (command.action == CommandLine::Action::Send && !command.textOnly) {
             for (const QString &item : command.items) {
                 if (ShareRouter::classify(item).kind == ShareRouter::Kind::MissingFile) {
-                    print(stderr, QStringLiteral("No such file: %1\n").arg(item));
+                    print(stderr,
+                          QCoreApplication::translate("main", "No such file: %1\n").arg(item));
                     return 1;
                 }
             }
         }
         if (command.action == CommandLine::Action::Push && command.kind == QLatin1String("file") &&
             !QFileInfo::exists(command.file)) {
-            print(stderr, QStringLiteral("No such file: %1\n").arg(command.file));
+            print(stderr,
+                  QCoreApplication::translate("main", "No such file: %1\n").arg(command.file));
             return 1;
         }
         if (command.needsInstance()) {
@@ -185,7 +196,8 @@ int main(int argc, char *argv[])
             options.progressBar = ::isatty(STDERR_FILENO);
             options.endsByInterrupt = command.action == CommandLine::Action::Watch;
             if (options.serverName.isEmpty()) {
-                print(stderr, QStringLiteral("lumrik: no private folder for the socket.\n"));
+                print(stderr, QCoreApplication::translate(
+                                  "main", "lumrik: no private folder for the socket.\n"));
                 return 1;
             }
             CommandClient client(options);
@@ -202,7 +214,8 @@ int main(int argc, char *argv[])
             print(answer.status ? stderr : stdout, answer.output);
             return answer.status;
         case SingleInstance::Role::NoAnswer:
-            print(stderr, QStringLiteral("lumrik: the running Lumrik does not answer\n"));
+            print(stderr, QCoreApplication::translate(
+                              "main", "lumrik: the running Lumrik does not answer\n"));
             return 1;
         case SingleInstance::Role::Listening: // none runs
         case SingleInstance::Role::Failed:
@@ -216,6 +229,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     setApplicationNames();
+    Translations::install(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Lumrik"));
     QApplication::setDesktopFileName(QStringLiteral("com.welkmar.Lumrik"));
     QApplication::setWindowIcon(
@@ -232,7 +246,8 @@ int main(int argc, char *argv[])
         print(answer.status ? stderr : stdout, answer.output);
         return answer.status;
     case SingleInstance::Role::NoAnswer:
-        print(stderr, QStringLiteral("lumrik: the running Lumrik does not answer\n"));
+        print(stderr,
+              QCoreApplication::translate("main", "lumrik: the running Lumrik does not answer\n"));
         return 1;
     case SingleInstance::Role::Listening:
     case SingleInstance::Role::Failed: // runs alone, without taking other starts' commands

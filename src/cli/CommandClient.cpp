@@ -39,13 +39,13 @@ CommandClient::CommandClient(Options o, QObject *parent)
     connect(socket, &QLocalSocket::readyRead, this, &CommandClient::readReplies);
     connect(socket, &QLocalSocket::disconnected, this, [this] {
         readReplies();
-        end(1, QStringLiteral("lumrik: the running Lumrik ended the conversation.\n"));
+        end(1, tr("lumrik: the running Lumrik ended the conversation.\n"));
     });
     connect(interrupts, &InterruptSignals::interrupted, this, [this](int number) {
         if (options.endsByInterrupt)
             end(0);
         else
-            end(128 + number, QStringLiteral("lumrik: interrupted.\n"));
+            end(128 + number, tr("lumrik: interrupted.\n"));
         socket->abort();
     });
 }
@@ -74,8 +74,7 @@ void CommandClient::connectFailed()
     const bool nobody =
         error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
     if (!nobody) {
-        end(1, QStringLiteral("lumrik: cannot reach the running Lumrik: %1\n")
-                   .arg(socket->errorString()));
+        end(1, tr("lumrik: cannot reach the running Lumrik: %1\n").arg(socket->errorString()));
         return;
     }
     if (!startedInstance) {
@@ -88,12 +87,12 @@ void CommandClient::connectFailed()
         instance.setStandardOutputFile(QProcess::nullDevice());
         instance.setStandardErrorFile(QProcess::nullDevice());
         if (!instance.startDetached()) {
-            end(1, QStringLiteral("lumrik: cannot start Lumrik.\n"));
+            end(1, tr("lumrik: cannot start Lumrik.\n"));
             return;
         }
     }
     if (sinceStart.elapsed() >= options.startTimeoutMs) {
-        end(1, QStringLiteral("lumrik: Lumrik did not start in time.\n"));
+        end(1, tr("lumrik: Lumrik did not start in time.\n"));
         return;
     }
     retry->start();
@@ -104,7 +103,7 @@ void CommandClient::connected()
     talking = true;
     if (!SingleInstance::peerIsThisUser(*socket)) {
         socket->abort();
-        end(1, QStringLiteral("lumrik: the Lumrik socket belongs to another user.\n"));
+        end(1, tr("lumrik: the Lumrik socket belongs to another user.\n"));
         return;
     }
     socket->write(LocalMessage::frame(LocalMessage::request(arguments)));
@@ -119,7 +118,7 @@ void CommandClient::readReplies()
         const QJsonObject reply = LocalMessage::parseReply(payload);
         if (read == LocalMessage::Read::Oversized || reply.isEmpty()) {
             socket->abort();
-            end(1, QStringLiteral("lumrik: the running Lumrik answered something unreadable.\n"));
+            end(1, tr("lumrik: the running Lumrik answered something unreadable.\n"));
             return;
         }
         if (reply.contains(QLatin1String("print"))) {

@@ -2,6 +2,7 @@
 
 #include "ShareRouter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -56,16 +57,18 @@ Scanned scan(const QStringList &arguments, const Grammar &grammar)
         const QString name = a.mid(2, eq < 0 ? -1 : eq - 2);
         if (!a.startsWith(QLatin1String("--")) ||
             (!grammar.values.contains(name) && !grammar.flags.contains(name))) {
-            s.error = QStringLiteral("unknown option %1").arg(eq < 0 ? a : a.left(eq));
+            s.error = QCoreApplication::translate("CommandLine", "unknown option %1")
+                          .arg(eq < 0 ? a : a.left(eq));
             return s;
         }
         if (s.has(name) && !grammar.repeated.contains(name)) {
-            s.error = QStringLiteral("--%1 given twice").arg(name);
+            s.error = QCoreApplication::translate("CommandLine", "--%1 given twice").arg(name);
             return s;
         }
         if (grammar.flags.contains(name)) {
             if (eq >= 0) {
-                s.error = QStringLiteral("--%1 takes no value").arg(name);
+                s.error =
+                    QCoreApplication::translate("CommandLine", "--%1 takes no value").arg(name);
                 return s;
             }
             s.options[name].append(QString());
@@ -74,7 +77,7 @@ Scanned scan(const QStringList &arguments, const Grammar &grammar)
         } else if (i + 1 < arguments.size()) {
             s.options[name].append(arguments.at(++i));
         } else {
-            s.error = QStringLiteral("--%1 needs a value").arg(name);
+            s.error = QCoreApplication::translate("CommandLine", "--%1 needs a value").arg(name);
             return s;
         }
     }
@@ -95,12 +98,14 @@ const QStringList kPushKinds = {QStringLiteral("note"), QStringLiteral("link"),
 
 QString usageOf(const QString &command)
 {
-    static const QHash<QString, QString> usage = {
+    const QHash<QString, QString> usage = {
         {QStringLiteral("targets"),
-         QStringLiteral("Usage: lumrik targets [--json]\n"
-                        "Lists where pushes can go: kind, name and target identifier.\n")},
+         QCoreApplication::translate(
+             "CommandLine", "Usage: lumrik targets [--json]\n"
+                            "Lists where pushes can go: kind, name and target identifier.\n")},
         {QStringLiteral("push"),
-         QStringLiteral(
+         QCoreApplication::translate(
+             "CommandLine",
              "Usage: lumrik push note --to TARGET [--title TEXT] [--body TEXT]\n"
              "       lumrik push link --to TARGET [--title TEXT] [--url URL]\n"
              "       lumrik push list --to TARGET [--title TEXT] [--item TEXT]...\n"
@@ -109,29 +114,37 @@ QString usageOf(const QString &command)
              "Sends a push. TARGET is a target identifier or name (see lumrik targets).\n"
              "Files must be smaller than 20 MB.\n")},
         {QStringLiteral("list"),
-         QStringLiteral("Usage: lumrik list [--to TARGET | --from NAME] [--search TEXT] "
-                        "[--limit N] [--json]\n"
-                        "Lists the stored pushes, newest first.\n")},
+         QCoreApplication::translate(
+             "CommandLine", "Usage: lumrik list [--to TARGET | --from NAME] [--search TEXT] "
+                            "[--limit N] [--json]\n"
+                            "Lists the stored pushes, newest first.\n")},
         {QStringLiteral("watch"),
-         QStringLiteral("Usage: lumrik watch [--json]\n"
-                        "Prints each new push and each phone notification as it arrives, "
-                        "until interrupted.\n")},
+         QCoreApplication::translate(
+             "CommandLine", "Usage: lumrik watch [--json]\n"
+                            "Prints each new push and each phone notification as it arrives, "
+                            "until interrupted.\n")},
         {QStringLiteral("sms"),
-         QStringLiteral("Usage: lumrik sms --phone NAME --to NUMBER TEXT\n"
-                        "Sends a text message through one of the account's phones.\n")},
+         QCoreApplication::translate(
+             "CommandLine", "Usage: lumrik sms --phone NAME --to NUMBER TEXT\n"
+                            "Sends a text message through one of the account's phones.\n")},
         {QStringLiteral("status"),
-         QStringLiteral("Usage: lumrik status\n"
-                        "Shows the sign-in, the stream connection and what the store holds.\n")},
+         QCoreApplication::translate(
+             "CommandLine",
+             "Usage: lumrik status\n"
+             "Shows the sign-in, the stream connection and what the store holds.\n")},
         {QStringLiteral("sign-in"),
-         QStringLiteral("Usage: lumrik sign-in [--print-url]\n"
-                        "Opens the sign-in page, or prints its address.\n")},
-        {QStringLiteral("sign-out"), QStringLiteral("Usage: lumrik sign-out\n"
+         QCoreApplication::translate("CommandLine",
+                                     "Usage: lumrik sign-in [--print-url]\n"
+                                     "Opens the sign-in page, or prints its address.\n")},
+        {QStringLiteral("sign-out"),
+         QCoreApplication::translate("CommandLine", "Usage: lumrik sign-out\n"
                                                     "Signs out of the account.\n")},
         {QStringLiteral("send"),
-         QStringLiteral("Usage: lumrik send FILE|URL|TEXT...\n"
-                        "       lumrik send -\n"
-                        "Opens the panel with the files, address or text (- reads standard "
-                        "input).\n")},
+         QCoreApplication::translate(
+             "CommandLine", "Usage: lumrik send FILE|URL|TEXT...\n"
+                            "       lumrik send -\n"
+                            "Opens the panel with the files, address or text (- reads standard "
+                            "input).\n")},
     };
     return usage.value(command);
 }
@@ -140,7 +153,8 @@ CommandLine usageError(const QString &command, const QString &error)
 {
     CommandLine c;
     c.action = CommandLine::Action::Unknown;
-    c.error = QStringLiteral("lumrik %1: %2 (see lumrik %1 --help)").arg(command, error);
+    c.error = QCoreApplication::translate("CommandLine", "lumrik %1: %2 (see lumrik %1 --help)")
+                  .arg(command, error);
     return c;
 }
 
@@ -188,7 +202,8 @@ CommandLine parseScripting(const QString &command, const QStringList &rest)
         command == QLatin1String("status")) {
         if (!s.positional.isEmpty())
             return usageError(command,
-                              QStringLiteral("unexpected argument %1").arg(s.positional.first()));
+                              QCoreApplication::translate("CommandLine", "unexpected argument %1")
+                                  .arg(s.positional.first()));
         c.action = command == QLatin1String("targets") ? CommandLine::Action::Targets
                    : command == QLatin1String("watch") ? CommandLine::Action::Watch
                                                        : CommandLine::Action::Status;
@@ -197,14 +212,17 @@ CommandLine parseScripting(const QString &command, const QStringList &rest)
     if (command == QLatin1String("list")) {
         if (!s.positional.isEmpty())
             return usageError(command,
-                              QStringLiteral("unexpected argument %1").arg(s.positional.first()));
+                              QCoreApplication::translate("CommandLine", "unexpected argument %1")
+                                  .arg(s.positional.first()));
         if (s.has(QStringLiteral("to")) && s.has(QStringLiteral("from")))
-            return usageError(command, QStringLiteral("--to and --from exclude each other"));
+            return usageError(command, QCoreApplication::translate(
+                                           "CommandLine", "--to and --from exclude each other"));
         if (s.has(QStringLiteral("limit"))) {
             bool ok = false;
             c.limit = s.value(QStringLiteral("limit")).toInt(&ok);
             if (!ok || c.limit <= 0)
-                return usageError(command, QStringLiteral("--limit needs a positive number"));
+                return usageError(command, QCoreApplication::translate(
+                                               "CommandLine", "--limit needs a positive number"));
         }
         c.action = CommandLine::Action::List;
         c.to = s.value(QStringLiteral("to"));
@@ -216,10 +234,12 @@ CommandLine parseScripting(const QString &command, const QStringList &rest)
         for (const char *required : {"phone", "to"}) {
             if (s.value(QLatin1String(required)).isEmpty())
                 return usageError(command,
-                                  QStringLiteral("--%1 is required").arg(QLatin1String(required)));
+                                  QCoreApplication::translate("CommandLine", "--%1 is required")
+                                      .arg(QLatin1String(required)));
         }
         if (s.positional.isEmpty())
-            return usageError(command, QStringLiteral("the message text is missing"));
+            return usageError(
+                command, QCoreApplication::translate("CommandLine", "the message text is missing"));
         c.action = CommandLine::Action::Sms;
         c.phone = s.value(QStringLiteral("phone"));
         c.to = s.value(QStringLiteral("to"));
@@ -228,16 +248,19 @@ CommandLine parseScripting(const QString &command, const QStringList &rest)
     }
     // push
     if (!kPushKinds.contains(kind))
-        return usageError(command, kind.isEmpty() ? QStringLiteral("the kind of push is missing")
-                                                  : QStringLiteral("unknown kind %1").arg(kind));
+        return usageError(
+            command, kind.isEmpty()
+                         ? QCoreApplication::translate("CommandLine", "the kind of push is missing")
+                         : QCoreApplication::translate("CommandLine", "unknown kind %1").arg(kind));
     if (s.value(QStringLiteral("to")).isEmpty())
-        return usageError(command, QStringLiteral("--to is required"));
+        return usageError(command, QCoreApplication::translate("CommandLine", "--to is required"));
     const int positional = kind == QLatin1String("file") ? 1 : 0;
     if (s.positional.size() != positional)
-        return usageError(command,
-                          positional
-                              ? QStringLiteral("one file path is required")
-                              : QStringLiteral("unexpected argument %1").arg(s.positional.first()));
+        return usageError(
+            command, positional
+                         ? QCoreApplication::translate("CommandLine", "one file path is required")
+                         : QCoreApplication::translate("CommandLine", "unexpected argument %1")
+                               .arg(s.positional.first()));
     c.action = CommandLine::Action::Push;
     c.kind = kind;
     c.to = s.value(QStringLiteral("to"));
@@ -271,7 +294,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         c.textOnly = arguments.at(1) == kText;
         c.items = arguments.mid(c.textOnly ? 2 : 1);
         if (c.items.isEmpty())
-            return usageError(first, QStringLiteral("nothing to send"));
+            return usageError(first, QCoreApplication::translate("CommandLine", "nothing to send"));
     } else if (first == kSignIn || first == QLatin1String("sign-out") || first == kSignOut) {
         const bool signIn = first == kSignIn;
         const QString name = signIn ? kSignIn : QStringLiteral("sign-out");
@@ -285,7 +308,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             return usageError(name, s.error);
         if (!s.positional.isEmpty())
             return usageError(name,
-                              QStringLiteral("unexpected argument %1").arg(s.positional.first()));
+                              QCoreApplication::translate("CommandLine", "unexpected argument %1")
+                                  .arg(s.positional.first()));
         c.action = signIn ? Action::SignIn : Action::SignOut;
         c.printUrl = s.has(QStringLiteral("print-url"));
     } else if (!usageOf(first).isEmpty() && first != kSend) {
@@ -294,10 +318,12 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                !usageOf(rest.first()).isEmpty()) {
         return helpFor(rest.first());
     } else if (first == kSend) {
-        return usageError(first, QStringLiteral("nothing to send"));
+        return usageError(first, QCoreApplication::translate("CommandLine", "nothing to send"));
     } else {
         c.action = Action::Unknown;
-        c.error = QStringLiteral("lumrik: unknown command %1 (see lumrik --help)").arg(first);
+        c.error = QCoreApplication::translate("CommandLine",
+                                              "lumrik: unknown command %1 (see lumrik --help)")
+                      .arg(first);
     }
     return c;
 }
@@ -352,19 +378,19 @@ QStringList CommandLine::withStandardInput(const QStringList &arguments, const Q
 
 QString CommandLine::commandsHelp()
 {
-    return QStringLiteral(
-        "Commands:\n"
-        "  targets [--json]                  where pushes can go\n"
-        "  push note|link|list|address|file  send a push (lumrik push --help)\n"
-        "  list [--to T|--from N] [--search TEXT] [--limit N] [--json]\n"
-        "                                    the stored pushes, newest first\n"
-        "  watch [--json]                    new pushes and phone notifications\n"
-        "  sms --phone NAME --to NUMBER TEXT send a text message through a phone\n"
-        "  status                            sign-in, stream and store\n"
-        "  send FILE|URL|TEXT... | send -    open the panel with this content\n"
-        "  sign-in [--print-url]             sign in\n"
-        "  sign-out                          sign out\n"
-        "Each command takes --help.");
+    return QCoreApplication::translate(
+        "CommandLine", "Commands:\n"
+                       "  targets [--json]                  where pushes can go\n"
+                       "  push note|link|list|address|file  send a push (lumrik push --help)\n"
+                       "  list [--to T|--from N] [--search TEXT] [--limit N] [--json]\n"
+                       "                                    the stored pushes, newest first\n"
+                       "  watch [--json]                    new pushes and phone notifications\n"
+                       "  sms --phone NAME --to NUMBER TEXT send a text message through a phone\n"
+                       "  status                            sign-in, stream and store\n"
+                       "  send FILE|URL|TEXT... | send -    open the panel with this content\n"
+                       "  sign-in [--print-url]             sign in\n"
+                       "  sign-out                          sign out\n"
+                       "Each command takes --help.");
 }
 
 bool CommandLine::isScripting() const

@@ -7,6 +7,7 @@
 #include "PushTargetList.h"
 #include "RecordKind.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace CommandReports {
@@ -64,10 +65,12 @@ Report list(LocalStore &store, const CommandLine &command, const QString &userId
 Report status(LocalStore *store, bool signedIn, const QString &email, bool connected)
 {
     Report r;
-    r.output = signedIn ? QStringLiteral("Signed in as %1\n").arg(CommandTexts::visible(email))
-                        : QStringLiteral("Not signed in\n");
-    r.output += connected ? QStringLiteral("Stream: connected\n")
-                          : QStringLiteral("Stream: not connected\n");
+    r.output = signedIn ? QCoreApplication::translate("CommandReports", "Signed in as %1\n")
+                              .arg(CommandTexts::visible(email))
+                        : QCoreApplication::translate("CommandReports", "Not signed in\n");
+    r.output += connected
+                    ? QCoreApplication::translate("CommandReports", "Stream: connected\n")
+                    : QCoreApplication::translate("CommandReports", "Stream: not connected\n");
     if (!store)
         return r;
     int counts[RecordKindChannel + 1] = {};
@@ -76,14 +79,23 @@ Report status(LocalStore *store, bool signedIn, const QString &email, bool conne
         if (kind >= 0 && kind <= RecordKindChannel)
             ++counts[kind];
     }
-    r.output += QStringLiteral("Store: %1 pushes, %2 devices, %3 contacts, %4 grants, "
-                               "%5 subscriptions, %6 channels\n")
-                    .arg(store->filteredPushes(QString(), std::nullopt).size())
-                    .arg(counts[RecordKindDevice])
-                    .arg(counts[RecordKindContact])
-                    .arg(counts[RecordKindGrant])
-                    .arg(counts[RecordKindSubscription])
-                    .arg(counts[RecordKindChannel]);
+    const int pushes = int(store->filteredPushes(QString(), std::nullopt).size());
+    const struct {
+        const char *text;
+        int count;
+    } counted[] = {
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n pushes"), pushes},
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n devices"), counts[RecordKindDevice]},
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n contacts"), counts[RecordKindContact]},
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n grants"), counts[RecordKindGrant]},
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n subscriptions"), counts[RecordKindSubscription]},
+        {QT_TRANSLATE_N_NOOP("CommandReports", "%n channels"), counts[RecordKindChannel]},
+    };
+    QStringList held;
+    for (const auto &c : counted)
+        held << QCoreApplication::translate("CommandReports", c.text, nullptr, c.count);
+    r.output += QCoreApplication::translate("CommandReports", "Store: %1\n")
+                    .arg(held.join(QStringLiteral(", ")));
     return r;
 }
 

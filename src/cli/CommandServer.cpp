@@ -20,13 +20,12 @@
 
 namespace {
 
-const QString NotSignedIn = QStringLiteral("Not signed in to Lumrik.\n");
 constexpr qsizetype PrintPiece = 256 * 1024; // characters
 
 int tabOf(const QString &kind)
 {
     for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
-        if (PushComposer::titleOf(tab).compare(kind, Qt::CaseInsensitive) == 0)
+        if (PushComposer::kindOf(tab).compare(kind, Qt::CaseInsensitive) == 0)
             return tab;
     }
     return -1;
@@ -88,7 +87,7 @@ void CommandServer::run(const CommandLine &command, CommandSession *session)
         return;
     }
     if (!instance.signedIn() || !instance.api() || !store) {
-        session->finish(NotSignedIn, 1);
+        session->finish(tr("Not signed in to Lumrik.\n"), 1);
         return;
     }
     switch (command.action) {

@@ -73,8 +73,11 @@ PushRow rowOf(const PushModel &push, const DeviceIndex &records, const QString &
               double now)
 {
     PushRow row;
-    row.target = PushTexts::targetText(push, records, userIden);
-    row.age = push.created ? AgeText::text(*push.created, now) : QString();
+    // Scripts read these: English and C formats whatever the locale.
+    row.target = PushTexts::targetText(push, records, userIden, Translations::Wording::Source);
+    row.age = push.created
+                  ? AgeText::text(*push.created, now, QLocale::c(), Translations::Wording::Source)
+                  : QString();
     row.title = PushTexts::title(push);
     row.body = PushTexts::body(push);
     if (row.body.isEmpty() && PushTexts::hasExtraLine(push))

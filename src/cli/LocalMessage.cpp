@@ -1,5 +1,6 @@
 #include "LocalMessage.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -57,12 +58,13 @@ QString Request::errorText() const
     case Error::Incomplete:
         return QString();
     case Error::Oversized:
-        return QStringLiteral("lumrik: the request is too large.");
+        return QCoreApplication::translate("LocalMessage", "lumrik: the request is too large.");
     case Error::Malformed:
-        return QStringLiteral("lumrik: the request is malformed.");
+        return QCoreApplication::translate("LocalMessage", "lumrik: the request is malformed.");
     case Error::OtherVersion:
-        return QStringLiteral("lumrik: the running Lumrik speaks request version %1, this "
-                              "command version %2; restart Lumrik or use the same version.")
+        return QCoreApplication::translate(
+                   "LocalMessage", "lumrik: the running Lumrik speaks request version %1, this "
+                                   "command version %2; restart Lumrik or use the same version.")
             .arg(Version)
             .arg(version);
     }

@@ -35,7 +35,7 @@ void ServiceRequestJob::setTransfer(ServiceTransfer *t)
 {
     transfer = t;
     if (!t && session)
-        session->finish(QStringLiteral("lumrik: the request could not be started.\n"), 1);
+        session->finish(tr("lumrik: the request could not be started.\n"), 1);
 }
 
 void ServiceRequestJob::finished(const QJsonValue &reply)

@@ -2,6 +2,8 @@
 
 #include "CommandTexts.h"
 
+#include <QCoreApplication>
+
 TargetMatch TargetMatch::find(const QList<Entry> &entries, const QString &target)
 {
     TargetMatch match;
@@ -32,10 +34,14 @@ TargetMatch TargetMatch::find(const QList<Entry> &entries, const QString &target
 
 QString TargetMatch::errorText(const QString &target) const
 {
-    QString text = ambiguous ? QStringLiteral("lumrik: \"%1\" names more than one target:\n")
-                   : candidates.isEmpty()
-                       ? QStringLiteral("lumrik: no target is named \"%1\"; there are none.\n")
-                       : QStringLiteral("lumrik: no target is named \"%1\"; the targets are:\n");
+    QString text =
+        ambiguous ? QCoreApplication::translate("TargetMatch",
+                                                "lumrik: \"%1\" names more than one target:\n")
+        : candidates.isEmpty()
+            ? QCoreApplication::translate("TargetMatch",
+                                          "lumrik: no target is named \"%1\"; there are none.\n")
+            : QCoreApplication::translate("TargetMatch",
+                                          "lumrik: no target is named \"%1\"; the targets are:\n");
     text = text.arg(CommandTexts::visible(target));
     for (const Entry &e : candidates)
         text += QStringLiteral("  ") + CommandTexts::line({e.kind, e.name, e.iden});

@@ -18,10 +18,10 @@ WatchCommand::WatchCommand(LocalStore &s, const Preferences &preferences, EventH
         since = all.at(0).created.value_or(0.0);
     cursor = since;
     connect(&hub, &EventHub::NotificationPushesUpdated, this, &WatchCommand::showNewPushes);
-    session->note(QStringLiteral("Watching for new pushes and phone notifications.\n"));
+    session->note(tr("Watching for new pushes and phone notifications.\n"));
     connect(&hub, &EventHub::NotificationUserSignout, this, [this] {
         if (this->session)
-            this->session->finish(QStringLiteral("Not signed in to Lumrik.\n"), 1);
+            this->session->finish(tr("Not signed in to Lumrik.\n"), 1);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ErrorText.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 Alert Alert::make(Style style, const QString &message, const QString &informative)
@@ -17,7 +18,7 @@ Alert Alert::make(Style style, const QString &message, const QString &informativ
 Alert Alert::failure(const QJsonValue &envelope)
 {
     Alert a;
-    a.messageText = QStringLiteral("Communication failure");
+    a.messageText = QCoreApplication::translate("Alert", "Communication failure");
     const QJsonValue error = envelope.toObject().value(QLatin1String("error"));
     const QJsonObject body = error.toObject();
     if (body.contains(QLatin1String("message"))) {

@@ -2,6 +2,8 @@
 
 #include "ServiceError.h"
 
+#include <QCoreApplication>
+
 namespace ErrorText {
 
 QString recoverySuggestion(const ServiceError &error)
@@ -12,26 +14,31 @@ QString recoverySuggestion(const ServiceError &error)
     case ServiceErrorKind::TimedOut:
     case ServiceErrorKind::Tls:
     case ServiceErrorKind::Refused:
-        return QStringLiteral("Check your network connection and try again.");
+        return QCoreApplication::translate("ErrorText",
+                                           "Check your network connection and try again.");
     case ServiceErrorKind::Http:
         if (!error.httpReason.isEmpty())
-            return QStringLiteral("The service answered: %1.").arg(error.httpReason);
-        return QStringLiteral("The service could not handle the request. Try again later.");
+            return QCoreApplication::translate("ErrorText", "The service answered: %1.")
+                .arg(error.httpReason);
+        return QCoreApplication::translate(
+            "ErrorText", "The service could not handle the request. Try again later.");
     case ServiceErrorKind::NotJson:
-        return QStringLiteral("The service sent a reply Lumrik cannot read. Try again later.");
+        return QCoreApplication::translate(
+            "ErrorText", "The service sent a reply Lumrik cannot read. Try again later.");
     case ServiceErrorKind::TooLarge:
-        return QStringLiteral("The service sent more data than Lumrik accepts.");
+        return QCoreApplication::translate("ErrorText",
+                                           "The service sent more data than Lumrik accepts.");
     case ServiceErrorKind::Other:
         break;
     }
-    return QStringLiteral("Try again later.");
+    return QCoreApplication::translate("ErrorText", "Try again later.");
 }
 
 Alert alertFor(const ServiceError &error)
 {
     QString message = error.description;
     if (message.isEmpty())
-        message = QStringLiteral("The request could not be completed.");
+        message = QCoreApplication::translate("ErrorText", "The request could not be completed.");
     return Alert::make(Alert::Style::Critical, message, recoverySuggestion(error));
 }
 

@@ -4,6 +4,7 @@
 #include "DataControlClipboard.h"
 #include "SystemClipboard.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace DesktopClipboard {
@@ -12,8 +13,9 @@ namespace {
 
 QString focusOnlyNote()
 {
-    return QStringLiteral("This desktop lets Lumrik see the clipboard only while its window is "
-                          "active");
+    return QCoreApplication::translate(
+        "DesktopClipboard", "This desktop lets Lumrik see the clipboard only while its window is "
+                            "active");
 }
 
 } // namespace

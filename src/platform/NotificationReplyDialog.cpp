@@ -26,12 +26,12 @@ NotificationReplyDialog::NotificationReplyDialog(const DesktopNotification &noti
         layout->addWidget(label);
     }
     m_lineEdit->setPlaceholderText(notification.responsePlaceholder);
-    m_lineEdit->setAccessibleName(QStringLiteral("Reply"));
+    m_lineEdit->setAccessibleName(tr("Reply"));
     layout->addWidget(m_lineEdit);
 
     // Return presses Send (the default button), Escape presses Cancel.
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_send->setText(QStringLiteral("&Send"));
+    m_send->setText(tr("&Send"));
     m_send->setDefault(true);
     buttons->addButton(m_send, QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &NotificationReplyDialog::send);

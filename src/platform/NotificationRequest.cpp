@@ -14,14 +14,10 @@ const QString NotificationRequest::ReplyWindowAction = QStringLiteral("reply");
 
 namespace {
 
-QString trText(const char *text)
-{
-    return QCoreApplication::translate("NotificationRequest", text);
-}
-
 QStringList buildActions(const DesktopNotification &notification, bool inlineReply)
 {
-    QStringList actions{NotificationRequest::DefaultAction, trText("Open")};
+    QStringList actions{NotificationRequest::DefaultAction,
+                        QCoreApplication::translate("NotificationRequest", "Open")};
     // The alternate titles are the choices behind the action button, so they replace it.
     if (!notification.alternateActionTitles.isEmpty()) {
         for (int i = 0; i < notification.alternateActionTitles.size(); ++i) {
@@ -35,7 +31,7 @@ QStringList buildActions(const DesktopNotification &notification, bool inlineRep
     if (notification.hasReplyButton) {
         actions << (inlineReply ? NotificationRequest::InlineReplyAction
                                 : NotificationRequest::ReplyWindowAction)
-                << trText("Reply");
+                << QCoreApplication::translate("NotificationRequest", "Reply");
     }
     return actions;
 }

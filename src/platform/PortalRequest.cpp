@@ -46,7 +46,7 @@ void PortalRequest::send(const QString &interface, const QString &method,
                          const QVariantList &arguments, QVariantMap options)
 {
     if (!bus.isConnected()) {
-        emit unavailable(QStringLiteral("No session bus."));
+        emit unavailable(tr("No session bus."));
         return;
     }
     // Listen on the request path the portal will use before asking, so that a quick answer

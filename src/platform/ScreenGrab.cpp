@@ -44,9 +44,9 @@ void ScreenGrab::startTool()
         command = CaptureCommand::commonTool(mode, toolOutput, options.findExecutable);
     if (!command.isValid()) {
         running = false;
-        emit failed(QStringLiteral("No screen capture tool was found. Install gnome-screenshot, "
-                                   "spectacle, grim or scrot, or set \"Screen capture command\" "
-                                   "in the General settings."));
+        emit failed(tr("No screen capture tool was found. Install gnome-screenshot, "
+                       "spectacle, grim or scrot, or set \"Screen capture command\" "
+                       "in the General settings."));
         return;
     }
     image = toolOutput;

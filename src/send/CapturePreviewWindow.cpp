@@ -10,9 +10,9 @@
 CapturePreviewWindow::CapturePreviewWindow(QWidget *parent)
     : QWidget(parent, Qt::Window), picture(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Screen capture"));
+    setWindowTitle(tr("Screen capture"));
     picture->setAlignment(Qt::AlignCenter);
-    picture->setAccessibleName(QStringLiteral("Screen capture"));
+    picture->setAccessibleName(tr("Screen capture"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(picture);
@@ -24,7 +24,7 @@ void CapturePreviewWindow::showFile(const QString &path)
     const QImage image = reader.read();
     if (image.isNull()) {
         picture->setPixmap(QPixmap());
-        picture->setText(QStringLiteral("The capture file is gone."));
+        picture->setText(tr("The capture file is gone."));
         return;
     }
     // At most two thirds of the screen, never larger than the capture itself.

@@ -3,20 +3,23 @@
 #include "FileIcons.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 
 Alert ComposerFile::readError()
 {
-    return Alert::make(Alert::Style::Critical, QStringLiteral("Read error"),
-                       QStringLiteral("Could not open the selected file."));
+    return Alert::make(
+        Alert::Style::Critical, QCoreApplication::translate("ComposerFile", "Read error"),
+        QCoreApplication::translate("ComposerFile", "Could not open the selected file."));
 }
 
 Alert ComposerFile::tooBig()
 {
-    return Alert::make(Alert::Style::Critical, QStringLiteral("File is too big"),
-                       QStringLiteral("The file must be smaller than 20MB."));
+    return Alert::make(
+        Alert::Style::Critical, QCoreApplication::translate("ComposerFile", "File is too big"),
+        QCoreApplication::translate("ComposerFile", "The file must be smaller than 20MB."));
 }
 
 namespace {
@@ -115,8 +118,9 @@ std::optional<Alert> ComposerFile::didDropImage(const QImage &image, const QStri
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
-        return Alert::make(Alert::Style::Critical, QStringLiteral("Read error"),
-                           QStringLiteral("Could not encode the dropped image."));
+        return Alert::make(
+            Alert::Style::Critical, QCoreApplication::translate("ComposerFile", "Read error"),
+            QCoreApplication::translate("ComposerFile", "Could not encode the dropped image."));
     size = quint64(png.size());
     icon = thumbnailOr(image, FileIcons::iconForMimeType(QStringLiteral("image/png")));
     name = imageName;

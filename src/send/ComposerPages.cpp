@@ -5,6 +5,7 @@
 #include "ListItemsEditor.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -47,6 +48,12 @@ ComposerPages::ComposerPages(Style s, QWidget *parent)
 
 namespace {
 
+// "Title:"; French puts a space before the colon.
+QString captionText(const QString &label)
+{
+    return QCoreApplication::translate("ComposerPages", "%1:", "a field's label").arg(label);
+}
+
 // One labelled field: a placeholder in the small panel, a label beside it in the window.
 void addField(ComposerPages::Style style, QVBoxLayout *column, QFormLayout *form,
               const QString &label, QWidget *field, int stretch = 0)
@@ -60,11 +67,11 @@ void addField(ComposerPages::Style style, QVBoxLayout *column, QFormLayout *form
             text->setPlaceholderText(label);
         column->addWidget(field, stretch);
     } else {
-        auto *caption = new QLabel(label + QLatin1Char(':'));
+        auto *caption = new QLabel(captionText(label));
         caption->setBuddy(field);
         // One label width on every page, so that the fields line up when the kind changes.
-        caption->setMinimumWidth(
-            caption->fontMetrics().horizontalAdvance(QStringLiteral("File name:")));
+        caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(
+            captionText(QCoreApplication::translate("ComposerPages", "File name"))));
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         form->addRow(caption, field);
     }
@@ -101,8 +108,8 @@ QWidget *ComposerPages::notePage()
     noteBody = new QPlainTextEdit;
     noteBody->setObjectName(name(style, "noteBody", "note_body"));
     noteBody->setTabChangesFocus(true);
-    addField(style, page.column, page.form, QStringLiteral("Title"), noteTitle);
-    addField(style, page.column, page.form, QStringLiteral("Note"), noteBody, 1);
+    addField(style, page.column, page.form, tr("Title"), noteTitle);
+    addField(style, page.column, page.form, tr("Note"), noteBody, 1);
     return page.widget;
 }
 
@@ -113,8 +120,8 @@ QWidget *ComposerPages::linkPage()
     linkTitle->setObjectName(name(style, "linkTitle", "link_title"));
     linkURL = new QLineEdit;
     linkURL->setObjectName(name(style, "linkURL", "link_url"));
-    addField(style, page.column, page.form, QStringLiteral("Title"), linkTitle);
-    addField(style, page.column, page.form, QStringLiteral("URL"), linkURL);
+    addField(style, page.column, page.form, tr("Title"), linkTitle);
+    addField(style, page.column, page.form, tr("URL"), linkURL);
     page.column->addStretch(1);
     return page.widget;
 }
@@ -126,8 +133,8 @@ QWidget *ComposerPages::listPage()
     listTitle->setObjectName(name(style, "listTitle", "list_title"));
     listItems = new ListItemsEditor;
     listItems->setObjectName(QStringLiteral("listItems"));
-    addField(style, page.column, page.form, QStringLiteral("Title"), listTitle);
-    addField(style, page.column, page.form, QStringLiteral("Items"), listItems, 1);
+    addField(style, page.column, page.form, tr("Title"), listTitle);
+    addField(style, page.column, page.form, tr("Items"), listItems, 1);
     return page.widget;
 }
 
@@ -140,12 +147,12 @@ QWidget *ComposerPages::filePage()
     fileIcon = new QLabel;
     fileIcon->setAlignment(Qt::AlignCenter);
     fileIcon->setMinimumSize(iconSize + 16, iconSize + 16);
-    fileIcon->setAccessibleName(QStringLiteral("Chosen file"));
+    fileIcon->setAccessibleName(tr("Chosen file"));
     dragZone = new DragZoneView;
     dragZone->setObjectName(QStringLiteral("dragZone"));
     dragZone->setAllowsLinks(false);
     dragZone->setAllowsText(false);
-    dragZone->setAccessibleName(QStringLiteral("Drop a file here, or double-click to choose one"));
+    dragZone->setAccessibleName(tr("Drop a file here, or double-click to choose one"));
     dragZone->setToolTip(dragZone->accessibleName());
     grid->addWidget(fileIcon, 0, 0);
     grid->addWidget(dragZone, 0, 0);
@@ -155,18 +162,18 @@ QWidget *ComposerPages::filePage()
     fileTitle->setObjectName(name(style, "fileTitle", "file_name"));
     // The panel names the file as it is; the send window sends under the name typed here.
     fileTitle->setReadOnly(style == Style::Panel);
-    chooseFile = button(QStringLiteral("Choose File…"), this);
+    chooseFile = button(tr("Choose File…"), this);
     chooseFile->setObjectName(QStringLiteral("chooseFile"));
     if (style == Style::Panel) {
-        fileTitle->setAccessibleName(QStringLiteral("File name"));
-        fileTitle->setPlaceholderText(QStringLiteral("No file chosen"));
+        fileTitle->setAccessibleName(tr("File name"));
+        fileTitle->setPlaceholderText(tr("No file chosen"));
         fileTitle->setFocusPolicy(Qt::ClickFocus);
         auto *row = new QHBoxLayout;
         row->addWidget(fileTitle, 1);
         row->addWidget(chooseFile);
         page.column->addLayout(row);
     } else {
-        addField(style, page.column, page.form, QStringLiteral("File name"), fileTitle);
+        addField(style, page.column, page.form, tr("File name"), fileTitle);
         auto *row = new QHBoxLayout;
         row->addWidget(chooseFile);
         row->addStretch(1);
@@ -183,8 +190,8 @@ QWidget *ComposerPages::addressPage()
     addressBody = new QPlainTextEdit;
     addressBody->setObjectName(name(style, "addressBody", "address_location"));
     addressBody->setTabChangesFocus(true);
-    addField(style, page.column, page.form, QStringLiteral("Name"), addressTitle);
-    addField(style, page.column, page.form, QStringLiteral("Address"), addressBody, 1);
+    addField(style, page.column, page.form, tr("Name"), addressTitle);
+    addField(style, page.column, page.form, tr("Address"), addressBody, 1);
     return page.widget;
 }
 
@@ -198,15 +205,15 @@ QWidget *ComposerPages::screenPage()
     noCaptureView->setObjectName(QStringLiteral("noCaptureView"));
     auto *noCapture = new QVBoxLayout(noCaptureView);
     noCapture->setContentsMargins(0, 0, 0, 0);
-    auto *prompt = new QLabel(QStringLiteral("Capture the screen and send it as a picture."));
+    auto *prompt = new QLabel(tr("Capture the screen and send it as a picture."));
     prompt->setWordWrap(true);
     noCapture->addWidget(prompt);
-    captureScreenButton = button(QStringLiteral("Whole Screen"), this);
-    captureWindowButton = button(QStringLiteral("Window"), this);
-    captureSelectionButton = button(QStringLiteral("Area"), this);
-    captureScreenButton->setAccessibleName(QStringLiteral("Capture the whole screen"));
-    captureWindowButton->setAccessibleName(QStringLiteral("Capture a window"));
-    captureSelectionButton->setAccessibleName(QStringLiteral("Capture an area"));
+    captureScreenButton = button(tr("Whole Screen"), this);
+    captureWindowButton = button(tr("Window"), this);
+    captureSelectionButton = button(tr("Area"), this);
+    captureScreenButton->setAccessibleName(tr("Capture the whole screen"));
+    captureWindowButton->setAccessibleName(tr("Capture a window"));
+    captureSelectionButton->setAccessibleName(tr("Capture an area"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(captureScreenButton);
     buttons->addWidget(captureWindowButton);
@@ -217,21 +224,21 @@ QWidget *ComposerPages::screenPage()
     hasCaptureView->setObjectName(QStringLiteral("hasCaptureView"));
     auto *hasCapture = new QVBoxLayout(hasCaptureView);
     hasCapture->setContentsMargins(0, 0, 0, 0);
-    auto *done = new QLabel(QStringLiteral("Screen captured. Press Send to send it."));
+    auto *done = new QLabel(tr("Screen captured. Press Send to send it."));
     done->setWordWrap(true);
     hasCapture->addWidget(done);
-    previewButton = button(QStringLiteral("Preview"), this);
-    previewButton->setAccessibleName(QStringLiteral("Preview the capture"));
-    discardButton = button(QStringLiteral("Discard"), this);
-    discardButton->setAccessibleName(QStringLiteral("Discard the capture"));
+    previewButton = button(tr("Preview"), this);
+    previewButton->setAccessibleName(tr("Preview the capture"));
+    discardButton = button(tr("Discard"), this);
+    discardButton->setAccessibleName(tr("Discard the capture"));
     auto *actions = new QHBoxLayout;
     actions->addWidget(previewButton);
     actions->addWidget(discardButton);
     actions->addStretch(1);
     hasCapture->addLayout(actions);
 
-    hideWhileCapturing = new QCheckBox(style == Style::Panel ? QStringLiteral("Hide this panel")
-                                                             : QStringLiteral("Hide this window"));
+    hideWhileCapturing =
+        new QCheckBox(style == Style::Panel ? tr("Hide this panel") : tr("Hide this window"));
     hideWhileCapturing->setAccessibleName(hideWhileCapturing->text());
     column->addWidget(noCaptureView);
     column->addWidget(hasCaptureView);

@@ -105,7 +105,7 @@ void FileTransferController::setWaiting(bool wait)
     if (wait == waiting)
         return;
     waiting = wait;
-    labelText = waiting ? QStringLiteral("Waiting\u2026") : QString();
+    labelText = waiting ? tr("Waiting…") : QString();
     view->progressLabel->setText(labelText);
     // A still bar while nothing moves; the busy one again once the download runs.
     view->progressBar->setRange(0, waiting ? 1 : 0);
@@ -165,12 +165,12 @@ void FileTransferController::showWindow()
 QString FileTransferController::humanSize(qint64 bytes)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 %2").arg(bytes).arg(QLatin1String("B"));
+        return QStringLiteral("%1 %2").arg(bytes).arg(tr("B", "bytes"));
     double value = double(bytes) / 1024.0;
-    QLatin1String unit("KB");
+    QString unit = tr("KB", "kilobytes");
     if (value >= 1024.0) {
         value /= 1024.0;
-        unit = QLatin1String("MB");
+        unit = tr("MB", "megabytes");
     }
     // Exact for byte counts: value is a multiple of 1/1024 or 1/1048576.
     const double tenths = std::ceil(value * 10.0);
@@ -222,11 +222,12 @@ void FileTransferController::progressBack(qint64 transferred, qint64 total, cons
     if (total >= 1) {
         progress = double(transferred) / double(total);
         view->progressBar->setValue(int(std::lround(qBound(0.0, progress, 1.0) * kBarSteps)));
-        text = QStringLiteral("%1 of %2").arg(text, humanSize(total));
+        text = tr("%1 of %2", "transferred of total size").arg(text, humanSize(total));
     }
     takeSpeedSample(transferred);
     if (currentRate >= 0)
-        text = QStringLiteral("%1 (%2/s)").arg(text, humanSize(qint64(currentRate)));
+        text = tr("%1 (%2/s)", "size, then the rate per second")
+                   .arg(text, humanSize(qint64(currentRate)));
     labelText = text;
     view->progressLabel->setText(labelText);
     totalTransfered = transferred;
@@ -281,7 +282,7 @@ void FileTransferController::pushCallback(const QJsonValue &reply)
         const QJsonObject error = object.value(QLatin1String("error")).toObject();
         const QString title = error.value(QLatin1String("title")).toString();
         TransferAlert alert;
-        alert.messageText = title.isEmpty() ? QStringLiteral("Communication failure") : title;
+        alert.messageText = title.isEmpty() ? tr("Communication failure") : title;
         if (error.contains(QLatin1String("message"))) {
             alert.informativeText = capitalised(error.value(QLatin1String("message")).toString());
             alert.hasInformativeText = true;

@@ -35,7 +35,7 @@ void ListItemsEditor::reset()
 
 void ListItemsEditor::setRowNumber(QLineEdit *field, int row)
 {
-    field->setPlaceholderText(QStringLiteral("Item %1").arg(row + 1));
+    field->setPlaceholderText(tr("Item %1").arg(row + 1));
     field->setAccessibleName(field->placeholderText());
     field->setProperty(kTag, row);
 }
@@ -71,7 +71,7 @@ void ListItemsEditor::controlTextDidChange(QLineEdit *field, const QString &text
     items[tag] = text;
     if (items.size() >= 2 && text.isEmpty()) {
         for (int row = tag + 1; row < fields.size(); ++row) {
-            fields.at(row)->setPlaceholderText(QStringLiteral("Item %1").arg(row));
+            fields.at(row)->setPlaceholderText(tr("Item %1").arg(row));
             fields.at(row)->setAccessibleName(fields.at(row)->placeholderText());
             fields.at(row)->setProperty(kTag, row - 1);
         }

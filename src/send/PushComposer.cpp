@@ -67,8 +67,16 @@ PushComposer::~PushComposer() = default;
 
 QString PushComposer::titleOf(int index)
 {
-    static const char *const titles[] = {"Note", "Link", "List", "File", "Address", "Screen"};
-    return index >= 0 && index < TabCount ? QString::fromLatin1(titles[index]) : QString();
+    static const char *const titles[] = {QT_TR_NOOP("Note"),    QT_TR_NOOP("Link"),
+                                         QT_TR_NOOP("List"),    QT_TR_NOOP("File"),
+                                         QT_TR_NOOP("Address"), QT_TR_NOOP("Screen")};
+    return index >= 0 && index < TabCount ? tr(titles[index]) : QString();
+}
+
+QString PushComposer::kindOf(int index)
+{
+    static const char *const kinds[] = {"note", "link", "list", "file", "address", "screen"};
+    return index >= 0 && index < TabCount ? QString::fromLatin1(kinds[index]) : QString();
 }
 
 QString PushComposer::iconNameOf(int index)
@@ -386,9 +394,8 @@ void PushComposer::didEndScreenCapture(ScreenCapture *, int status)
 void PushComposer::didThrowException(ScreenGrab *, const QString &reason)
 {
     view->comeBack();
-    alert(Alert::make(Alert::Style::Critical, QStringLiteral("Could not capture screen"),
-                      reason.isEmpty() ? QStringLiteral("Unexpected exception.")
-                                       : capitalised(reason)));
+    alert(Alert::make(Alert::Style::Critical, tr("Could not capture screen"),
+                      reason.isEmpty() ? tr("Unexpected exception.") : capitalised(reason)));
 }
 
 void PushComposer::previewCapture()

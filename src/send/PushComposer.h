@@ -68,7 +68,9 @@ public:
     static QPointer<OrvendelWorker> startPush(OrvendelAPI &api, int tab, const PushTarget &target,
                                               const ComposerFields &fields, ResultCallback rc);
 
+    // The tab's title in the user's language, and its kind as the command line names it.
     static QString titleOf(int tab);
+    static QString kindOf(int tab);
     static QString iconNameOf(int tab);
     static constexpr int CaptureDelayMs = 500;
 

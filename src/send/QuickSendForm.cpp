@@ -15,13 +15,13 @@
 
 QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     : QWidget(parent), ComposerView(new ComposerPages(ComposerPages::Style::Panel)),
-      tabs(new TabBarView), targets(new QComboBox), send(new QPushButton(QStringLiteral("Send")))
+      tabs(new TabBarView), targets(new QComboBox), send(new QPushButton(tr("Send")))
 {
     setObjectName(QStringLiteral("Panel"));
     logic = new PushComposer(PushComposer::FrontEnd::Panel, std::move(services), this, this);
 
     tabs->setObjectName(QStringLiteral("tabBar"));
-    tabs->setAccessibleName(QStringLiteral("Kind of push"));
+    tabs->setAccessibleName(tr("Kind of push"));
     for (int tab = 0; tab < PushComposer::TabCount; ++tab) {
         // Ctrl+0 … Ctrl+5 pick the kinds anywhere in the panel.
         tabs->addItem(QIcon(), tab, PushComposer::titleOf(tab),
@@ -37,12 +37,12 @@ QuickSendForm::QuickSendForm(PushComposer::Services services, QWidget *parent)
     });
 
     targets->setObjectName(QStringLiteral("targets"));
-    targets->setAccessibleName(QStringLiteral("Send to"));
+    targets->setAccessibleName(tr("Send to"));
     targets->view()->setAccessibleName(targets->accessibleName());
     targets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     targets->setMinimumContentsLength(8);
     send->setObjectName(QStringLiteral("sendButton"));
-    send->setAccessibleName(QStringLiteral("Send"));
+    send->setAccessibleName(tr("Send"));
     send->setAutoDefault(false);
     connect(send, &QPushButton::clicked, logic, &PushComposer::send);
     connect(targets, &QComboBox::currentIndexChanged, logic, &PushComposer::setSelectedIndex);

@@ -13,7 +13,7 @@
 RequestSheet::RequestSheet(AlertPresenter *alerts, QWidget *parent)
     : QDialog(parent), alerts(alerts), m_title(new QLabel(this)), m_description(new QLabel(this)),
       m_body(new QVBoxLayout), m_busy(new QProgressBar(this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this)), m_action(new QPushButton(this))
+      m_cancel(new QPushButton(tr("Cancel"), this)), m_action(new QPushButton(this))
 {
     setWindowModality(Qt::WindowModal);
     setMinimumWidth(420);
@@ -32,7 +32,7 @@ RequestSheet::RequestSheet(AlertPresenter *alerts, QWidget *parent)
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
     m_busy->setFixedSize(72, 8);
-    m_busy->setAccessibleName(QStringLiteral("Working"));
+    m_busy->setAccessibleName(tr("Working"));
     QSizePolicy keepPlace = m_busy->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     m_busy->setSizePolicy(keepPlace);
@@ -81,7 +81,7 @@ void RequestSheet::setBusy(bool busy)
     m_busy->setVisible(busy);
     // The bar is easy to miss: screen readers are told that the sheet is waiting, and when
     // it no longer is.
-    setAccessibleDescription(busy ? QStringLiteral("Working") : QString());
+    setAccessibleDescription(busy ? tr("Working") : QString());
     QAccessible::State changed;
     changed.busy = true;
     QAccessibleStateChangeEvent event(this, changed);

@@ -77,8 +77,7 @@ void ScreenCapture::doneShot(ScreenGrab *task)
         if (!saveImage(captured, url)) {
             if (ours)
                 QFile::remove(leftover);
-            threw(task,
-                  QStringLiteral("could not write the capture to %1.").arg(url.toLocalFile()));
+            threw(task, tr("could not write the capture to %1.").arg(url.toLocalFile()));
             return;
         }
         shared->image = captured;

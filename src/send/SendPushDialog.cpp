@@ -17,12 +17,11 @@
 
 SendPushDialog::SendPushDialog(PushComposer::Services services, QWidget *parent)
     : QDialog(parent), ComposerView(new ComposerPages(ComposerPages::Style::SendWindow)),
-      kinds(new QButtonGroup(this)), targets(new QComboBox),
-      send(new QPushButton(QStringLiteral("Send"))),
-      cancelBtn(new QPushButton(QStringLiteral("Cancel")))
+      kinds(new QButtonGroup(this)), targets(new QComboBox), send(new QPushButton(tr("Send"))),
+      cancelBtn(new QPushButton(tr("Cancel")))
 {
     setObjectName(QStringLiteral("SendPushWindow"));
-    setWindowTitle(QStringLiteral("Send a Push"));
+    setWindowTitle(tr("Send a Push"));
     // A sheet on the window that opens it.
     setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
     logic = new PushComposer(PushComposer::FrontEnd::SendWindow, std::move(services), this, this);
@@ -56,9 +55,9 @@ SendPushDialog::SendPushDialog(PushComposer::Services services, QWidget *parent)
     });
 
     targets->setObjectName(QStringLiteral("targets"));
-    targets->setAccessibleName(QStringLiteral("Send to"));
+    targets->setAccessibleName(tr("Send to"));
     targets->view()->setAccessibleName(targets->accessibleName());
-    auto *toLabel = new QLabel(QStringLiteral("&To:"));
+    auto *toLabel = new QLabel(tr("&To:"));
     toLabel->setBuddy(targets);
     // No default button: Return belongs to the fields (a line break in a text body, the next
     // row of a list, nothing in a single line) and never sends a half-filled push.

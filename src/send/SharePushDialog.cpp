@@ -33,27 +33,27 @@ SharePushDialog::SharePushDialog(const PushModel &push, LocalStore *store, Event
     : RequestSheet(alerts, parent), store(store), api(api), pushIden(push.iden),
       chooser(new QComboBox(this)), goneNote(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Share"));
-    titleLabel()->setText(QStringLiteral("Share this push"));
+    setWindowTitle(tr("Share"));
+    titleLabel()->setText(tr("Share this push"));
     const QString summary = summaryOf(push);
     descriptionLabel()->setText(summary);
     descriptionLabel()->setVisible(!summary.isEmpty());
 
-    chooser->setAccessibleName(QStringLiteral("Send to"));
+    chooser->setAccessibleName(tr("Send to"));
     chooser->view()->setAccessibleName(chooser->accessibleName());
-    chooser->setPlaceholderText(QStringLiteral("No device, friend or channel"));
+    chooser->setPlaceholderText(tr("No device, friend or channel"));
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chooser->setMinimumContentsLength(24);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Send &to:"), chooser);
+    form->addRow(tr("Send &to:"), chooser);
     body()->addLayout(form);
 
-    goneNote->setText(QStringLiteral("This push has been deleted and can no longer be shared."));
+    goneNote->setText(tr("This push has been deleted and can no longer be shared."));
     goneNote->setWordWrap(true);
     goneNote->hide();
     body()->addWidget(goneNote);
 
-    setActionText(QStringLiteral("Share"));
+    setActionText(tr("Share"));
     connect(chooser, &QComboBox::currentIndexChanged, this, &SharePushDialog::refreshAction);
     connect(actionButton(), &QPushButton::clicked, this, &SharePushDialog::doShare);
     if (hub) {

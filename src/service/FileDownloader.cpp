@@ -3,6 +3,7 @@
 #include "NetworkAccess.h"
 #include "ServiceLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -78,12 +79,14 @@ QString limitText(qint64 bytes)
     const struct {
         qint64 size;
         const char *unit;
-    } units[] = {{1LL << 30, "GB"}, {1LL << 20, "MB"}, {1LL << 10, "KB"}};
+    } units[] = {{1LL << 30, QT_TRANSLATE_NOOP("FileDownloader", "%1 GB")},
+                 {1LL << 20, QT_TRANSLATE_NOOP("FileDownloader", "%1 MB")},
+                 {1LL << 10, QT_TRANSLATE_NOOP("FileDownloader", "%1 KB")}};
     for (const auto &u : units) {
         if (bytes >= u.size && bytes % u.size == 0)
-            return QStringLiteral("%1 %2").arg(bytes / u.size).arg(QLatin1String(u.unit));
+            return QCoreApplication::translate("FileDownloader", u.unit).arg(bytes / u.size);
     }
-    return QStringLiteral("%1 bytes").arg(bytes);
+    return QCoreApplication::translate("FileDownloader", "%n bytes", nullptr, int(bytes));
 }
 
 } // namespace
@@ -332,18 +335,18 @@ void FileDownloader::failWriting()
     if (temporary && temporary->error() != QFileDevice::NoError)
         qCWarning(lcService).noquote()
             << "file download could not be saved:" << temporary->errorString();
-    fail(QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, u"Could not save file."_s},
-                                              {u"title"_s, u"Write error"_s}}}});
+    fail(QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, tr("Could not save file.")},
+                                              {u"title"_s, tr("Write error")}}}});
 }
 
 void FileDownloader::failTooLarge()
 {
     qCWarning(lcService).noquote()
         << "file download stopped: the file is larger than the limit of" << sizeLimit << "bytes";
-    const QString message = QStringLiteral("The file is larger than %1, the most Lumrik downloads.")
-                                .arg(limitText(sizeLimit));
+    const QString message =
+        tr("The file is larger than %1, the most Lumrik downloads.").arg(limitText(sizeLimit));
     fail(QJsonObject{
-        {u"error"_s, QJsonObject{{u"message"_s, message}, {u"title"_s, u"File too large"_s}}}});
+        {u"error"_s, QJsonObject{{u"message"_s, message}, {u"title"_s, tr("File too large")}}}});
 }
 
 void FileDownloader::cancelled()

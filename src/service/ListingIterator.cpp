@@ -44,7 +44,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     if (isEndless(cursor)) {
         takePage(reply);
         save();
-        fail(QStringLiteral("The service's listing of %1 does not end.").arg(member));
+        fail(tr("The service's listing of %1 does not end.").arg(member));
         return;
     }
     if (!cursor.isNull())
@@ -56,7 +56,7 @@ void ListingIterator::internalCallback(const QJsonValue &value)
     const QJsonValue report = takeReport();
     // A listing the store could not keep has not brought it up to date.
     if (!save()) {
-        fail(QStringLiteral("The listing of %1 could not be saved.").arg(member));
+        fail(tr("The listing of %1 could not be saved.").arg(member));
         return;
     }
     end();

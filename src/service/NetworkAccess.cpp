@@ -54,21 +54,24 @@ ServiceError errorOf(QNetworkReply *reply)
     switch (reply->error()) {
     case QNetworkReply::ConnectionRefusedError:
         error.kind = ServiceErrorKind::Refused;
-        error.description = QStringLiteral("The server refused the connection.");
+        error.description =
+            QCoreApplication::translate("NetworkAccess", "The server refused the connection.");
         break;
     case QNetworkReply::HostNotFoundError:
         error.kind = ServiceErrorKind::HostNotFound;
         error.description =
-            QStringLiteral("The server %1 could not be found.").arg(reply->url().host());
+            QCoreApplication::translate("NetworkAccess", "The server %1 could not be found.")
+                .arg(reply->url().host());
         break;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError: // our transfer time-out aborts the reply
         error.kind = ServiceErrorKind::TimedOut;
-        error.description = QStringLiteral("The request timed out.");
+        error.description = QCoreApplication::translate("NetworkAccess", "The request timed out.");
         break;
     case QNetworkReply::SslHandshakeFailedError:
         error.kind = ServiceErrorKind::Tls;
-        error.description = QStringLiteral("A secure connection to the server could not be made.");
+        error.description = QCoreApplication::translate(
+            "NetworkAccess", "A secure connection to the server could not be made.");
         break;
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::TemporaryNetworkFailureError:
@@ -81,7 +84,8 @@ ServiceError errorOf(QNetworkReply *reply)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::UnknownProxyError:
         error.kind = ServiceErrorKind::NoConnection;
-        error.description = QStringLiteral("The connection to the server was lost.");
+        error.description =
+            QCoreApplication::translate("NetworkAccess", "The connection to the server was lost.");
         break;
     default: {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -92,7 +96,8 @@ ServiceError errorOf(QNetworkReply *reply)
                 QString::fromUtf8(
                     reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
                     .trimmed();
-            error.description = QStringLiteral("The server could not complete the request.");
+            error.description = QCoreApplication::translate(
+                "NetworkAccess", "The server could not complete the request.");
         }
         break;
     }

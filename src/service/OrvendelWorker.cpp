@@ -4,6 +4,7 @@
 #include "NetworkAccess.h"
 #include "ServiceLog.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +31,8 @@ ServiceError notJson(const QJsonParseError &parseError)
     ServiceError error;
     error.kind = ServiceErrorKind::NotJson;
     error.description =
-        QStringLiteral("The reply could not be read (%1).").arg(parseError.errorString());
+        QCoreApplication::translate("OrvendelWorker", "The reply could not be read (%1).")
+            .arg(parseError.errorString());
     return error;
 }
 
@@ -95,7 +97,7 @@ void OrvendelWorker::receive()
         << "reply larger than" << MaxReplySize << "bytes: the request is abandoned";
     ServiceError error;
     error.kind = ServiceErrorKind::TooLarge;
-    error.description = QStringLiteral("The service's reply was too large to read.");
+    error.description = tr("The service's reply was too large to read.");
     finishWithError(error);
 }
 

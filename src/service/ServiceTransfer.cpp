@@ -25,10 +25,9 @@ void ServiceTransfer::failToStart()
     QTimer::singleShot(0, this, [this] {
         if (ended)
             return;
-        reportStartFailure(
-            QJsonObject{{QStringLiteral("error"),
-                         QJsonObject{{QStringLiteral("message"),
-                                      QStringLiteral("Could not start a connection")}}}});
+        reportStartFailure(QJsonObject{
+            {QStringLiteral("error"),
+             QJsonObject{{QStringLiteral("message"), tr("Could not start a connection")}}}});
     });
 }
 

@@ -10,6 +10,7 @@
 #include "StoreLog.h"
 #include "TextFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -86,8 +87,9 @@ std::unique_ptr<StoreDatabase> LocalStore::openStore()
     const QFileInfo info(folder);
     if (info.exists() && !info.isDir()) {
         present(StoreError{ErrorDomain, ErrorFolderIsFile,
-                           QStringLiteral("Expected a folder to store application data, found a "
-                                          "file (%1).")
+                           QCoreApplication::translate(
+                               "LocalStore", "Expected a folder to store application data, found a "
+                                             "file (%1).")
                                .arg(folder),
                            QString()});
         return nullptr;
@@ -96,7 +98,9 @@ std::unique_ptr<StoreDatabase> LocalStore::openStore()
     if (!info.exists() &&
         !(QDir().mkpath(QFileInfo(folder).absolutePath()) &&
           QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) {
-        present(fileError(QStringLiteral("The folder \"%1\" could not be created.").arg(folder)));
+        present(fileError(
+            QCoreApplication::translate("LocalStore", "The folder \"%1\" could not be created.")
+                .arg(folder)));
         return nullptr;
     }
     StoreDatabase::OpenError openError;
@@ -104,7 +108,8 @@ std::unique_ptr<StoreDatabase> LocalStore::openStore()
     if (!database) {
         present(StoreError{
             QStringLiteral("SQLite"), openError.code,
-            QStringLiteral("The store file \"%1\" could not be opened.").arg(storeFilePath()),
+            QCoreApplication::translate("LocalStore", "The store file \"%1\" could not be opened.")
+                .arg(storeFilePath()),
             openError.message});
     }
     return database;
@@ -124,9 +129,11 @@ StoreDatabase *LocalStore::database()
     if (!db) {
         db = openStore();
         if (!db) {
-            present(StoreError{ErrorDomain, ErrorStoreInit,
-                               QStringLiteral("Failed to initialize the store"),
-                               QStringLiteral("There was an error building up the data file.")});
+            present(StoreError{
+                ErrorDomain, ErrorStoreInit,
+                QCoreApplication::translate("LocalStore", "Failed to initialize the store"),
+                QCoreApplication::translate("LocalStore",
+                                            "There was an error building up the data file.")});
             return nullptr;
         }
         if (statementTrace)

@@ -4,6 +4,7 @@
 #include "PictureLoader.h"
 #include "SyncLog.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -109,7 +110,8 @@ void MirrorNotifier::showMirror(const QJsonObject &mirror)
     if (rich) {
         if (hasConversation) {
             n.hasReplyButton = true;
-            n.responsePlaceholder = ReplyPlaceholder;
+            n.responsePlaceholder =
+                QCoreApplication::translate("MirrorNotifier", "Type a reply and press enter");
         }
         n.senderImage = decodedIcon(mirror.value(u"icon"_s));
     }
@@ -132,11 +134,11 @@ void MirrorNotifier::showMirror(const QJsonObject &mirror)
 
     if (mirror.value(u"dismissable"_s).toBool(false)) {
         n.hasActionButton = true;
-        n.actionButtonTitle = QStringLiteral("Dismiss");
+        n.actionButtonTitle = QCoreApplication::translate("MirrorNotifier", "Dismiss");
         const QJsonValue actions = mirror.value(u"actions"_s);
         if (rich && actions.isArray() && !actions.toArray().isEmpty()) {
-            n.actionButtonTitle = QStringLiteral("Actions");
-            QStringList titles{QStringLiteral("Dismiss")};
+            n.actionButtonTitle = QCoreApplication::translate("MirrorNotifier", "Actions");
+            QStringList titles{QCoreApplication::translate("MirrorNotifier", "Dismiss")};
             for (const QJsonValue &action : actions.toArray()) {
                 const QJsonObject object = action.toObject();
                 if (object.value(u"trigger_key"_s).isString() &&

@@ -22,8 +22,6 @@ public:
     // it was longer.
     static QString truncatedBody(const QString &body);
 
-    static inline const QString ReplyPlaceholder = QStringLiteral("Type a reply and press enter");
-
 private:
     DesktopNotifications *center;
 };

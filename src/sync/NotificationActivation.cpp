@@ -10,6 +10,7 @@
 #include "Preferences.h"
 #include "UrlOpener.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -39,7 +40,9 @@ NotificationActivation::readPayload(const DesktopNotification &notification)
 {
     const QVariant payload = notification.userInfo.value(u"payload"_s);
     if (!payload.isValid() || payload.toByteArray().isEmpty())
-        return {std::nullopt, QStringLiteral("The notification carries no data to answer with.")};
+        return {std::nullopt,
+                QCoreApplication::translate("NotificationActivation",
+                                            "The notification carries no data to answer with.")};
     const QJsonDocument doc = QJsonDocument::fromJson(payload.toByteArray());
     if (!doc.isObject())
         return {std::nullopt, QString()};
@@ -61,7 +64,8 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
         if (notification.activationType == DesktopNotification::Replied) {
             const Payload payload = readPayload(notification);
             if (!payload.failure.isEmpty()) {
-                showError(QStringLiteral("Quick Reply"), payload.failure);
+                showError(QCoreApplication::translate("NotificationActivation", "Quick Reply"),
+                          payload.failure);
                 return;
             }
             if (payload.object) {
@@ -77,7 +81,8 @@ void NotificationActivation::didActivateNotification(const DesktopNotification &
         if (index != 0) {
             const Payload payload = readPayload(notification);
             if (!payload.failure.isEmpty()) {
-                showError(QStringLiteral("Quick Actions"), payload.failure);
+                showError(QCoreApplication::translate("NotificationActivation", "Quick Actions"),
+                          payload.failure);
                 return;
             }
             if (payload.object) {
@@ -147,10 +152,13 @@ void NotificationActivation::openPushTarget(const QString &iden, const QString &
         const QUrl url = OpenableUrl::forClick(value);
         if ((!url.isValid() || !services.opener || !services.opener->openUrl(url)) &&
             services.alerts)
-            services.alerts->showAlert(Alert::make(Alert::Style::Critical,
-                                                   QStringLiteral("Could not open link"),
-                                                   QStringLiteral("The received URL was invalid.")),
-                                       nullptr);
+            services.alerts->showAlert(
+                Alert::make(
+                    Alert::Style::Critical,
+                    QCoreApplication::translate("NotificationActivation", "Could not open link"),
+                    QCoreApplication::translate("NotificationActivation",
+                                                "The received URL was invalid.")),
+                nullptr);
         return;
     }
     emit viewPushRequested(push);
@@ -187,7 +195,7 @@ void NotificationActivation::showError(const QString &subtitle, const QString &r
     if (!center)
         return;
     DesktopNotification error;
-    error.title = QStringLiteral("Error");
+    error.title = QCoreApplication::translate("NotificationActivation", "Error");
     error.subtitle = subtitle;
     error.informativeText = reason;
     error.soundName = QStringLiteral("default");

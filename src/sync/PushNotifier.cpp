@@ -8,6 +8,7 @@
 #include "PushModel.h"
 #include "ServiceConfig.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -91,26 +92,26 @@ DesktopNotification PushNotifier::notificationFor(const ServiceConfig &config,
     if (type == QLatin1String("note") || type == QLatin1String("list")) {
         n.title = push.title;
         n.informativeText = type == QLatin1String("note") ? push.body : listBody(push.items);
-        n.actionButtonTitle = QStringLiteral("View");
+        n.actionButtonTitle = QCoreApplication::translate("PushNotifier", "View");
         n.userInfo.insert(QStringLiteral("pushdata"),
                           openUrlData(webLink(config, push.iden), push.iden));
     } else if (type == QLatin1String("link")) {
         const QString target = push.url.isNull() ? webLink(config, push.iden) : push.url;
         n.title = push.title;
         n.informativeText = target;
-        n.actionButtonTitle = QStringLiteral("View");
+        n.actionButtonTitle = QCoreApplication::translate("PushNotifier", "View");
         n.userInfo.insert(QStringLiteral("pushdata"), openUrlData(target, push.iden));
     } else if (type == QLatin1String("address")) {
         n.title = push.name;
         n.informativeText = push.address;
-        n.actionButtonTitle = QStringLiteral("View");
+        n.actionButtonTitle = QCoreApplication::translate("PushNotifier", "View");
         const QString target =
             push.address.isNull() ? webLink(config, push.iden) : mapLink(config, push.address);
         n.userInfo.insert(QStringLiteral("pushdata"), openUrlData(target, push.iden));
     } else if (isFileWithSource(push)) {
         n.title = push.file_name;
-        n.informativeText = QStringLiteral("Click to download ...");
-        n.actionButtonTitle = QStringLiteral("Download");
+        n.informativeText = QCoreApplication::translate("PushNotifier", "Click to download ...");
+        n.actionButtonTitle = QCoreApplication::translate("PushNotifier", "Download");
         n.userInfo.insert(QStringLiteral("pushdata"),
                           QVariantMap{{QStringLiteral("type"), QStringLiteral("standard")},
                                       {QStringLiteral("action"), QStringLiteral("download")},
@@ -208,7 +209,7 @@ void PushNotifier::autoDownload(const PushModel &push)
         DesktopNotification n;
         n.soundName = DefaultSound;
         n.title = push.file_name;
-        n.informativeText = QStringLiteral("Starting download ...");
+        n.informativeText = QCoreApplication::translate("PushNotifier", "Starting download ...");
         center->deliverNotification(n);
     }
     if (OrvendelAPI *api = services.api())

@@ -26,7 +26,7 @@ void PanelWindow::setPopup(bool value)
     TaskbarPresence::setKeptOut(this, value);
     setWindowFlags(value ? Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                          : Qt::Window);
-    setWindowTitle(value ? QStringLiteral("Lumrik") : QStringLiteral("Send a push — Lumrik"));
+    setWindowTitle(value ? QStringLiteral("Lumrik") : tr("Send a push — Lumrik"));
     setAttribute(Qt::WA_TranslucentBackground, value);
     if (shown)
         show();

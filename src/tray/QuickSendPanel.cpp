@@ -121,16 +121,16 @@ void QuickSendPanel::loadWindow()
 
     cog = std::make_unique<QMenu>();
     cog->setObjectName(QStringLiteral("cogMenu"));
-    cog->addAction(QStringLiteral("Open Lumrik"), this, &QuickSendPanel::mainWindowRequested);
-    cog->addAction(QStringLiteral("About Lumrik"), this, &QuickSendPanel::aboutWindowRequested);
-    cog->addAction(QStringLiteral("Settings"), this, &QuickSendPanel::settingsWindowRequested);
+    cog->addAction(tr("Open Lumrik"), this, &QuickSendPanel::mainWindowRequested);
+    cog->addAction(tr("About Lumrik"), this, &QuickSendPanel::aboutWindowRequested);
+    cog->addAction(tr("Settings"), this, &QuickSendPanel::settingsWindowRequested);
     cog->addSeparator();
-    cog->addAction(QStringLiteral("Quit"), this, &QuickSendPanel::quitRequested);
+    cog->addAction(tr("Quit"), this, &QuickSendPanel::quitRequested);
 
     cogTool = new QToolButton;
     cogTool->setObjectName(QStringLiteral("cogButton"));
-    cogTool->setAccessibleName(QStringLiteral("Menu"));
-    cogTool->setToolTip(QStringLiteral("Menu"));
+    cogTool->setAccessibleName(tr("Menu"));
+    cogTool->setToolTip(tr("Menu"));
     cogTool->setAutoRaise(true);
     cogTool->setIcon(cogIcon(panel->palette().color(QPalette::WindowText)));
     cogTool->setIconSize(QSize(16, 16));
@@ -148,13 +148,13 @@ void QuickSendPanel::loadWindow()
 
     unsigned_ = new QWidget;
     unsigned_->setObjectName(QStringLiteral("unsignedView"));
-    auto *message = new QLabel(QStringLiteral("Sign in to send pushes to your devices, friends "
-                                              "and channels."));
+    auto *message = new QLabel(tr("Sign in to send pushes to your devices, friends "
+                                  "and channels."));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
-    auto *signIn = new QPushButton(QStringLiteral("Sign In…"));
+    auto *signIn = new QPushButton(tr("Sign In…"));
     signIn->setObjectName(QStringLiteral("signInButton"));
-    signIn->setAccessibleName(QStringLiteral("Sign In"));
+    signIn->setAccessibleName(tr("Sign In"));
     connect(signIn, &QPushButton::clicked, this, &QuickSendPanel::mainWindowRequested);
     auto *unsignedLayout = new QVBoxLayout(unsigned_);
     unsignedLayout->addStretch(1);

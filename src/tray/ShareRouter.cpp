@@ -86,7 +86,7 @@ void ShareRouter::select(QuickSendForm *form, int tab, const char *kind)
     form->setSelectedTab(tab);
     // The content itself stays out of the log.
     qCInfo(lcPanel).nospace().noquote()
-        << "routed " << kind << " to the " << PushComposer::titleOf(tab).toLower() << " tab";
+        << "routed " << kind << " to the " << PushComposer::kindOf(tab) << " tab";
 }
 
 DragZoneView::Handlers ShareRouter::dropHandlers()

@@ -21,7 +21,7 @@ AccountHeader::AccountHeader(const Preferences &preferences, QWidget *parent)
     setObjectName(QStringLiteral("accountHeader"));
     picture->setFixedSize(PictureSize, PictureSize);
     picture->setScaledContents(true);
-    picture->setAccessibleName(QStringLiteral("Account picture"));
+    picture->setAccessibleName(tr("Account picture"));
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
@@ -63,8 +63,7 @@ void AccountHeader::reload()
 
 void AccountHeader::setConnected(bool connected)
 {
-    connection->setText(connected ? QStringLiteral("● Connected")
-                                  : QStringLiteral("○ Not connected"));
+    connection->setText(connected ? tr("● Connected") : tr("○ Not connected"));
     QPalette palette = connection->palette();
     // A green that keeps its contrast on the window, light or dark.
     const bool dark = palette.color(QPalette::Window).lightness() < 128;

@@ -10,21 +10,20 @@ AddContactDialog::AddContactDialog(OrvendelAPI *api, AlertPresenter *alerts, QWi
     : RequestSheet(alerts, parent), api(api), nameField(new QLineEdit(this)),
       emailField(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("Add a friend"));
-    titleLabel()->setText(QStringLiteral("Add a friend"));
-    descriptionLabel()->setText(
-        QStringLiteral("Your friend can push to you and you can push to your friend."));
+    setWindowTitle(tr("Add a friend"));
+    titleLabel()->setText(tr("Add a friend"));
+    descriptionLabel()->setText(tr("Your friend can push to you and you can push to your friend."));
     descriptionLabel()->show();
 
-    nameField->setAccessibleName(QStringLiteral("Name"));
-    emailField->setAccessibleName(QStringLiteral("Email"));
+    nameField->setAccessibleName(tr("Name"));
+    emailField->setAccessibleName(tr("Email"));
     emailField->setPlaceholderText(QStringLiteral("name@example.com"));
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Name:"), nameField);
-    form->addRow(QStringLiteral("&Email:"), emailField);
+    form->addRow(tr("&Name:"), nameField);
+    form->addRow(tr("&Email:"), emailField);
     body()->addLayout(form);
 
-    setActionText(QStringLiteral("Add"));
+    setActionText(tr("Add"));
     connect(actionButton(), &QPushButton::clicked, this, &AddContactDialog::doAdd);
     refreshAction();
 }

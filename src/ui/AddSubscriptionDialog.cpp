@@ -10,18 +10,17 @@ AddSubscriptionDialog::AddSubscriptionDialog(OrvendelAPI *api, AlertPresenter *a
                                              QWidget *parent)
     : RequestSheet(alerts, parent), api(api), tagField(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("Add a subscription"));
-    titleLabel()->setText(QStringLiteral("Subscribe to a channel"));
-    descriptionLabel()->setText(
-        QStringLiteral("Enter the tag of a channel to receive its pushes."));
+    setWindowTitle(tr("Add a subscription"));
+    titleLabel()->setText(tr("Subscribe to a channel"));
+    descriptionLabel()->setText(tr("Enter the tag of a channel to receive its pushes."));
     descriptionLabel()->show();
 
-    tagField->setAccessibleName(QStringLiteral("Channel tag"));
+    tagField->setAccessibleName(tr("Channel tag"));
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Channel &tag:"), tagField);
+    form->addRow(tr("Channel &tag:"), tagField);
     body()->addLayout(form);
 
-    setActionText(QStringLiteral("Subscribe"));
+    setActionText(tr("Subscribe"));
     connect(actionButton(), &QPushButton::clicked, this, &AddSubscriptionDialog::doAdd);
     refreshAction();
 }

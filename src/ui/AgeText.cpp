@@ -4,7 +4,16 @@
 #include <QRegularExpression>
 #include <cmath>
 
-QString AgeText::text(double time, double now, const QLocale &locale)
+namespace {
+
+QString word(Translations::Wording wording, const char *text, int n = -1)
+{
+    return Translations::text(wording, "AgeText", text, n);
+}
+
+} // namespace
+
+QString AgeText::text(double time, double now, const QLocale &locale, Translations::Wording wording)
 {
     const double d = std::fabs(now - time);
     if (d > Limit)
@@ -12,22 +21,22 @@ QString AgeText::text(double time, double now, const QLocale &locale)
     const qint64 seconds = qint64(std::floor(d));
     const qint64 minutes = seconds / 60;
     if (d < 5)
-        return QStringLiteral("Just now");
+        return word(wording, QT_TRANSLATE_NOOP("AgeText", "Just now"));
     if (d < 60)
-        return QStringLiteral("%1 seconds ago").arg(seconds);
+        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n seconds ago"), int(seconds));
     if (d < 120)
-        return QStringLiteral("A minute ago");
+        return word(wording, QT_TRANSLATE_NOOP("AgeText", "A minute ago"));
     if (minutes < 60)
-        return QStringLiteral("%1 minutes ago").arg(minutes);
+        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n minutes ago"), int(minutes));
     if (minutes < 120)
-        return QStringLiteral("An hour ago");
+        return word(wording, QT_TRANSLATE_NOOP("AgeText", "An hour ago"));
     if (minutes < 1440)
-        return QStringLiteral("%1 hours ago").arg(minutes / 60);
+        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n hours ago"), int(minutes / 60));
     if (minutes < 2880)
-        return QStringLiteral("Yesterday");
+        return word(wording, QT_TRANSLATE_NOOP("AgeText", "Yesterday"));
     if (minutes < 10080)
-        return QStringLiteral("%1 days ago").arg(minutes / 1440);
-    return QStringLiteral("Last week");
+        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n days ago"), int(minutes / 1440));
+    return word(wording, QT_TRANSLATE_NOOP("AgeText", "Last week"));
 }
 
 QString AgeText::mediumDate(double time, const QLocale &locale)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Translations.h"
+
 #include <QLocale>
 #include <QString>
 #include <functional>
@@ -15,7 +17,8 @@ public:
     static constexpr double Limit = 604800.0; // seven days
 
     // The text for `time` seen at `now`; a time in the future reads like one in the past.
-    static QString text(double time, double now, const QLocale &locale = QLocale());
+    static QString text(double time, double now, const QLocale &locale = QLocale(),
+                        Translations::Wording wording = Translations::Wording::User);
     // The locale's medium date (abbreviated month, no weekday, no time).
     static QString mediumDate(double time, const QLocale &locale = QLocale());
     static Clock systemClock();

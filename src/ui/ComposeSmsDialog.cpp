@@ -27,36 +27,36 @@ ComposeSmsDialog::ComposeSmsDialog(LocalStore *store, const Preferences &prefere
       recipientBox(new QComboBox(this)), messageEdit(new QPlainTextEdit(this)),
       counter(new QLabel(this))
 {
-    setWindowTitle(QStringLiteral("Send a text message"));
-    titleLabel()->setText(QStringLiteral("Send a text message"));
+    setWindowTitle(tr("Send a text message"));
+    titleLabel()->setText(tr("Send a text message"));
 
-    phoneBox->setAccessibleName(QStringLiteral("Phone"));
-    phoneBox->setPlaceholderText(QStringLiteral("No phone sends text messages"));
-    recipientBox->setAccessibleName(QStringLiteral("To"));
+    phoneBox->setAccessibleName(tr("Phone"));
+    phoneBox->setPlaceholderText(tr("No phone sends text messages"));
+    recipientBox->setAccessibleName(tr("To"));
     recipientBox->setEditable(true);
     // Picking an entry writes its number; typed numbers are not added to the list.
     recipientBox->setInsertPolicy(QComboBox::NoInsert);
-    recipientBox->lineEdit()->setPlaceholderText(QStringLiteral("Name or number"));
-    recipientBox->lineEdit()->setAccessibleName(QStringLiteral("To"));
+    recipientBox->lineEdit()->setPlaceholderText(tr("Name or number"));
+    recipientBox->lineEdit()->setAccessibleName(tr("To"));
     phoneBox->view()->setAccessibleName(phoneBox->accessibleName());
     recipientBox->view()->setAccessibleName(recipientBox->accessibleName());
-    messageEdit->setAccessibleName(QStringLiteral("Message"));
+    messageEdit->setAccessibleName(tr("Message"));
     messageEdit->setTabChangesFocus(true);
     messageEdit->setFixedHeight(messageEdit->fontMetrics().lineSpacing() * 5 + 12);
     messageEdit->installEventFilter(this);
     // The counter reads its value ("145/1"); the description says what it counts.
-    counter->setAccessibleDescription(QStringLiteral("Characters left and parts"));
+    counter->setAccessibleDescription(tr("Characters left and parts"));
     counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     counter->setForegroundRole(QPalette::PlaceholderText);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Phone:"), phoneBox);
-    form->addRow(QStringLiteral("&To:"), recipientBox);
-    form->addRow(QStringLiteral("&Message:"), messageEdit);
+    form->addRow(tr("&Phone:"), phoneBox);
+    form->addRow(tr("&To:"), recipientBox);
+    form->addRow(tr("&Message:"), messageEdit);
     form->addRow(QString(), counter);
     body()->addLayout(form);
 
-    setActionText(QStringLiteral("Send"));
+    setActionText(tr("Send"));
     connect(actionButton(), &QPushButton::clicked, this, &ComposeSmsDialog::sendSMS);
     connect(recipientBox, &QComboBox::activated, this, &ComposeSmsDialog::contactSelected);
     connect(messageEdit, &QPlainTextEdit::textChanged, this,

@@ -57,15 +57,23 @@ void ContactsCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                          : dark    ? highlighted
                                    : QColor(0x4a, 0x55, 0x66);
 
-    painter->drawPixmap(r.left() + Margin, r.top() + (r.height() - IconSize) / 2,
-                        MainImages::pixmap(index.data(ContactsListModel::IconNameRole).toString(),
-                                           IconSize, painter->device()->devicePixelRatioF()));
+    // Laid out left to right, then mirrored in a right-to-left layout.
+    const auto place = [&option, &r](const QRect &rect) {
+        return QStyle::visualRect(option.direction, r, rect);
+    };
+    const Qt::Alignment leading =
+        QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter);
+    painter->drawPixmap(
+        place(QRect(r.left() + Margin, r.top() + (r.height() - IconSize) / 2, IconSize, IconSize))
+            .topLeft(),
+        MainImages::pixmap(index.data(ContactsListModel::IconNameRole).toString(), IconSize,
+                           painter->device()->devicePixelRatioF()));
     QFont nameFont = option.font;
     nameFont.setBold(true);
     const QRect name = nameRect(r);
     painter->setFont(nameFont);
     painter->setPen(text);
-    painter->drawText(name, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(name), leading,
                       QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(),
                                                         Qt::ElideRight, name.width()));
     QFont small = option.font;
@@ -75,7 +83,7 @@ void ContactsCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setFont(small);
     painter->setPen(muted);
     painter->drawText(
-        description, Qt::AlignLeft | Qt::AlignVCenter,
+        place(description), leading,
         QFontMetrics(small).elidedText(index.data(ContactsListModel::DescriptionRole).toString(),
                                        Qt::ElideRight, description.width()));
     painter->restore();
@@ -87,7 +95,7 @@ QWidget *ContactsCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     if (!index.data(ContactsListModel::EditableRole).toBool())
         return nullptr;
     auto *editor = new QLineEdit(parent);
-    editor->setAccessibleName(QStringLiteral("Name"));
+    editor->setAccessibleName(tr("Name"));
     editor->setFrame(false);
     return editor;
 }
@@ -95,5 +103,6 @@ QWidget *ContactsCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
 void ContactsCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                 const QModelIndex &) const
 {
-    editor->setGeometry(nameRect(option.rect).adjusted(-3, -1, 0, 1));
+    editor->setGeometry(QStyle::visualRect(option.direction, option.rect,
+                                           nameRect(option.rect).adjusted(-3, -1, 0, 1)));
 }

@@ -24,7 +24,7 @@ ContactsView::ContactsView(LocalStore &store, EventHub *hub, AlertPresenter *ale
       addTool(new QToolButton(this))
 {
     table->setObjectName(QStringLiteral("recordsTable"));
-    table->setAccessibleName(QStringLiteral("Devices, friends and subscriptions"));
+    table->setAccessibleName(tr("Devices, friends and subscriptions"));
     table->setModel(records);
     table->setItemDelegate(cells);
     table->setUniformItemSizes(true);
@@ -39,17 +39,17 @@ ContactsView::ContactsView(LocalStore &store, EventHub *hub, AlertPresenter *ale
             &ContactsView::tableViewSelectionDidChange);
     connect(records, &ContactsListModel::renameRequested, this, &ContactsView::renameItemAtRow);
 
-    deleteItem = menu->addAction(QStringLiteral("Delete…"), this, &ContactsView::deleteDevice);
+    deleteItem = menu->addAction(tr("Delete…"), this, &ContactsView::deleteDevice);
     table->setItemAvailability(
         [this](QAction *item) { return item != deleteItem || static_cast<bool>(deleteSheet); });
-    addFriendItem = adds->addAction(QStringLiteral("Add friend…"), this, &ContactsView::addFriend);
+    addFriendItem = adds->addAction(tr("Add friend…"), this, &ContactsView::addFriend);
     addSubscriptionItem =
-        adds->addAction(QStringLiteral("Add subscription…"), this, &ContactsView::addSubscription);
+        adds->addAction(tr("Add subscription…"), this, &ContactsView::addSubscription);
 
     addTool->setObjectName(QStringLiteral("addButton"));
     addTool->setText(QStringLiteral("+"));
-    addTool->setToolTip(QStringLiteral("Add a friend or a subscription"));
-    addTool->setAccessibleName(QStringLiteral("Add"));
+    addTool->setToolTip(tr("Add a friend or a subscription"));
+    addTool->setAccessibleName(tr("Add"));
     addTool->setAutoRaise(true);
     connect(addTool, &QToolButton::clicked, this, &ContactsView::add);
 

@@ -2,6 +2,7 @@
 
 #include "RecordKind.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -20,22 +21,32 @@ std::optional<DeleteTexts> textsFor(const DeviceModel &record)
     switch (record.lumrikDType.value_or(-1)) {
     case RecordKindDevice:
         return DeleteTexts{
-            QStringLiteral("Are you sure you want to delete %1?").arg(record.nickname),
-            QStringLiteral("You will no longer be able to push to this device. This operation "
-                           "cannot be undone"),
-            QStringLiteral("Delete")};
+            QCoreApplication::translate("DeleteDeviceDialog", "Are you sure you want to delete %1?")
+                .arg(record.nickname),
+            QCoreApplication::translate(
+                "DeleteDeviceDialog",
+                "You will no longer be able to push to this device. This operation "
+                "cannot be undone"),
+            QCoreApplication::translate("DeleteDeviceDialog", "Delete")};
     case RecordKindContact:
         return DeleteTexts{
-            QStringLiteral("Are you sure you want to delete %1?").arg(record.name),
-            QStringLiteral("You will no longer be able to push to this friend. This operation "
-                           "cannot be undone"),
-            QStringLiteral("Delete")};
+            QCoreApplication::translate("DeleteDeviceDialog", "Are you sure you want to delete %1?")
+                .arg(record.name),
+            QCoreApplication::translate(
+                "DeleteDeviceDialog",
+                "You will no longer be able to push to this friend. This operation "
+                "cannot be undone"),
+            QCoreApplication::translate("DeleteDeviceDialog", "Delete")};
     case RecordKindSubscription:
         return DeleteTexts{
-            QStringLiteral("Are you sure you want to unsubscribe from %1?").arg(record.name),
-            QStringLiteral("You will no longer receive updates from this channel. This operation "
-                           "cannot be undone"),
-            QStringLiteral("Unsubscribe")};
+            QCoreApplication::translate("DeleteDeviceDialog",
+                                        "Are you sure you want to unsubscribe from %1?")
+                .arg(record.name),
+            QCoreApplication::translate(
+                "DeleteDeviceDialog",
+                "You will no longer receive updates from this channel. This operation "
+                "cannot be undone"),
+            QCoreApplication::translate("DeleteDeviceDialog", "Unsubscribe")};
     default:
         return std::nullopt;
     }
@@ -47,9 +58,9 @@ DeleteDeviceDialog::DeleteDeviceDialog(const DeviceModel &record, OrvendelAPI *a
                                        AlertPresenter *alerts, QWidget *parent)
     : RequestSheet(alerts, parent), api(api), record(record)
 {
-    setWindowTitle(QStringLiteral("Delete"));
-    const DeleteTexts texts = textsFor(record).value_or(DeleteTexts{
-        QStringLiteral("This item cannot be deleted here."), QString(), QStringLiteral("Delete")});
+    setWindowTitle(tr("Delete"));
+    const DeleteTexts texts = textsFor(record).value_or(
+        DeleteTexts{tr("This item cannot be deleted here."), QString(), tr("Delete")});
     titleLabel()->setText(texts.title);
     descriptionLabel()->setText(texts.description);
     descriptionLabel()->setVisible(!texts.description.isEmpty());

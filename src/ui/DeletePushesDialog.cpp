@@ -7,13 +7,12 @@ DeletePushesDialog::DeletePushesDialog(const QStringList &idens, OrvendelAPI *ap
                                        AlertPresenter *alerts, QWidget *parent)
     : RequestSheet(alerts, parent), api(api), deleting(idens)
 {
-    setWindowTitle(QStringLiteral("Delete"));
-    titleLabel()->setText(deleting.size() >= 2
-                              ? QStringLiteral("Are you sure you want to delete these items?")
-                              : QStringLiteral("Are you sure you want to delete this item?"));
-    descriptionLabel()->setText(QStringLiteral("This operation cannot be undone"));
+    setWindowTitle(tr("Delete"));
+    titleLabel()->setText(deleting.size() >= 2 ? tr("Are you sure you want to delete these items?")
+                                               : tr("Are you sure you want to delete this item?"));
+    descriptionLabel()->setText(tr("This operation cannot be undone"));
     descriptionLabel()->show();
-    setActionText(QStringLiteral("Delete"));
+    setActionText(tr("Delete"));
     connect(actionButton(), &QPushButton::clicked, this, &DeletePushesDialog::doDelete);
     // A failure ends the whole deletion; the alert shows over the window.
     setClosesOnFailure(true);

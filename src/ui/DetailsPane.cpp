@@ -117,13 +117,13 @@ void DetailsPane::buildView()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
-    setAccessibleName(u"Push details"_s);
+    setAccessibleName(tr("Push details"));
 
     content = new QWidget(this);
     content->setObjectName(u"detailsContent"_s);
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 0, 0, 0);
-    emptyView = new QLabel(u"No push selected"_s, content);
+    emptyView = new QLabel(tr("No push selected"), content);
     emptyView->setObjectName(u"detailsEmpty"_s);
     emptyView->setAlignment(Qt::AlignCenter);
     emptyView->setForegroundRole(QPalette::PlaceholderText);
@@ -138,7 +138,7 @@ void DetailsPane::buildView()
 
     iconView = new QLabel(parts);
     iconView->setFixedSize(32, 32);
-    iconView->setAccessibleName(u"Push type"_s);
+    iconView->setAccessibleName(tr("Push type"));
     titleView = new QLabel(parts);
     titleView->setObjectName(u"detailsTitle"_s);
     titleView->setTextFormat(Qt::PlainText);
@@ -177,7 +177,7 @@ void DetailsPane::buildView()
     textView->setWordWrap(true);
     textView->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     textView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    textView->setAccessibleDescription(u"Body"_s);
+    textView->setAccessibleDescription(tr("Body"));
     layout->addWidget(textView);
 
     clickableRow = new QWidget(parts);
@@ -204,7 +204,7 @@ void DetailsPane::buildView()
     layout->addWidget(imageSpace);
     imageView = new QLabel(parts);
     imageView->setObjectName(u"detailsPicture"_s);
-    imageView->setAccessibleName(u"Picture"_s);
+    imageView->setAccessibleName(tr("Picture"));
     imageView->setMinimumWidth(1);
     imageView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     imageView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -219,13 +219,13 @@ void DetailsPane::buildView()
     listLayout->setSpacing(0);
     layout->addWidget(listTable);
 
-    bounce = new QPushButton(u"Reactivate"_s, parts);
+    bounce = new QPushButton(tr("Reactivate"), parts);
     bounce->setObjectName(u"reactivateButton"_s);
-    bounce->setAccessibleName(u"Reactivate"_s);
-    deleteButton = new QPushButton(u"Delete"_s, parts);
-    deleteButton->setAccessibleName(u"Delete"_s);
-    shareButton = new QPushButton(u"Share"_s, parts);
-    shareButton->setAccessibleName(u"Share"_s);
+    bounce->setAccessibleName(tr("Reactivate"));
+    deleteButton = new QPushButton(tr("Delete"), parts);
+    deleteButton->setAccessibleName(tr("Delete"));
+    shareButton = new QPushButton(tr("Share"), parts);
+    shareButton->setAccessibleName(tr("Share"));
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 24, 0, 0);
     buttons->setSpacing(8);
@@ -503,8 +503,8 @@ void DetailsPane::openAddress(const QUrl &url)
 {
     if (url.isValid() && urlOpener && urlOpener->openUrl(url))
         return;
-    showAlert(Alert::make(Alert::Style::Critical, u"Could not open link"_s,
-                          u"The received URL was invalid."_s));
+    showAlert(Alert::make(Alert::Style::Critical, tr("Could not open link"),
+                          tr("The received URL was invalid.")));
 }
 
 void DetailsPane::openFile(const PushModel &p)
@@ -515,18 +515,18 @@ void DetailsPane::openFile(const PushModel &p)
     const QFileInfo info(path);
     if (!path.isEmpty() && info.isFile()) {
         if (!urlOpener || !urlOpener->openUrl(QUrl::fromLocalFile(path)))
-            showAlert(Alert::make(Alert::Style::Critical, u"Could not open link"_s,
-                                  u"The received URL was invalid."_s));
+            showAlert(Alert::make(Alert::Style::Critical, tr("Could not open link"),
+                                  tr("The received URL was invalid.")));
         return;
     }
     if (!path.isEmpty() && info.exists()) {
         showAlert(Alert::make(Alert::Style::Critical,
-                              u"Resource is not a regular file (%1)."_s.arg(name), QString()));
+                              tr("Resource is not a regular file (%1).").arg(name), QString()));
         return;
     }
     const Alert question =
-        Alert::make(Alert::Style::Informational, u"Would you like to download this file?"_s,
-                    u"The file could not be found on current default downloads folder."_s);
+        Alert::make(Alert::Style::Informational, tr("Would you like to download this file?"),
+                    tr("The file could not be found on current default downloads folder."));
     QPointer<DetailsPane> self(this);
     askQuestion(window(), question, [self, p](bool yes) {
         if (self && yes)

@@ -66,31 +66,30 @@ MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, E
     chain = new RefreshChain(api, alerts, this, this);
     details = new DetailsPane(localStore, preferences, hub, alerts, api, this);
 
-    auto *tools = addToolBar(QStringLiteral("Main"));
+    auto *tools = addToolBar(tr("Main"));
     tools->setObjectName(QStringLiteral("mainToolbar"));
     tools->setMovable(false);
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sendPushItem = tools->addAction(QIcon::fromTheme(QStringLiteral("document-send")),
-                                    QStringLiteral("Send push"), this, &MainWindow::sendPush);
+                                    tr("Send push"), this, &MainWindow::sendPush);
     sendSmsItem = tools->addAction(QIcon::fromTheme(QStringLiteral("mail-message-new")),
-                                   QStringLiteral("Send SMS"), this, &MainWindow::sendSms);
+                                   tr("Send SMS"), this, &MainWindow::sendSms);
     auto *spacer = new QWidget(tools);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tools->addWidget(spacer);
-    settingsItem =
-        tools->addAction(QIcon::fromTheme(QStringLiteral("preferences-system")),
-                         QStringLiteral("Settings"), this, &MainWindow::showPreferencesWindow);
+    settingsItem = tools->addAction(QIcon::fromTheme(QStringLiteral("preferences-system")),
+                                    tr("Settings"), this, &MainWindow::showPreferencesWindow);
     settingsItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     // Closing the window leaves Lumrik running; this quits it, also where no tray offers Quit.
     auto *menuButton = new QToolButton(tools);
     menuButton->setObjectName(QStringLiteral("mainMenuButton"));
     menuButton->setIcon(QIcon::fromTheme(QStringLiteral("open-menu"),
                                          QIcon::fromTheme(QStringLiteral("application-menu"))));
-    menuButton->setText(QStringLiteral("Menu"));
-    menuButton->setAccessibleName(QStringLiteral("Menu"));
+    menuButton->setText(tr("Menu"));
+    menuButton->setAccessibleName(tr("Menu"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(menuButton);
-    quitItem = menu->addAction(QStringLiteral("Quit Lumrik"), this, &MainWindow::quitRequested);
+    quitItem = menu->addAction(tr("Quit Lumrik"), this, &MainWindow::quitRequested);
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addAction(quitItem); // the shortcut works while the menu is closed
     menuButton->setMenu(menu);
@@ -100,7 +99,7 @@ MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, E
         showShortcutInToolTip(item);
     // Shown when the window is too narrow for every button.
     if (auto *more = tools->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
-        more->setAccessibleName(QStringLiteral("More actions"));
+        more->setAccessibleName(tr("More actions"));
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("splitView"));
@@ -131,18 +130,18 @@ MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, E
             store.prepareSearch();
     });
     connect(refreshTool, &QToolButton::clicked, this, &MainWindow::refresh);
-    findItem = new QAction(QStringLiteral("Search"), this);
+    findItem = new QAction(tr("Search"), this);
     findItem->setShortcut(QKeySequence::Find);
     connect(findItem, &QAction::triggered, this, [this] {
         search->setFocus(Qt::ShortcutFocusReason);
         search->selectAll();
     });
-    refreshItem = new QAction(QStringLiteral("Refresh"), this);
+    refreshItem = new QAction(tr("Refresh"), this);
     refreshItem->setShortcut(QKeySequence::Refresh);
     connect(refreshItem, &QAction::triggered, this, &MainWindow::refresh);
     addActions({findItem, refreshItem});
-    search->setToolTip(QStringLiteral("Search pushes (%1)")
-                           .arg(findItem->shortcut().toString(QKeySequence::NativeText)));
+    search->setToolTip(
+        tr("Search pushes (%1)").arg(findItem->shortcut().toString(QKeySequence::NativeText)));
     connect(chain, &RefreshChain::runningChanged, this, &MainWindow::showRefreshState);
     // The synchronisation stores the account's details with the records it lists.
     if (hub)
@@ -180,11 +179,11 @@ QWidget *MainWindow::makePushesPane()
     pane->setMinimumWidth(280);
     search = new QLineEdit(pane);
     search->setObjectName(QStringLiteral("searchField"));
-    search->setPlaceholderText(QStringLiteral("Search"));
-    search->setAccessibleName(QStringLiteral("Search pushes"));
+    search->setPlaceholderText(tr("Search"));
+    search->setAccessibleName(tr("Search pushes"));
     search->setClearButtonEnabled(true);
     if (auto *clear = search->findChild<QToolButton *>())
-        clear->setAccessibleName(QStringLiteral("Clear search"));
+        clear->setAccessibleName(tr("Clear search"));
     refreshTool = new QToolButton(pane);
     refreshTool->setObjectName(QStringLiteral("refreshButton"));
     refreshTool->setAutoRaise(true);
@@ -246,13 +245,13 @@ void MainWindow::showRefreshState(bool running)
     const QString keys = refreshItem->shortcut().toString(QKeySequence::NativeText);
     if (running) {
         refreshTool->setIcon(themeIcon(QStringLiteral("process-stop"), QStyle::SP_BrowserStop));
-        refreshTool->setToolTip(QStringLiteral("Stop refreshing (%1)").arg(keys));
-        refreshTool->setAccessibleName(QStringLiteral("Stop refreshing"));
-        refreshTool->setAccessibleDescription(QStringLiteral("Refreshing"));
+        refreshTool->setToolTip(tr("Stop refreshing (%1)").arg(keys));
+        refreshTool->setAccessibleName(tr("Stop refreshing"));
+        refreshTool->setAccessibleDescription(tr("Refreshing"));
     } else {
         refreshTool->setIcon(themeIcon(QStringLiteral("view-refresh"), QStyle::SP_BrowserReload));
-        refreshTool->setToolTip(QStringLiteral("Refresh (%1)").arg(keys));
-        refreshTool->setAccessibleName(QStringLiteral("Refresh"));
+        refreshTool->setToolTip(tr("Refresh (%1)").arg(keys));
+        refreshTool->setAccessibleName(tr("Refresh"));
         refreshTool->setAccessibleDescription(QString());
     }
     refreshTool->setProperty("iconName", running ? QStringLiteral("process-stop")

@@ -8,16 +8,24 @@ namespace PushTexts {
 
 namespace {
 
-QString unknownDevice()
+using Translations::Wording;
+
+QString word(Wording wording, const char *text)
 {
-    return QStringLiteral("To <Unknown device>");
+    return Translations::text(wording, "PushTexts", text);
 }
 
-QString deviceRule(const PushModel &p, const DeviceIndex &records)
+QString unknownDevice(Wording wording)
+{
+    return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To <Unknown device>"));
+}
+
+QString deviceRule(const PushModel &p, const DeviceIndex &records, Wording wording)
 {
     const DeviceModel *device =
         records.findRecordByKey(DeviceIndex::Key::Iden, p.target_device_iden);
-    return device ? QStringLiteral("To %1").arg(device->nickname) : unknownDevice();
+    return device ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1")).arg(device->nickname)
+                  : unknownDevice(wording);
 }
 
 QString nameByEmail(const DeviceIndex &records, const QString &email)
@@ -28,29 +36,33 @@ QString nameByEmail(const DeviceIndex &records, const QString &email)
 
 } // namespace
 
-QString targetText(const PushModel &p, const DeviceIndex &records, const QString &userIden)
+QString targetText(const PushModel &p, const DeviceIndex &records, const QString &userIden,
+                   Wording wording)
 {
     if (!p.client_iden.isNull()) {
         if (!p.target_device_iden.isNull())
-            return deviceRule(p, records);
+            return deviceRule(p, records, wording);
         const DeviceModel *client =
             records.findRecordByKey(DeviceIndex::Key::ClientIden, p.client_iden);
-        return client ? QStringLiteral("From %1").arg(client->name)
-                      : QStringLiteral("From <Unknown sender>");
+        return client ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1")).arg(client->name)
+                      : word(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown sender>"));
     }
     if (!p.channel_iden.isNull()) {
-        return p.sender_name.isNull() ? QStringLiteral("From <Unknown channel>")
-                                      : QStringLiteral("From %1").arg(p.sender_name);
+        return p.sender_name.isNull()
+                   ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown channel>"))
+                   : word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1")).arg(p.sender_name);
     }
     if (!p.target_device_iden.isNull())
-        return deviceRule(p, records);
+        return deviceRule(p, records, wording);
     if (!userIden.isNull() && p.sender_iden == userIden && p.receiver_iden == userIden)
-        return QStringLiteral("To me");
+        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
     if (!userIden.isNull() && p.sender_iden == userIden)
-        return QStringLiteral("To %1").arg(nameByEmail(records, p.receiver_email));
+        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1"))
+            .arg(nameByEmail(records, p.receiver_email));
     if (p.sender_email.isNull())
-        return QStringLiteral("To me");
-    return QStringLiteral("From %1").arg(nameByEmail(records, p.sender_email));
+        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
+    return word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1"))
+        .arg(nameByEmail(records, p.sender_email));
 }
 
 QString title(const PushModel &p)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PushModel.h"
+#include "Translations.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -12,7 +13,8 @@ class DeviceIndex;
 // store's records and the signed-in account.
 namespace PushTexts {
 // "From ..." or "To ..." naming the push's sender or target. `userIden` is the account's.
-QString targetText(const PushModel &push, const DeviceIndex &records, const QString &userIden);
+QString targetText(const PushModel &push, const DeviceIndex &records, const QString &userIden,
+                   Translations::Wording wording = Translations::Wording::User);
 // The file name of a file, the name of an address, otherwise the title.
 QString title(const PushModel &push);
 // The address of an address, the item texts of a list, otherwise the body.

@@ -86,11 +86,17 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QRect r = option.rect;
     const Colors c = colors(option.palette, option.state & QStyle::State_Selected);
     painter->fillRect(r, c.fill);
+    // Laid out left to right, then mirrored in a right-to-left layout.
+    const auto place = [&option, &r](const QRect &rect) {
+        return QStyle::visualRect(option.direction, r, rect);
+    };
+    const Qt::Alignment leading =
+        QStyle::visualAlignment(option.direction, Qt::AlignLeft | Qt::AlignVCenter);
 
     const QString icon = index.data(PushesListModel::IconNameRole).toString();
     if (!icon.isEmpty())
         painter->drawPixmap(
-            r.left() + Margin, r.top() + 10,
+            place(QRect(r.left() + Margin, r.top() + 10, IconSize, IconSize)).topLeft(),
             MainImages::pixmap(icon, IconSize, painter->device()->devicePixelRatioF()));
 
     const int right = r.right() - Margin;
@@ -102,10 +108,12 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setFont(small);
     painter->setPen(c.muted);
     const QRect ageRect(right - ageWidth, r.top() + 6, ageWidth, LineHeight);
-    painter->drawText(ageRect, Qt::AlignRight | Qt::AlignVCenter, age);
+    painter->drawText(place(ageRect),
+                      QStyle::visualAlignment(option.direction, Qt::AlignRight | Qt::AlignVCenter),
+                      age);
     const QRect targetRect(r.left() + TextLeft, r.top() + 6,
                            ageRect.left() - 8 - (r.left() + TextLeft), LineHeight);
-    painter->drawText(targetRect, Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(place(targetRect), leading,
                       smallMetrics.elidedText(index.data(PushesListModel::TargetRole).toString(),
                                               Qt::ElideRight, targetRect.width()));
 
@@ -115,7 +123,7 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->setPen(c.text);
     const QRect titleRect(r.left() + TextLeft, r.top() + 24, width, LineHeight);
     painter->drawText(
-        titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+        place(titleRect), leading,
         QFontMetrics(titleFont).elidedText(index.data(PushesListModel::TitleRole).toString(),
                                            Qt::ElideRight, width));
 
@@ -125,7 +133,7 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (hasExtra) {
         painter->setPen(c.link);
         const QRect extraRect(r.left() + TextLeft, r.top() + BodyTop, width, LineHeight);
-        painter->drawText(extraRect, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(place(extraRect), leading,
                           bodyMetrics.elidedText(index.data(PushesListModel::ExtraRole).toString(),
                                                  Qt::ElideMiddle, width));
     }
@@ -136,9 +144,9 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QStringList shown =
         bodyRows(index.data(PushesListModel::BodyRole).toString(), bodyMetrics, width, lines);
     for (int line = 0; line < shown.size(); ++line)
-        painter->drawText(QRect(r.left() + TextLeft, top + line * bodyMetrics.lineSpacing(), width,
-                                bodyMetrics.lineSpacing()),
-                          Qt::AlignLeft | Qt::AlignVCenter, shown.at(line));
+        painter->drawText(place(QRect(r.left() + TextLeft, top + line * bodyMetrics.lineSpacing(),
+                                      width, bodyMetrics.lineSpacing())),
+                          leading, shown.at(line));
 
     // A hairline between rows.
     painter->setPen(c.rule);

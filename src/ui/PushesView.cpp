@@ -17,10 +17,10 @@ PushesView::PushesView(LocalStore &localStore, const Preferences &preferences, E
     : QWidget(parent), store(localStore),
       pushes(new PushesListModel(localStore, preferences, this)),
       cells(new PushesCellDelegate(this)), table(new QListView(this)), items(new QLabel(this)),
-      deleteItem(new QAction(QStringLiteral("Delete"), this))
+      deleteItem(new QAction(tr("Delete"), this))
 {
     table->setObjectName(QStringLiteral("pushesTable"));
-    table->setAccessibleName(QStringLiteral("Pushes"));
+    table->setAccessibleName(tr("Pushes"));
     table->setModel(pushes);
     table->setItemDelegate(cells);
     // Every row has the same height, so the view lays out 100,000 rows without asking each.
@@ -167,7 +167,7 @@ int PushesView::getNumberOfItems()
 
 QString PushesView::itemsText(qsizetype count)
 {
-    return count >= 1 ? QStringLiteral("%1 items").arg(count) : QStringLiteral("No items");
+    return count >= 1 ? tr("%n items", nullptr, int(count)) : tr("No items");
 }
 
 QStringList PushesView::selectedIdens()

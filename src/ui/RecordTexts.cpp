@@ -2,6 +2,8 @@
 
 #include "RecordKind.h"
 
+#include <QCoreApplication>
+
 namespace RecordTexts {
 
 QString name(const DeviceModel &r)
@@ -54,7 +56,7 @@ QString deviceDescription(const QString &manufacturer, const QString &model)
         text = manufacturer + QLatin1Char(' ');
     if (!model.isEmpty())
         text += model;
-    return text.isEmpty() ? QStringLiteral("Undefined") : text;
+    return text.isEmpty() ? QCoreApplication::translate("RecordTexts", "Undefined") : text;
 }
 
 QString deviceIconName(const QString &kind, const QString &model)
@@ -76,12 +78,12 @@ QString deviceIconName(const QString &kind, const QString &model)
 
 QString everythingName()
 {
-    return QStringLiteral("Everything");
+    return QCoreApplication::translate("RecordTexts", "Everything");
 }
 
 QString everythingDescription()
 {
-    return QStringLiteral("All of your pushes");
+    return QCoreApplication::translate("RecordTexts", "All of your pushes");
 }
 
 QString everythingIconName()

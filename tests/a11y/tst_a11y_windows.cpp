@@ -28,6 +28,7 @@
 #include "SettingsWindow.h"
 #include "SharePushDialog.h"
 #include "TabBarView.h"
+#include "Translations.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -76,6 +77,14 @@ class AccessibleWindowsTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The locale's language, as at start-up: the suite runs once more in French.
+    void initTestCase()
+    {
+        Translations::install(*qApp);
+        if (QLocale::system().language() == QLocale::French)
+            QCOMPARE(QCoreApplication::translate("MainWindow", "Settings"),
+                     QString::fromUtf8("Paramètres"));
+    }
     void init()
     {
         a = std::make_unique<AccessibleApp>();
@@ -304,11 +313,11 @@ void AccessibleWindowsTest::busyIsAnnounced()
     QToolButton *refresh = window.refreshButton();
     QVERIFY(AccessibleWalker::doDefaultAction(refresh));
     QTRY_VERIFY(window.refreshChain()->isRunning());
-    QCOMPARE(description(refresh), QStringLiteral("Refreshing"));
+    QCOMPARE(description(refresh), MainWindow::tr("Refreshing"));
     QCOMPARE(AccessibleWalker::interfaceOf(refresh)->text(QAccessible::Name),
-             QStringLiteral("Stop refreshing"));
+             MainWindow::tr("Stop refreshing"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.refreshChain()->isRunning(), 20000);
-    QVERIFY(description(refresh) != QStringLiteral("Refreshing"));
+    QVERIFY(description(refresh) != MainWindow::tr("Refreshing"));
 
     // A sheet while its request runs.
     window.contactsView()->addSubscription();
@@ -319,7 +328,7 @@ void AccessibleWindowsTest::busyIsAnnounced()
     a->sim.injectFault(SimFault::delay("GET", QStringLiteral("/channel-info"), 1000));
     QVERIFY(AccessibleWalker::doDefaultAction(sheet->actionButton()));
     QTRY_VERIFY(sheet->isBusy());
-    QCOMPARE(description(sheet), QStringLiteral("Working"));
+    QCOMPARE(description(sheet), RequestSheet::tr("Working"));
     QTRY_VERIFY(!sheet->isBusy());
     QVERIFY(description(sheet).isEmpty());
 }

@@ -1,14 +1,20 @@
 // The scripting command line: what each argument list asks for, which target a TARGET names,
 // and how the local socket's reader takes requests apart.
+#include "AgeText.h"
 #include "Alert.h"
 #include "CommandLine.h"
 #include "CommandTexts.h"
+#include "DeviceIndex.h"
 #include "LocalMessage.h"
+#include "PushModel.h"
 #include "TargetMatch.h"
+#include "Translations.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtEndian>
 #include <QtTest>
 
@@ -62,6 +68,7 @@ private slots:
     void readRequest();
     void terminalText_data();
     void terminalText();
+    void machineOutputStaysEnglish();
 };
 
 void TestCliArguments::terminalText_data()
@@ -93,6 +100,40 @@ void TestCliArguments::terminalText()
     QCOMPARE(CommandTexts::line({field, QStringLiteral("x")}), shown + QStringLiteral("\tx\n"));
     QCOMPARE(CommandTexts::alertLine(Alert::make(Alert::Style::Critical, field, QString())),
              QStringLiteral("lumrik: ") + shown + QLatin1Char('\n'));
+}
+
+// A running instance in French still lists pushes for scripts in English with C dates: the
+// tab-separated lines and the JSON objects are the same in every language.
+void TestCliArguments::machineOutputStaysEnglish()
+{
+    Translations::install(*QCoreApplication::instance(), QLocale(QLocale::French, QLocale::France));
+    const double now = 1800000000.0;
+    const double day = 86400.0;
+    PushModel mine;
+    mine.iden = QStringLiteral("p1");
+    mine.type = QStringLiteral("note");
+    mine.sender_iden = mine.receiver_iden = QStringLiteral("me");
+    mine.created = now - 2 * day;
+    PushModel old = mine;
+    old.created = now - 30 * day;
+    const DeviceIndex records;
+
+    // The same texts reach the user in French.
+    QCOMPARE(AgeText::text(*mine.created, now), QStringLiteral("Il y a 2 jours"));
+    const CommandTexts::PushRow row = CommandTexts::rowOf(mine, records, QStringLiteral("me"), now);
+    QCOMPARE(row.target, QStringLiteral("To me"));
+    QCOMPARE(row.age, QStringLiteral("2 days ago"));
+    QCOMPARE(CommandTexts::pushLine(mine, row),
+             QStringLiteral("p1\tnote\t2 days ago\tTo me\t\t\n"));
+    const QJsonObject json = CommandTexts::pushJson(mine, row);
+    QCOMPARE(json.value(QLatin1String("age")).toString(), QStringLiteral("2 days ago"));
+    QCOMPARE(json.value(QLatin1String("target")).toString(), QStringLiteral("To me"));
+    const CommandTexts::PushRow oldRow =
+        CommandTexts::rowOf(old, records, QStringLiteral("me"), now);
+    QCOMPARE(oldRow.age, AgeText::mediumDate(*old.created, QLocale::c()));
+    QVERIFY(oldRow.age != AgeText::mediumDate(*old.created, QLocale(QLocale::French)));
+
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator *>());
 }
 
 void TestCliArguments::parse_data()

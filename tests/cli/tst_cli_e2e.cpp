@@ -45,6 +45,7 @@ private slots:
     void needsNoDisplay_data();
     void needsNoDisplay();
     void unknownTargetListsTheCandidates();
+    void machineOutputAndStatusIgnoreTheLocale();
     void pushReachesTheService_data();
     void pushReachesTheService();
     void listSearchIgnoresAccents();
@@ -152,6 +153,47 @@ void TestCliEndToEnd::cleanupTestCase()
             if (!p->waitForFinished(5000))
                 p->kill();
         }
+    }
+}
+
+void TestCliEndToEnd::machineOutputAndStatusIgnoreTheLocale()
+{
+    QProcessEnvironment french = environment;
+    french.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    french.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    french.remove(QStringLiteral("LANGUAGE"));
+
+    // The same bytes and status in both languages (tried again while an age ticks over).
+    const QList<QStringList> machine = {
+        {"targets", "--json"}, {"list", "--json", "--limit", "5"}, {"list", "--limit", "5"}};
+    for (const QStringList &arguments : machine) {
+        const auto same = [&] {
+            const Run english = cli(arguments);
+            const Run translated = cli(arguments, french);
+            return english.status == 0 && translated.status == 0 && !english.out.isEmpty() &&
+                   english.out == translated.out;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(same(), qPrintable(arguments.join(QLatin1Char(' '))), 20000);
+    }
+
+    // Messages for people are French; the exit status is not.
+    const struct {
+        QStringList arguments;
+        int status;
+        const char *english;
+        const char *french;
+    } told[] = {
+        {{"frobnicate"}, 2, "unknown command", "commande inconnue"},
+        {{"list", "--limit", "0"}, 2, "positive number", "nombre positif"},
+        {{"push", "file", "--to", "x", "missing.pdf"}, 1, "No such file", "Fichier introuvable"},
+    };
+    for (const auto &t : told) {
+        const Run english = cli(t.arguments);
+        const Run translated = cli(t.arguments, french);
+        QCOMPARE(english.status, t.status);
+        QCOMPARE(translated.status, t.status);
+        QVERIFY2(english.err.contains(t.english), english.err.constData());
+        QVERIFY2(translated.err.contains(t.french), translated.err.constData());
     }
 }
 

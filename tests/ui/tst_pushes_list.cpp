@@ -6,6 +6,7 @@
 #include "PushesListModel.h"
 #include "PushesView.h"
 #include "RecordKind.h"
+#include "Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +15,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -115,18 +118,22 @@ private slots:
     void bodyRowsKeepTheLines_data();
     void bodyRowsKeepTheLines();
     void selectedRowInADarkPalette();
+    void rowMirrorsRightToLeft();
 };
 
 void TestPushesList::itemsLabelCounts()
 {
+    // As at start-up, in the tests' C locale: English with its plural forms.
+    Translations::install(*qApp);
     PushesFixture f;
     f.pane->start();
     QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("No items"));
     f.add("p1", 10);
-    QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("1 items"));
+    QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("1 item"));
     f.add("p2", 20);
     QCOMPARE(f.pane->itemsLabel()->text(), QStringLiteral("2 items"));
     QCOMPARE(PushesView::itemsText(100000), QStringLiteral("100000 items"));
+    qDeleteAll(qApp->findChildren<QTranslator *>());
 }
 
 void TestPushesList::startAnnouncesNewestPush()
@@ -341,6 +348,44 @@ void TestPushesList::selectedRowInADarkPalette()
     QCOMPARE(shot.pixelColor(corner), dark.color(QPalette::Highlight));
     const PushesCellDelegate::Colors light = PushesCellDelegate::colors(QPalette(Qt::white), true);
     QCOMPARE(light.fill, PushesCellDelegate::selectionColor());
+}
+
+// A right-to-left layout puts the icon at the right and the texts to its left.
+void TestPushesList::rowMirrorsRightToLeft()
+{
+    PushesFixture f;
+    f.pane->start();
+    f.add("p1", 10, json(R"({"type": "note", "title": "alpha"})"));
+    QListView *list = f.pane->tableView();
+    const int width = 400;
+    const auto paint = [&](Qt::LayoutDirection direction) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.state &= ~QStyle::State_Selected;
+        option.rect = QRect(0, 0, width, PushesCellDelegate::RowHeight);
+        option.direction = direction;
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        list->itemDelegate()->paint(&painter, option, f.pane->model()->index(0));
+        return image;
+    };
+    // Pixels unlike the row's fill in the lower part of the icon's place, `left` from the edge.
+    const auto ink = [](const QImage &image, int left) {
+        const QColor fill = image.pixelColor(image.width() / 2, image.height() - 4);
+        int count = 0;
+        for (int x = left + 2; x < left + PushesCellDelegate::IconSize - 2; ++x)
+            for (int y = 28; y < 40; ++y)
+                count += image.pixelColor(x, y) != fill;
+        return count;
+    };
+    const int leading = 8; // the icon's margin
+    const int trailing = width - leading - PushesCellDelegate::IconSize;
+    const QImage ltr = paint(Qt::LeftToRight);
+    const QImage rtl = paint(Qt::RightToLeft);
+    QVERIFY(ink(ltr, leading) > 0);
+    QCOMPARE(ink(ltr, trailing), 0);
+    QVERIFY(ink(rtl, trailing) > 0);
+    QCOMPARE(ink(rtl, leading), 0);
 }
 
 QTEST_MAIN(TestPushesList)
