@@ -1,5 +1,6 @@
 #include "NetworkAccess.h"
 
+#include <QCoreApplication>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
