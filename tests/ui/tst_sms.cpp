@@ -93,7 +93,7 @@ void SmsTest::phonesOffered()
     const QString iden = f.addRecord(RecordKindDevice, device).value("iden").toString();
     f.sim->account()->setPhonebook(iden, QJsonArray());
 
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QCOMPARE(sheet.allDevices().size(), offered ? 1 : 0);
     QCOMPARE(sheet.actionButton()->isEnabled(), offered);
@@ -117,7 +117,7 @@ void SmsTest::phonebookEntriesSortedAndPicked()
              {entry("bob", "+1 555 0101", "mobile"), entry("Élodie", "+1 555 0102", "work"),
               entry("Carl", "+1 555 0103", "home"), entry("alice", "+1 555 0104", "mobile"),
               entry("Alice", "+1 555 0105", "home")});
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QTRY_VERIFY(!sheet.isWorking());
     QVERIFY(!sheet.isBusy());
@@ -156,7 +156,7 @@ void SmsTest::counter()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.messageField()->setPlainText("something else first");
     sheet.messageField()->setPlainText(message);
     QCOMPARE(sheet.message(), message);
@@ -170,7 +170,7 @@ void SmsTest::counter()
 void SmsTest::sendsReplyEphemeral()
 {
     const QString phone = addPhone("Pixel 7");
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QTRY_VERIFY(!sheet.isWorking());
     QTest::keyClicks(sheet.comboBox_pb()->lineEdit(), "+33 6 12 34 56 78");
@@ -212,7 +212,7 @@ void SmsTest::envelopeKeepsSheetOpen()
 {
     addPhone("Pixel 7");
     f.sim->injectFault(SimFault::error("POST", "/v2/ephemerals", 400, "phone is offline"));
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     sheet.messageField()->setPlainText("Late again");
     QTest::keyClicks(sheet.comboBox_pb()->lineEdit(), "0612");
@@ -236,7 +236,7 @@ void SmsTest::cancelWhilePhonebookLoads()
     SimFault slow = SimFault::delay("GET", "/permanents/phonebook_", 300);
     slow.count = -1;
     f.sim->injectFault(slow);
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QTRY_COMPARE(f.requests("GET", "/permanents/").size(), 1);
     QVERIFY(sheet.isWorking());
@@ -261,7 +261,7 @@ void SmsTest::otherPhoneReplacesPendingBook()
     SimFault slow = SimFault::delay("GET", "/permanents/phonebook_" + first, 300);
     slow.count = -1;
     f.sim->injectFault(slow);
-    ComposeSmsDialog sheet(f.store.get(), f.api.get(), &f.alerts, f.window.get());
+    ComposeSmsDialog sheet(f.store.get(), *f.prefs, f.api.get(), &f.alerts, f.window.get());
     sheet.open();
     QTRY_COMPARE(f.requests("GET", "/permanents/").size(), 1);
 
