@@ -141,8 +141,8 @@ QWidget *SettingsWindow::makeGeneralPane()
     captureCommand->setObjectName(Preferences::CaptureCommand);
     captureCommand->setAccessibleName(tr("Screen capture command"));
     captureCommand->setPlaceholderText(tr("Empty: the portal, then a common tool"));
-    captureCommand->setToolTip(QStringLiteral("A program and its arguments; %f stands for the "
-                                              "picture file it writes."));
+    captureCommand->setToolTip(tr("A program and its arguments; %f stands for the "
+                                  "picture file it writes."));
     connect(captureCommand, &QLineEdit::textEdited, this, [this](const QString &text) {
         prefs.setCaptureCommand(text.trimmed());
         prefs.sync();

@@ -125,7 +125,7 @@ MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, E
     connect(search, &QLineEdit::textChanged, this, &MainWindow::setFilter);
     // The search text loads in the background once the field takes the focus, so that the
     // first keystroke finds it in memory.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now == search)
             store.prepareSearch();
     });
@@ -155,7 +155,12 @@ MainWindow::MainWindow(LocalStore &localStore, const Preferences &preferences, E
     updateActions();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Hiding the window while QWidget's destructor runs moves the focus; by then this object
+    // is no longer a MainWindow.
+    disconnect(focusWatch);
+}
 
 QWidget *MainWindow::makeRecordsPane()
 {

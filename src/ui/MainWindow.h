@@ -118,6 +118,7 @@ private:
     QSplitter *splitter = nullptr;
     DragZoneView *drops = nullptr;
     QLineEdit *search = nullptr;
+    QMetaObject::Connection focusWatch;
     QToolButton *refreshTool = nullptr;
     QAction *quitItem = nullptr;
     DetailsPane *details = nullptr;

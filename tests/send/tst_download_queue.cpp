@@ -89,11 +89,13 @@ void DownloadQueueTest::atMostThreeAtOnce()
     sim.injectFault(slow);
     int inFlight = 0;
     int mostInFlight = 0;
-    connect(&sim, &OrvendelSim::requestReceived, this, [&](const SimHttpRequest &request) {
+    // The counters live on this stack frame: the connections end with it.
+    QObject watch;
+    connect(&sim, &OrvendelSim::requestReceived, &watch, [&](const SimHttpRequest &request) {
         if (request.path().startsWith(QLatin1String("/files/")))
             mostInFlight = qMax(mostInFlight, ++inFlight);
     });
-    connect(&sim, &OrvendelSim::heldReplyEnded, this, [&] { --inFlight; });
+    connect(&sim, &OrvendelSim::heldReplyEnded, &watch, [&] { --inFlight; });
 
     DownloadQueue queue;
     QList<FileTransferController *> started;

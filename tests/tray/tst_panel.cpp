@@ -495,7 +495,8 @@ void TestPanel::tabBarReportsAroundTheChange()
     TabBarView *tabs = form()->tabBar();
     QCOMPARE(form()->composer()->selectedTab(), 0);
     QStringList reports;
-    connect(tabs, &TabBarView::selectionReported, this, [&](int event, int tag, int index) {
+    QObject watch; // the panel outlives this row; the connection must not
+    connect(tabs, &TabBarView::selectionReported, &watch, [&](int event, int tag, int index) {
         reports << QStringLiteral("%1 tag %2 index %3: bar %4 form %5 page %6")
                        .arg(event)
                        .arg(tag)
