@@ -1515,7 +1515,7 @@ Jeder Befehl versteht --help.</translation>
     </message>
     <message>
         <source>Empty: the portal, then a common tool</source>
-        <translation>Leer: das Portal, dann ein gängiges Programm</translation>
+        <translation>Leer: Portal, dann gängiges Programm</translation>
     </message>
     <message>
         <source>A program and its arguments; %f stands for the picture file it writes.</source>
