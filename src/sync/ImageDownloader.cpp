@@ -17,13 +17,16 @@ constexpr int TimeoutMs = 30000;
 
 ImageDownloader::ImageDownloader(QNetworkAccessManager *manager, const QString &url,
                                  QObject *target, ImageHandler handler)
-    : network(manager), address(url), context(target), imageCallback(std::move(handler))
+    // A child of the manager, so that a download still running when the manager goes is not
+    // left behind.
+    : QObject(manager), network(manager), address(url), context(target),
+      imageCallback(std::move(handler))
 {}
 
 ImageDownloader::ImageDownloader(QNetworkAccessManager *manager, const QString &url,
                                  QObject *target, IdentifiedHandler handler,
                                  const QString &identifier)
-    : network(manager), address(url), ident(identifier), context(target),
+    : QObject(manager), network(manager), address(url), ident(identifier), context(target),
       identifiedCallback(std::move(handler))
 {}
 
