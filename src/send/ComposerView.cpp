@@ -1,10 +1,14 @@
 #include "ComposerView.h"
 
 #include "ComposerPages.h"
+#include "PushComposer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 
 ComposerFields ComposerView::fields() const
 {
@@ -54,4 +58,14 @@ void ComposerView::showCapture(bool hasCapture)
 bool ComposerView::hideWhileCapturing() const
 {
     return stack->hideWhileCapturing->isChecked();
+}
+
+void ComposerView::listTargets(QComboBox *targets, QPushButton *send, const PushComposer &logic)
+{
+    const QSignalBlocker blocker(targets);
+    targets->clear();
+    for (const PushTarget &target : logic.allDevices())
+        targets->addItem(target.name);
+    targets->setCurrentIndex(logic.selectedIndex());
+    send->setEnabled(logic.canSend());
 }

@@ -5,6 +5,9 @@
 #include <QIcon>
 
 class ComposerPages;
+class PushComposer;
+class QComboBox;
+class QPushButton;
 class QWidget;
 
 // The front end of a push composer: its pages, whose fields both forms read and fill alike,
@@ -43,5 +46,9 @@ public:
     virtual QWidget *alertParent() = 0;
 
 protected:
+    // Lists the composer's targets in the chooser, without reporting a choice, and enables
+    // sending when the composer can send.
+    static void listTargets(QComboBox *targets, QPushButton *send, const PushComposer &logic);
+
     ComposerPages *const stack;
 };

@@ -79,12 +79,7 @@ QuickSendForm::~QuickSendForm() = default;
 
 void QuickSendForm::showTargets()
 {
-    const QSignalBlocker blocker(targets);
-    targets->clear();
-    for (const PushTarget &target : logic->allDevices())
-        targets->addItem(target.name);
-    targets->setCurrentIndex(logic->selectedIndex());
-    send->setEnabled(logic->canSend());
+    ComposerView::listTargets(targets, send, *logic);
 }
 
 void QuickSendForm::tabBarSelection(int event, int, int index)

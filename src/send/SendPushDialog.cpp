@@ -112,12 +112,7 @@ SendPushDialog::~SendPushDialog() = default;
 
 void SendPushDialog::showTargets()
 {
-    const QSignalBlocker blocker(targets);
-    targets->clear();
-    for (const PushTarget &target : logic->allDevices())
-        targets->addItem(target.name);
-    targets->setCurrentIndex(logic->selectedIndex());
-    send->setEnabled(logic->canSend());
+    ComposerView::listTargets(targets, send, *logic);
 }
 
 void SendPushDialog::updateKindIcons()
