@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kPushes = 100000;
+constexpr int kStartupPushes = 100000;
 constexpr int kStartRuns = 3;
 constexpr int kIdleSeconds = 60;
 
@@ -122,7 +122,7 @@ void runApp()
 {
     QTemporaryDir dir;
     SimAccountGenerator::Options options;
-    options.pushes = kPushes;
+    options.pushes = kStartupPushes;
     // 250 records: 100 devices, 100 friends, 20 grants, 20 subscriptions, 10 channels.
     options.devices = 100;
     options.friends = 100;
@@ -211,8 +211,8 @@ void runApp()
 }
 
 const BenchRegistry::Registration
-    registration({QStringLiteral("startup_100k_ms"), QStringLiteral("startup_100k_rss_mb"),
-                  QStringLiteral("idle_wakeups_per_min"), QStringLiteral("idle_rss_100k_mb")},
-                 &runApp);
+    startupFigures({QStringLiteral("startup_100k_ms"), QStringLiteral("startup_100k_rss_mb"),
+                    QStringLiteral("idle_wakeups_per_min"), QStringLiteral("idle_rss_100k_mb")},
+                   &runApp);
 
 } // namespace

@@ -316,7 +316,7 @@ void runChaos()
                           worst->quietListingsPerMinute, QStringLiteral("listings/min"));
 }
 
-const BenchRegistry::Registration registration({QStringLiteral("chaos_pushes_lost"),
+const BenchRegistry::Registration chaosFigures({QStringLiteral("chaos_pushes_lost"),
                                                 QStringLiteral("chaos_recovery_s"),
                                                 QStringLiteral("chaos_quiet_listings_per_min")},
                                                &runChaos);

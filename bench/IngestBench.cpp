@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kPushes = 100000;
-constexpr int kRuns = 3;
+constexpr int kIngestPushes = 100000;
+constexpr int kIngestRuns = 3;
 
 void runIngest()
 {
     QTemporaryDir dir;
     SimAccountGenerator::Options options;
-    options.pushes = kPushes;
+    options.pushes = kIngestPushes;
     const QString token = QStringLiteral("bench-ingest-token");
     const QString accountFile = BenchService::writeAccount(dir.path(), options, token);
     if (accountFile.isEmpty())
@@ -52,7 +52,7 @@ void runIngest()
     // Each run lists everything into an empty store; the median run is reported.
     QList<double> rates;
     double peakMb = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kIngestRuns; ++run) {
         store.clearStores();
         BenchMemory::resetPeak();
         QEventLoop loop;
@@ -73,7 +73,7 @@ void runIngest()
             qWarning("ingest: the listing failed");
             return;
         }
-        rates.append(kPushes / seconds);
+        rates.append(kIngestPushes / seconds);
         peakMb = qMax(peakMb, BenchMemory::statusMb("VmHWM"));
     }
 
@@ -85,8 +85,8 @@ void runIngest()
     store.clearStores();
 }
 
-const BenchRegistry::Registration registration({QStringLiteral("ingest_100k_pushes_per_s"),
-                                                QStringLiteral("ingest_100k_peak_rss_mb")},
-                                               &runIngest);
+const BenchRegistry::Registration ingestFigures({QStringLiteral("ingest_100k_pushes_per_s"),
+                                                 QStringLiteral("ingest_100k_peak_rss_mb")},
+                                                &runIngest);
 
 } // namespace

@@ -157,10 +157,10 @@ void mainWindow100k()
     Preferences::setDefaultFilePath(QString());
 }
 
-const BenchRegistry::Registration registration({QStringLiteral("main_window_open_100k_ms"),
-                                                QStringLiteral("search_keystroke_100k_ms"),
-                                                QStringLiteral("scroll_page_100k_ms"),
-                                                QStringLiteral("pushes_updated_100k_ms")},
-                                               &mainWindow100k);
+const BenchRegistry::Registration mainWindowFigures({QStringLiteral("main_window_open_100k_ms"),
+                                                     QStringLiteral("search_keystroke_100k_ms"),
+                                                     QStringLiteral("scroll_page_100k_ms"),
+                                                     QStringLiteral("pushes_updated_100k_ms")},
+                                                    &mainWindow100k);
 
 } // namespace

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kPushes = 100;
+constexpr int kStreamPushes = 100;
 
 // Runs the event loop until the next push save, or gives up after `timeoutMs`.
 bool waitForPushesSaved(EventHub &hub, int timeoutMs)
@@ -82,7 +82,7 @@ void runTickleToStore()
         std::fprintf(stderr, "tickle_to_store_ms: the first synchronisation did not finish\n");
     } else {
         QList<double> times;
-        for (int i = 0; i < kPushes; ++i) {
+        for (int i = 0; i < kStreamPushes; ++i) {
             advancePushCursor(store);
             QElapsedTimer clock;
             clock.start();
@@ -95,7 +95,7 @@ void runTickleToStore()
                 break;
             times.append(clock.nsecsElapsed() / 1e6);
         }
-        if (times.size() == kPushes)
+        if (times.size() == kStreamPushes)
             BenchRegistry::report(QStringLiteral("tickle_to_store_ms"), BenchTimer::median(times),
                                   QStringLiteral("ms"));
         else
@@ -108,7 +108,7 @@ void runTickleToStore()
     Preferences::setDefaultFilePath(QString());
 }
 
-const BenchRegistry::Registration registration({QStringLiteral("tickle_to_store_ms")},
-                                               &runTickleToStore);
+const BenchRegistry::Registration streamFigures({QStringLiteral("tickle_to_store_ms")},
+                                                &runTickleToStore);
 
 } // namespace

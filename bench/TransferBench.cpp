@@ -31,7 +31,7 @@
 namespace {
 
 constexpr qint64 kFileSize = 20LL * 1024 * 1024;
-constexpr int kRuns = 5;
+constexpr int kTransferRuns = 5;
 
 QByteArray fileContent()
 {
@@ -116,7 +116,7 @@ void runSpeeds()
         return;
 
     double bestUpload = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kTransferRuns; ++run) {
         service.run([&] { sim.clearRequests(); }); // the request log would keep every body
         QElapsedTimer timer;
         timer.start();
@@ -135,7 +135,7 @@ void runSpeeds()
                                      "application/octet-stream");
     });
     double bestDownload = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < kTransferRuns; ++run) {
         QTemporaryDir folder;
         const QString target = folder.path();
         QEventLoop loop;

@@ -196,3 +196,5 @@ SimHttpResponse OrvendelSim::handle(const SimHttpRequest &request)
         return m_router.route(request);
     return SimFaults::apply(*fault, [this, &request] { return m_router.route(request); });
 }
+
+#include "moc_OrvendelSim.cpp"

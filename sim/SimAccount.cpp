@@ -312,3 +312,5 @@ void SimAccount::recordEphemeral(const QJsonObject &ephemeral)
     m_ephemerals.append(ephemeral);
     emit ephemeralReceived(ephemeral);
 }
+
+#include "moc_SimAccount.cpp"

@@ -119,3 +119,5 @@ bool SimChaos::settingsFromJson(const QJsonObject &json, Settings *settings, QSt
     *settings = read;
     return true;
 }
+
+#include "moc_SimChaos.cpp"

@@ -8,17 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// An empty body counts as an empty object.
-SimJsonBody bodyOf(const SimHttpRequest &request)
-{
-    return request.body.trimmed().isEmpty() ? SimJsonBody(QJsonObject())
-                                            : SimJsonBody(request.body);
-}
-
-} // namespace
-
 void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
 {
     SimChaos *chaos = sim->chaos();
@@ -29,7 +18,7 @@ void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
     });
     router->addRoute("POST", u"/_sim/chaos"_s,
                      [chaos](const SimHttpRequest &r, const QStringList &) {
-                         SimJsonBody body = bodyOf(r);
+                         SimJsonBody body = SimJsonBody::orEmpty(r.body);
                          const std::optional<bool> on = body.optionalBool(u"on"_s);
                          if (!body.ok())
                              return body.error();
@@ -51,7 +40,7 @@ void SimChaosControl::install(SimRouter *router, OrvendelSim *sim)
                      });
     router->addRoute("POST", u"/_sim/friend/pushes"_s,
                      [friendPushes](const SimHttpRequest &r, const QStringList &) {
-                         SimJsonBody body = bodyOf(r);
+                         SimJsonBody body = SimJsonBody::orEmpty(r.body);
                          const QString sender = body.requireString(u"sender"_s);
                          const std::optional<double> count = body.optionalNumber(u"count"_s);
                          const std::optional<double> interval =

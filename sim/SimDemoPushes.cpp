@@ -70,7 +70,7 @@ QJsonObject with(QJsonObject push, const QJsonObject &members)
     return push;
 }
 
-QString firstPhone(const QJsonArray &devices)
+QString firstSmsPhone(const QJsonArray &devices)
 {
     for (const QJsonValue &v : devices) {
         const QJsonObject device = v.toObject();
@@ -86,7 +86,7 @@ QString firstPhone(const QJsonArray &devices)
 QJsonArray SimDemoPushes::make(const QJsonObject &account, double after, double before)
 {
     const QJsonObject user = account.value(u"user"_s).toObject();
-    const QJsonObject me = fromSelf(user, firstPhone(account.value(u"devices"_s).toArray()));
+    const QJsonObject me = fromSelf(user, firstSmsPhone(account.value(u"devices"_s).toArray()));
     const QJsonArray contacts = account.value(u"contacts"_s).toArray();
     const QJsonObject friendOrMe =
         contacts.isEmpty() ? me : fromFriend(user, contacts.at(0).toObject());

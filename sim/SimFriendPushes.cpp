@@ -63,3 +63,5 @@ QJsonObject SimFriendPushes::toJson() const
         {u"idens"_s, QJsonArray::fromStringList(idens)},
     };
 }
+
+#include "moc_SimFriendPushes.cpp"

@@ -215,3 +215,5 @@ void SimHttpConnection::close(bool abort)
     if (m_socket->state() == QAbstractSocket::UnconnectedState)
         deleteLater();
 }
+
+#include "moc_SimHttpConnection.cpp"

@@ -48,3 +48,5 @@ void SimHttpServer::acceptConnections()
                 &SimHttpServer::heldReplyEnded);
     }
 }
+
+#include "moc_SimHttpServer.cpp"

@@ -3,6 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+SimJsonBody SimJsonBody::orEmpty(const QByteArray &body)
+{
+    return body.trimmed().isEmpty() ? SimJsonBody(QJsonObject()) : SimJsonBody(body);
+}
+
 SimJsonBody::SimJsonBody(const QByteArray &body)
 {
     QJsonParseError parseError;

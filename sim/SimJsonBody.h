@@ -12,6 +12,8 @@ class SimJsonBody
 public:
     explicit SimJsonBody(const QByteArray &body);
     explicit SimJsonBody(const QJsonObject &object) : m_object(object) {}
+    // A body that may be left empty: empty counts as an empty object.
+    static SimJsonBody orEmpty(const QByteArray &body);
 
     bool ok() const { return !m_error; }
     SimHttpResponse error() const { return m_error.value_or(SimHttpResponse()); }

@@ -10,17 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An empty body counts as an empty object.
-SimJsonBody bodyOf(const SimHttpRequest &request)
-{
-    return request.body.trimmed().isEmpty() ? SimJsonBody(QJsonObject())
-                                            : SimJsonBody(request.body);
-}
-
 SimHttpResponse phoneRoute(OrvendelSim *sim, const SimHttpRequest &request,
                            QJsonObject (*act)(SimPhone &, const QJsonObject &))
 {
-    SimJsonBody body = bodyOf(request);
+    SimJsonBody body = SimJsonBody::orEmpty(request.body);
     const std::optional<QString> device = body.optionalString(u"device"_s);
     if (!body.ok())
         return body.error();
@@ -48,7 +41,7 @@ void SimStreamControl::install(SimRouter *router, OrvendelSim *sim)
                      });
     router->addRoute("POST", u"/_sim/stream/stall"_s,
                      [sim](const SimHttpRequest &r, const QStringList &) {
-                         SimJsonBody body = bodyOf(r);
+                         SimJsonBody body = SimJsonBody::orEmpty(r.body);
                          const std::optional<bool> stalled = body.optionalBool(u"stalled"_s);
                          if (!body.ok())
                              return body.error();
@@ -67,7 +60,7 @@ void SimStreamControl::install(SimRouter *router, OrvendelSim *sim)
         });
     router->addRoute(
         "POST", u"/_sim/phone/clip"_s, [sim](const SimHttpRequest &r, const QStringList &) {
-            SimJsonBody body = bodyOf(r);
+            SimJsonBody body = SimJsonBody::orEmpty(r.body);
             const QString text = body.requireString(u"body"_s);
             const std::optional<QString> device = body.optionalString(u"device"_s);
             if (!body.ok())

@@ -34,3 +34,5 @@ AboutWindow::AboutWindow(QWidget *parent) : QWidget(parent)
     layout->addWidget(version);
     layout->addWidget(blurb);
 }
+
+#include "moc_AboutWindow.cpp"

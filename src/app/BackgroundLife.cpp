@@ -41,3 +41,5 @@ void BackgroundLife::lastWindowClosed()
     told.informativeText = notice();
     notices->deliverNotification(told);
 }
+
+#include "moc_BackgroundLife.cpp"

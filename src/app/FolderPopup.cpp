@@ -39,3 +39,5 @@ QString FolderPopup::displayName(const QString &path)
     const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
     return name.isEmpty() ? QDir::toNativeSeparators(path) : name;
 }
+
+#include "moc_FolderPopup.cpp"

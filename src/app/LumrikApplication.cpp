@@ -518,3 +518,5 @@ void LumrikApplication::tellTokenIsNotKept()
                        "you to sign in again.")),
         nullptr);
 }
+
+#include "moc_LumrikApplication.cpp"

@@ -86,3 +86,5 @@ void MainWindowSheets::openSheet(QDialog *sheet)
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }
+
+#include "moc_MainWindowSheets.cpp"

@@ -25,3 +25,5 @@ void PreferenceCheckBox::reload()
     setChecked(prefs.boolValue(prefKey));
     reloading = false;
 }
+
+#include "moc_PreferenceCheckBox.cpp"

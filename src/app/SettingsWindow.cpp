@@ -360,3 +360,5 @@ void SettingsWindow::signout()
     if (hub)
         emit hub->NotificationUserSignout();
 }
+
+#include "moc_SettingsWindow.cpp"

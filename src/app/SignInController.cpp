@@ -58,3 +58,5 @@ bool SignInController::setup()
         qCWarning(lcApp) << "no browser could open the authorization page";
     return opened;
 }
+
+#include "moc_SignInController.cpp"

@@ -285,3 +285,5 @@ void SignInWindow::alert(const Alert &a)
         presenter->showAlert(a, window());
     emit flowEnded();
 }
+
+#include "moc_SignInWindow.cpp"

@@ -167,3 +167,5 @@ void CommandClient::end(int status, const QString &message)
         write(status == 0 ? stdout : stderr, message);
     emit finished(status);
 }
+
+#include "moc_CommandClient.cpp"

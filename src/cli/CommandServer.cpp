@@ -193,3 +193,5 @@ void CommandServer::watch(const CommandLine &command, CommandSession *session)
                                      command.json, session);
     connect(this, &CommandServer::mirrorReceived, watcher, &WatchCommand::showMirror);
 }
+
+#include "moc_CommandServer.cpp"

@@ -47,3 +47,5 @@ void CommandSession::send(const QByteArray &payload)
         return;
     socket->write(LocalMessage::frame(payload));
 }
+
+#include "moc_CommandSession.cpp"

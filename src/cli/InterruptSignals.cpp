@@ -46,3 +46,5 @@ InterruptSignals::~InterruptSignals()
         end = -1;
     }
 }
+
+#include "moc_InterruptSignals.cpp"

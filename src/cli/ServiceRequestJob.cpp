@@ -53,3 +53,5 @@ void ServiceRequestJob::failed(const ServiceError &error)
     if (session)
         session->finish(CommandTexts::alertLine(ErrorText::alertFor(error)), 1);
 }
+
+#include "moc_ServiceRequestJob.cpp"

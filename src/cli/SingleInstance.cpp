@@ -186,3 +186,5 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     else
         session->finish(QString(), 0);
 }
+
+#include "moc_SingleInstance.cpp"

@@ -57,3 +57,5 @@ void WatchCommand::showMirror(const QJsonObject &mirror)
         session->print(json ? CommandTexts::jsonLine(CommandTexts::mirrorJson(mirror))
                             : CommandTexts::mirrorLine(mirror));
 }
+
+#include "moc_WatchCommand.cpp"

@@ -22,10 +22,7 @@ Alert Alert::failure(const QJsonValue &envelope)
     const QJsonValue error = envelope.toObject().value(QLatin1String("error"));
     const QJsonObject body = error.toObject();
     if (body.contains(QLatin1String("message"))) {
-        QString message = body.value(QLatin1String("message")).toString();
-        if (!message.isEmpty())
-            message[0] = message.at(0).toUpper();
-        a.informativeText = message;
+        a.informativeText = ErrorText::capitalised(body.value(QLatin1String("message")).toString());
         a.hasInformativeText = true;
     }
     return a;

@@ -42,4 +42,11 @@ Alert alertFor(const ServiceError &error)
     return Alert::make(Alert::Style::Critical, message, recoverySuggestion(error));
 }
 
+QString capitalised(QString message)
+{
+    if (!message.isEmpty())
+        message[0] = message.at(0).toUpper();
+    return message;
+}
+
 } // namespace ErrorText

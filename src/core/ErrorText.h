@@ -10,4 +10,6 @@ namespace ErrorText {
 QString recoverySuggestion(const ServiceError &error);
 // The alert presenting a transport failure: its description, then the suggestion.
 Alert alertFor(const ServiceError &error);
+// The service's own message as alerts show it: with a capital first letter.
+QString capitalised(QString message);
 } // namespace ErrorText

@@ -81,3 +81,5 @@ bool ApplicationBus::registerOnBus()
 }
 
 #include "ApplicationBus.moc"
+
+#include "moc_ApplicationBus.cpp"

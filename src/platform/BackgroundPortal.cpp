@@ -19,3 +19,5 @@ void BackgroundPortal::request(const QString &reason)
                  QStringLiteral("RequestBackground"), {QString()},
                  {{QStringLiteral("reason"), reason}, {QStringLiteral("autostart"), false}});
 }
+
+#include "moc_BackgroundPortal.cpp"

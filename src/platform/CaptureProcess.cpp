@@ -66,3 +66,5 @@ void CaptureProcess::runCapture(const QString &region)
             });
     process->start(command.program, arguments);
 }
+
+#include "moc_CaptureProcess.cpp"

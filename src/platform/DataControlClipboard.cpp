@@ -156,3 +156,5 @@ void DataControlClipboard::watchChanges(QObject *context, std::function<void()> 
 {
     connect(this, &DataControlClipboard::counted, context, std::move(handler));
 }
+
+#include "moc_DataControlClipboard.cpp"

@@ -1,3 +1,5 @@
 #include "DesktopNotifications.h"
 
 DesktopNotifications::~DesktopNotifications() = default;
+
+#include "moc_DesktopNotifications.cpp"

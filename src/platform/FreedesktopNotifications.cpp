@@ -344,3 +344,5 @@ FreedesktopNotifications::findByServerId(uint serverId)
     return std::find_if(m_entries.begin(), m_entries.end(),
                         [&](const Entry &e) { return e.serverId == serverId; });
 }
+
+#include "moc_FreedesktopNotifications.cpp"

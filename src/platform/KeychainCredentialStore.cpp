@@ -144,3 +144,5 @@ void KeychainCredentialStore::fallBackToMemory(const QString &token)
         emit persistenceUnavailable();
     }
 }
+
+#include "moc_KeychainCredentialStore.cpp"

@@ -53,3 +53,5 @@ void NotificationReplyDialog::send()
     emit replied(text);
     accept();
 }
+
+#include "moc_NotificationReplyDialog.cpp"

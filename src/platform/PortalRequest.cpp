@@ -83,3 +83,5 @@ void PortalRequest::onResponse(uint response, const QVariantMap &results)
     stopListening();
     emit responded(response, results);
 }
+
+#include "moc_PortalRequest.cpp"

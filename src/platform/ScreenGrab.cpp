@@ -69,3 +69,5 @@ void ScreenGrab::end(int exitStatus)
     status = exitStatus;
     emit finished(exitStatus);
 }
+
+#include "moc_ScreenGrab.cpp"

@@ -21,3 +21,5 @@ void ScreenshotPortal::take(bool interactive)
     portal->send(QStringLiteral("org.freedesktop.portal.Screenshot"), QStringLiteral("Screenshot"),
                  {QString()}, {{QStringLiteral("interactive"), interactive}});
 }
+
+#include "moc_ScreenshotPortal.cpp"

@@ -114,3 +114,5 @@ bool StatusIcon::isTrayAvailable()
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
+
+#include "moc_StatusIcon.cpp"

@@ -69,3 +69,5 @@ void SystemClipboard::copyPlainText(const QString &text)
     if (QClipboard *board = QGuiApplication::clipboard())
         board->setText(text);
 }
+
+#include "moc_SystemClipboard.cpp"

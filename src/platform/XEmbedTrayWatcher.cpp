@@ -79,3 +79,5 @@ bool XEmbedTrayWatcher::nativeEventFilter(const QByteArray &eventType, void *mes
         QMetaObject::invokeMethod(this, &XEmbedTrayWatcher::trayAnnounced, Qt::QueuedConnection);
     return false; // Qt's own tray tracking needs the message too
 }
+
+#include "moc_XEmbedTrayWatcher.cpp"

@@ -42,3 +42,5 @@ bool CapturePreviewWindow::hasImage() const
 {
     return !picture->pixmap().isNull();
 }
+
+#include "moc_CapturePreviewWindow.cpp"

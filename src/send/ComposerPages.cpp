@@ -321,3 +321,5 @@ void ComposerPages::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange && !hasFile)
         updateEmptyZone();
 }
+
+#include "moc_ComposerPages.cpp"

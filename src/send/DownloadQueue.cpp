@@ -46,3 +46,5 @@ void DownloadQueue::startNext()
         begin(next.window, next.start);
     }
 }
+
+#include "moc_DownloadQueue.cpp"

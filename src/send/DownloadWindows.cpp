@@ -63,3 +63,5 @@ QList<FileTransferController *> DownloadWindows::windows() const
 {
     return findChildren<FileTransferController *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+#include "moc_DownloadWindows.cpp"

@@ -197,3 +197,5 @@ void DragZoneView::mouseDoubleClickEvent(QMouseEvent *event)
         handlers.doubleClick();
     event->accept();
 }
+
+#include "moc_DragZoneView.cpp"

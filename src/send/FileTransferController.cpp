@@ -50,13 +50,6 @@ void showMessageBox(const TransferAlert &alert)
     box->open();
 }
 
-QString capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text.replace(0, 1, text.at(0).toUpper());
-    return text;
-}
-
 } // namespace
 
 FileTransferController::FileTransferController(const TaskbarPresence *taskbar, QObject *parent)
@@ -284,7 +277,8 @@ void FileTransferController::pushCallback(const QJsonValue &reply)
         TransferAlert alert;
         alert.messageText = title.isEmpty() ? tr("Communication failure") : title;
         if (error.contains(QLatin1String("message"))) {
-            alert.informativeText = capitalised(error.value(QLatin1String("message")).toString());
+            alert.informativeText =
+                ErrorText::capitalised(error.value(QLatin1String("message")).toString());
             alert.hasInformativeText = true;
         }
         alerts(alert);
@@ -347,3 +341,5 @@ void FileTransferController::close()
     view->hide();
     emit closed();
 }
+
+#include "moc_FileTransferController.cpp"

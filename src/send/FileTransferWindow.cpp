@@ -58,3 +58,5 @@ void FileTransferWindow::closeEvent(QCloseEvent *event)
         emit closeRequested();
     QWidget::closeEvent(event);
 }
+
+#include "moc_FileTransferWindow.cpp"

@@ -91,3 +91,5 @@ void ListItemsEditor::controlTextDidChange(QLineEdit *field, const QString &text
     }
     emit listItemsChanged();
 }
+
+#include "moc_ListItemsEditor.cpp"

@@ -25,13 +25,6 @@
 
 namespace {
 
-QString capitalised(QString text)
-{
-    if (!text.isEmpty())
-        text.replace(0, 1, text.at(0).toUpper());
-    return text;
-}
-
 // The system's chooser for one existing file, window-modal, without a nested event loop.
 void chooseWithDialog(QWidget *parent, std::function<void(const QStringList &)> chosen)
 {
@@ -395,7 +388,8 @@ void PushComposer::didThrowException(ScreenGrab *, const QString &reason)
 {
     view->comeBack();
     alert(Alert::make(Alert::Style::Critical, tr("Could not capture screen"),
-                      reason.isEmpty() ? tr("Unexpected exception.") : capitalised(reason)));
+                      reason.isEmpty() ? tr("Unexpected exception.")
+                                       : ErrorText::capitalised(reason)));
 }
 
 void PushComposer::previewCapture()
@@ -422,3 +416,5 @@ void PushComposer::alert(const Alert &a)
     if (services.alerts)
         services.alerts->showAlert(a, view->alertParent());
 }
+
+#include "moc_PushComposer.cpp"

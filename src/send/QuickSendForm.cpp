@@ -122,3 +122,5 @@ void QuickSendForm::afterChoosingFile()
     // A popup panel closed when the chooser took the focus; an ordinary window is still open.
     comeBack();
 }
+
+#include "moc_QuickSendForm.cpp"

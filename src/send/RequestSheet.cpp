@@ -191,3 +191,5 @@ void RequestSheet::showError(const ServiceError &error)
     if (alerts)
         alerts->showAlert(Alert::fromError(error), alertParent());
 }
+
+#include "moc_RequestSheet.cpp"

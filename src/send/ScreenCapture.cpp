@@ -126,3 +126,5 @@ int ScreenCapture::terminationStatus() const
 {
     return shared->task ? shared->task->exitStatus() : -1;
 }
+
+#include "moc_ScreenCapture.cpp"

@@ -163,3 +163,5 @@ void SendPushDialog::comeBack()
     window->raise();
     activateWindow();
 }
+
+#include "moc_SendPushDialog.cpp"

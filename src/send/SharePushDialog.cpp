@@ -141,3 +141,5 @@ void SharePushDialog::doShare()
     sendRequest([this, object](ResultCallback rc) { return api->sendPush(object, rc); },
                 [this](const QJsonValue &) { accept(); });
 }
+
+#include "moc_SharePushDialog.cpp"

@@ -145,3 +145,5 @@ void TabBarView::paintEvent(QPaintEvent *)
     option.rect = current->geometry().adjusted(-2, -2, 2, 2);
     painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
+
+#include "moc_TabBarView.cpp"

@@ -18,3 +18,5 @@ QList<FileTransferController *> UploadWindows::windows() const
 {
     return findChildren<FileTransferController *>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+#include "moc_UploadWindows.cpp"

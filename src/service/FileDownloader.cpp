@@ -1,5 +1,6 @@
 #include "FileDownloader.h"
 
+#include "HttpStatus.h"
 #include "NetworkAccess.h"
 #include "ServiceLog.h"
 
@@ -49,16 +50,6 @@ mode_t userUmask()
         }
     }
     return kStartupUmask;
-}
-
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status <= 208;
-}
-
-bool isRedirectStatus(int status)
-{
-    return status >= 300 && status <= 399;
 }
 
 QJsonObject envelope(const char *message)
@@ -191,9 +182,9 @@ void FileDownloader::responseHead()
     if (!reply || headSeen)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || isRedirectStatus(status.toInt()))
+    if (!status.isValid() || HttpStatus::isRedirect(status.toInt()))
         return;
-    if (!isSuccessStatus(status.toInt())) {
+    if (!HttpStatus::isSuccess(status.toInt())) {
         fail(envelope("Could not download file."));
         return;
     }
@@ -232,7 +223,7 @@ void FileDownloader::connectionDidFinishLoading()
     if (!reply)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccessStatus(status.toInt())) {
+    if (status.isValid() && !HttpStatus::isSuccess(status.toInt())) {
         fail(envelope("Could not download file."));
         return;
     }
@@ -353,3 +344,5 @@ void FileDownloader::cancelled()
 {
     temporary.reset();
 }
+
+#include "moc_FileDownloader.cpp"

@@ -1,5 +1,6 @@
 #include "FileUploader.h"
 
+#include "HttpStatus.h"
 #include "NetworkAccess.h"
 #include "OrvendelAPI.h"
 #include "StartedJob.h"
@@ -18,16 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool isSuccessStatus(int status)
-{
-    return status >= 200 && status <= 208;
-}
-
-bool isRedirectStatus(int status)
-{
-    return status >= 300 && status <= 399;
-}
 
 // Header text from elsewhere must not end the header line it is written into.
 QByteArray withoutLineBreaks(QByteArray text)
@@ -180,7 +171,8 @@ void FileUploader::storageMetaData()
     if (!connection())
         return;
     const QVariant status = connection()->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccessStatus(status.toInt()) && !isRedirectStatus(status.toInt()))
+    if (status.isValid() && !HttpStatus::isSuccess(status.toInt()) &&
+        !HttpStatus::isRedirect(status.toInt()))
         fail("Unexpected response from server.");
 }
 
@@ -190,7 +182,7 @@ void FileUploader::storageFinished()
     if (!reply)
         return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && !isSuccessStatus(status.toInt())) {
+    if (status.isValid() && !HttpStatus::isSuccess(status.toInt())) {
         fail("Unexpected response from server.");
         return;
     }
@@ -247,3 +239,5 @@ void FileUploader::fail(const char *message)
     finishWithReply(
         QJsonObject{{u"error"_s, QJsonObject{{u"message"_s, QString::fromLatin1(message)}}}});
 }
+
+#include "moc_FileUploader.cpp"

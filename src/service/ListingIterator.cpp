@@ -112,3 +112,5 @@ void ListingIterator::end()
     finished = true;
     deleteLater();
 }
+
+#include "moc_ListingIterator.cpp"

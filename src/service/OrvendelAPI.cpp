@@ -399,3 +399,5 @@ QPointer<PushesIterator> OrvendelAPI::getPushes(const QString &target, bool undi
     return started(
         new PushesIterator(manager, key, base, undismissed, time, target, sink, std::move(rc)));
 }
+
+#include "moc_OrvendelAPI.cpp"

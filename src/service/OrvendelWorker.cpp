@@ -134,3 +134,5 @@ void OrvendelWorker::deliverReply(const QJsonValue &reply)
     if (alive)
         finishWithReply(reply);
 }
+
+#include "moc_OrvendelWorker.cpp"

@@ -54,3 +54,5 @@ bool PushesIterator::save()
     procPushes.reset();
     return !sink || sink->savePushes();
 }
+
+#include "moc_PushesIterator.cpp"

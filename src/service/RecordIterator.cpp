@@ -80,3 +80,5 @@ bool RecordIterator::save()
     procRecords.reset();
     return !sink || sink->saveRecords();
 }
+
+#include "moc_RecordIterator.cpp"

@@ -87,3 +87,5 @@ void ServiceTransfer::end()
     ended = true;
     deleteLater();
 }
+
+#include "moc_ServiceTransfer.cpp"

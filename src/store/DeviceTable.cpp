@@ -13,7 +13,7 @@
 namespace {
 
 constexpr char FindSql[] = "SELECT " DEVICE_COLUMNS " FROM devices WHERE iden = ?1";
-constexpr char UpsertSql[] =
+constexpr char DeviceUpsertSql[] =
     "INSERT INTO devices (" DEVICE_COLUMNS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
     "?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23) "
     "ON CONFLICT(iden) DO UPDATE SET lumrikDType = excluded.lumrikDType, "
@@ -26,7 +26,7 @@ constexpr char UpsertSql[] =
     "image_url = excluded.image_url, website_url = excluded.website_url, tag = excluded.tag, "
     "my_description = excluded.my_description, client_iden = excluded.client_iden, "
     "channel_iden = excluded.channel_iden";
-constexpr char DeleteSql[] = "DELETE FROM devices WHERE iden = ?1";
+constexpr char DeviceDeleteSql[] = "DELETE FROM devices WHERE iden = ?1";
 constexpr char NewestOfKindSql[] = "SELECT " DEVICE_COLUMNS " FROM devices WHERE lumrikDType = ?1 "
                                    "ORDER BY modified DESC LIMIT 1";
 constexpr char AllSql[] = "SELECT " DEVICE_COLUMNS " FROM devices";
@@ -47,7 +47,7 @@ std::optional<DeviceModel> DeviceTable::find(StoreDatabase &db, const QString &i
 
 bool DeviceTable::upsert(StoreDatabase &db, const DeviceModel &d)
 {
-    SqlStatement s(db.statement(UpsertSql));
+    SqlStatement s(db.statement(DeviceUpsertSql));
     if (!s.isValid())
         return false;
     s.bindText(1, d.iden);
@@ -81,7 +81,7 @@ bool DeviceTable::upsert(StoreDatabase &db, const DeviceModel &d)
 
 bool DeviceTable::remove(StoreDatabase &db, const QString &iden)
 {
-    SqlStatement s(db.statement(DeleteSql));
+    SqlStatement s(db.statement(DeviceDeleteSql));
     if (!s.isValid())
         return false;
     s.bindText(1, iden);

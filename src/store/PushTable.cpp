@@ -20,7 +20,7 @@ namespace {
 // Separates the searched fields so that a match never spans two of them.
 const QChar FieldSeparator(0x1f);
 
-constexpr char UpsertSql[] =
+constexpr char PushUpsertSql[] =
     "INSERT INTO pushes (" PUSH_COLUMNS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
     "?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26) "
     "ON CONFLICT(iden) DO UPDATE SET type = excluded.type, dismissed = excluded.dismissed, "
@@ -42,7 +42,7 @@ constexpr char IdSql[] = "SELECT id FROM pushes WHERE iden = ?1";
 constexpr char SearchUpsertSql[] =
     "INSERT INTO push_search (id, created, folded) VALUES (?1, ?2, ?3) "
     "ON CONFLICT(id) DO UPDATE SET created = excluded.created, folded = excluded.folded";
-constexpr char DeleteSql[] = "DELETE FROM pushes WHERE iden = ?1 RETURNING id";
+constexpr char PushDeleteSql[] = "DELETE FROM pushes WHERE iden = ?1 RETURNING id";
 constexpr char ModifiedAfterSql[] =
     "SELECT " PUSH_COLUMNS " FROM pushes WHERE modified > ?1 ORDER BY modified ASC";
 constexpr char WithIdenSql[] =
@@ -82,7 +82,7 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
 {
     qint64 id = 0;
     {
-        SqlStatement s(db.statement(UpsertSql));
+        SqlStatement s(db.statement(PushUpsertSql));
         if (!s.isValid())
             return false;
         s.bindText(1, p.iden);
@@ -145,7 +145,7 @@ bool PushTable::upsert(StoreDatabase &db, const PushModel &p)
 
 bool PushTable::remove(StoreDatabase &db, const QString &iden)
 {
-    SqlStatement s(db.statement(DeleteSql));
+    SqlStatement s(db.statement(PushDeleteSql));
     if (!s.isValid())
         return false;
     s.bindText(1, iden);

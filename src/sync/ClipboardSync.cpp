@@ -57,3 +57,5 @@ void ClipboardSync::receiveClip(const QJsonObject &clip)
     // The count after our own write is taken as seen, so the next poll does not echo it.
     seenCount = clipboard->writePlainText(body.toString());
 }
+
+#include "moc_ClipboardSync.cpp"

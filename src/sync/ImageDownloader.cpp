@@ -98,3 +98,5 @@ void ImageDownloader::finished()
     else if (imageCallback)
         imageCallback(img);
 }
+
+#include "moc_ImageDownloader.cpp"

@@ -70,3 +70,5 @@ void ListingGate::ended()
         nextRetryMs = firstRetryMs;
     }
 }
+
+#include "moc_ListingGate.cpp"

@@ -201,3 +201,5 @@ void NotificationActivation::showError(const QString &subtitle, const QString &r
     error.soundName = QStringLiteral("default");
     center->deliverNotification(error);
 }
+
+#include "moc_NotificationActivation.cpp"

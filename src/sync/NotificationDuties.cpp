@@ -45,3 +45,5 @@ void NotificationDuties::didActivateNotification(const DesktopNotification &noti
 {
     activation->didActivateNotification(notification);
 }
+
+#include "moc_NotificationDuties.cpp"

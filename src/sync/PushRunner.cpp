@@ -186,3 +186,5 @@ void PushRunner::textReceived(const QString &text)
     }
     StreamMessage::dispatch(utf8, *this);
 }
+
+#include "moc_PushRunner.cpp"

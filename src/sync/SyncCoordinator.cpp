@@ -284,3 +284,5 @@ void SyncCoordinator::updatePicture(const QImage &image)
     prefs.setUserPicture(png);
     prefs.sync();
 }
+
+#include "moc_SyncCoordinator.cpp"

@@ -92,3 +92,5 @@ void BackgroundView::paintEvent(QPaintEvent *)
     p.strokePath(path, QPen(dark ? palette().color(QPalette::Mid) : QColor(Qt::white), 2));
     p.restore();
 }
+
+#include "moc_BackgroundView.cpp"

@@ -57,3 +57,5 @@ void PanelWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     emit resized();
 }
+
+#include "moc_PanelWindow.cpp"

@@ -354,3 +354,5 @@ void QuickSendPanel::showCogMenu()
 {
     cog->popup(cogTool->mapToGlobal(QPoint(0, cogTool->height())));
 }
+
+#include "moc_QuickSendPanel.cpp"

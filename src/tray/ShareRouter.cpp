@@ -155,3 +155,5 @@ bool ShareRouter::didDropText(const QString &text)
     select(form, PushComposer::Note, "text");
     return true;
 }
+
+#include "moc_ShareRouter.cpp"

@@ -37,3 +37,5 @@ void TrayIcon::setContextMenu(QMenu *menu)
 {
     item->setContextMenu(menu);
 }
+
+#include "moc_TrayIcon.cpp"

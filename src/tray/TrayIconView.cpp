@@ -61,3 +61,5 @@ Qt::KeyboardModifiers TrayIconView::activationModifiers() const
 {
     return item && clicked ? item->activationModifiers() : Qt::NoModifier;
 }
+
+#include "moc_TrayIconView.cpp"

@@ -87,3 +87,5 @@ QString AccountHeader::connectionText() const
 {
     return connection->text().mid(2);
 }
+
+#include "moc_AccountHeader.cpp"

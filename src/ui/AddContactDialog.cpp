@@ -51,3 +51,5 @@ void AddContactDialog::doAdd()
         [this](ResultCallback rc) { return api->createContact(userName(), userEmail(), rc); },
         [this](const QJsonValue &) { accept(); });
 }
+
+#include "moc_AddContactDialog.cpp"

@@ -52,3 +52,5 @@ void AddSubscriptionDialog::subscribe()
     sendRequest([this](ResultCallback rc) { return api->subscribeChannel(sendingTag, rc); },
                 [this](const QJsonValue &) { accept(); });
 }
+
+#include "moc_AddSubscriptionDialog.cpp"

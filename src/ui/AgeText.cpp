@@ -6,7 +6,7 @@
 
 namespace {
 
-QString word(Translations::Wording wording, const char *text, int n = -1)
+QString ageWord(Translations::Wording wording, const char *text, int n = -1)
 {
     return Translations::text(wording, "AgeText", text, n);
 }
@@ -21,22 +21,22 @@ QString AgeText::text(double time, double now, const QLocale &locale, Translatio
     const qint64 seconds = qint64(std::floor(d));
     const qint64 minutes = seconds / 60;
     if (d < 5)
-        return word(wording, QT_TRANSLATE_NOOP("AgeText", "Just now"));
+        return ageWord(wording, QT_TRANSLATE_NOOP("AgeText", "Just now"));
     if (d < 60)
-        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n seconds ago"), int(seconds));
+        return ageWord(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n seconds ago"), int(seconds));
     if (d < 120)
-        return word(wording, QT_TRANSLATE_NOOP("AgeText", "A minute ago"));
+        return ageWord(wording, QT_TRANSLATE_NOOP("AgeText", "A minute ago"));
     if (minutes < 60)
-        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n minutes ago"), int(minutes));
+        return ageWord(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n minutes ago"), int(minutes));
     if (minutes < 120)
-        return word(wording, QT_TRANSLATE_NOOP("AgeText", "An hour ago"));
+        return ageWord(wording, QT_TRANSLATE_NOOP("AgeText", "An hour ago"));
     if (minutes < 1440)
-        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n hours ago"), int(minutes / 60));
+        return ageWord(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n hours ago"), int(minutes / 60));
     if (minutes < 2880)
-        return word(wording, QT_TRANSLATE_NOOP("AgeText", "Yesterday"));
+        return ageWord(wording, QT_TRANSLATE_NOOP("AgeText", "Yesterday"));
     if (minutes < 10080)
-        return word(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n days ago"), int(minutes / 1440));
-    return word(wording, QT_TRANSLATE_NOOP("AgeText", "Last week"));
+        return ageWord(wording, QT_TRANSLATE_N_NOOP("AgeText", "%n days ago"), int(minutes / 1440));
+    return ageWord(wording, QT_TRANSLATE_NOOP("AgeText", "Last week"));
 }
 
 QString AgeText::mediumDate(double time, const QLocale &locale)

@@ -244,3 +244,5 @@ bool ComposeSmsDialog::eventFilter(QObject *watched, QEvent *event)
     }
     return RequestSheet::eventFilter(watched, event);
 }
+
+#include "moc_ComposeSmsDialog.cpp"

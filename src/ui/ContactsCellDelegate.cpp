@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr int Margin = 8;
-constexpr int TextLeft = Margin + ContactsCellDelegate::IconSize + 10;
-
 QRect nameRect(const QRect &row)
 {
-    return QRect(row.left() + TextLeft, row.top() + 5, row.width() - TextLeft - Margin, 20);
+    return QRect(row.left() + ContactsCellDelegate::TextLeft, row.top() + 5,
+                 row.width() - ContactsCellDelegate::TextLeft - ContactsCellDelegate::Margin, 20);
 }
 
 } // namespace
@@ -106,3 +104,5 @@ void ContactsCellDelegate::updateEditorGeometry(QWidget *editor, const QStyleOpt
     editor->setGeometry(QStyle::visualRect(option.direction, option.rect,
                                            nameRect(option.rect).adjusted(-3, -1, 0, 1)));
 }
+
+#include "moc_ContactsCellDelegate.cpp"

@@ -11,6 +11,8 @@ class ContactsCellDelegate : public QStyledItemDelegate
 public:
     static constexpr int RowHeight = 48;
     static constexpr int IconSize = 32;
+    static constexpr int Margin = 8;
+    static constexpr int TextLeft = Margin + IconSize + 10;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -110,3 +110,5 @@ bool ContactsListModel::setData(const QModelIndex &index, const QVariant &value,
     emit renameRequested(index.row(), value.toString());
     return true;
 }
+
+#include "moc_ContactsListModel.cpp"

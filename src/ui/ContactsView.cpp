@@ -221,3 +221,5 @@ void ContactsView::updateActions()
     addSubscriptionItem->setEnabled(static_cast<bool>(addSubscriptionSheet));
     deleteItem->setEnabled(static_cast<bool>(deleteSheet));
 }
+
+#include "moc_ContactsView.cpp"

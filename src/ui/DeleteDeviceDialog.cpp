@@ -95,3 +95,5 @@ void DeleteDeviceDialog::doDelete()
     sendRequest([this, remove](ResultCallback rc) { return (api->*remove)(record.iden, rc); },
                 [this](const QJsonValue &) { accept(); });
 }
+
+#include "moc_DeleteDeviceDialog.cpp"

@@ -45,3 +45,5 @@ void DeletePushesDialog::deleted()
     else
         accept();
 }
+
+#include "moc_DeletePushesDialog.cpp"

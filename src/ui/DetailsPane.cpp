@@ -632,3 +632,5 @@ void DetailsPane::showAlert(const Alert &alert)
     if (alerts)
         alerts->showAlert(alert, window());
 }
+
+#include "moc_DetailsPane.cpp"

@@ -390,3 +390,5 @@ void MainWindow::dropEvent(QDropEvent *event)
         event->ignore();
     }
 }
+
+#include "moc_MainWindow.cpp"

@@ -10,21 +10,21 @@ namespace {
 
 using Translations::Wording;
 
-QString word(Wording wording, const char *text)
+QString pushWord(Wording wording, const char *text)
 {
     return Translations::text(wording, "PushTexts", text);
 }
 
 QString unknownDevice(Wording wording)
 {
-    return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To <Unknown device>"));
+    return pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "To <Unknown device>"));
 }
 
 QString deviceRule(const PushModel &p, const DeviceIndex &records, Wording wording)
 {
     const DeviceModel *device =
         records.findRecordByKey(DeviceIndex::Key::Iden, p.target_device_iden);
-    return device ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1")).arg(device->nickname)
+    return device ? pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1")).arg(device->nickname)
                   : unknownDevice(wording);
 }
 
@@ -44,24 +44,26 @@ QString targetText(const PushModel &p, const DeviceIndex &records, const QString
             return deviceRule(p, records, wording);
         const DeviceModel *client =
             records.findRecordByKey(DeviceIndex::Key::ClientIden, p.client_iden);
-        return client ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1")).arg(client->name)
-                      : word(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown sender>"));
+        return client
+                   ? pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1")).arg(client->name)
+                   : pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown sender>"));
     }
     if (!p.channel_iden.isNull()) {
         return p.sender_name.isNull()
-                   ? word(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown channel>"))
-                   : word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1")).arg(p.sender_name);
+                   ? pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "From <Unknown channel>"))
+                   : pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1"))
+                         .arg(p.sender_name);
     }
     if (!p.target_device_iden.isNull())
         return deviceRule(p, records, wording);
     if (!userIden.isNull() && p.sender_iden == userIden && p.receiver_iden == userIden)
-        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
+        return pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
     if (!userIden.isNull() && p.sender_iden == userIden)
-        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1"))
+        return pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "To %1"))
             .arg(nameByEmail(records, p.receiver_email));
     if (p.sender_email.isNull())
-        return word(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
-    return word(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1"))
+        return pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "To me"));
+    return pushWord(wording, QT_TRANSLATE_NOOP("PushTexts", "From %1"))
         .arg(nameByEmail(records, p.sender_email));
 }
 

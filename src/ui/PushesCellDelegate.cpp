@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int Margin = 8;
-constexpr int TextLeft = Margin + PushesCellDelegate::IconSize + 10;
 constexpr int LineHeight = 18;
 
 QFont scaled(const QFont &base, qreal factor, bool bold = false)
@@ -153,3 +151,5 @@ void PushesCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
     painter->restore();
 }
+
+#include "moc_PushesCellDelegate.cpp"

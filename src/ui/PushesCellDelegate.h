@@ -14,6 +14,8 @@ public:
     static constexpr int BodyTop = 44;
     static constexpr int BodyTopWithExtra = 64;
     static constexpr int IconSize = 32;
+    static constexpr int Margin = 8;
+    static constexpr int TextLeft = Margin + IconSize + 10;
 
     using QStyledItemDelegate::QStyledItemDelegate;
 

@@ -146,3 +146,5 @@ const PushesListModel::Row &PushesListModel::row(int r) const
     made.icon = PushTexts::iconName(made.push.type);
     return *rows.insert(r, made);
 }
+
+#include "moc_PushesListModel.cpp"

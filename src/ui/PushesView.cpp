@@ -256,3 +256,5 @@ void PushesView::restoreSelection(const QList<qint64> &rowIds)
     restoring = false;
     updateActions();
 }
+
+#include "moc_PushesView.cpp"

@@ -54,3 +54,5 @@ void RecordsListView::paintEvent(QPaintEvent *event)
     for (int y = top - 1; y < viewport()->height(); y += rowHeight)
         painter.drawLine(0, y, width, y);
 }
+
+#include "moc_RecordsListView.cpp"

@@ -99,3 +99,5 @@ void RefreshChain::setPushWorker(ListingIterator *worker)
     running = now;
     emit runningChanged(running);
 }
+
+#include "moc_RefreshChain.cpp"

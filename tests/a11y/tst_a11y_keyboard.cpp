@@ -17,8 +17,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 using DialogOpener = std::function<QDialog *(AccessibleApp &)>;
 Q_DECLARE_METATYPE(DialogOpener)

@@ -38,9 +38,9 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtTest>
 
 using WindowOpener = std::function<QWidget *(AccessibleApp &)>;
 Q_DECLARE_METATYPE(WindowOpener)

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 #include <cstring>
 

@@ -19,8 +19,8 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 class TestAppEndToEnd : public QObject
 {

@@ -14,8 +14,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest>
 
 using Iface = HardwareAddress::Interface;
 Q_DECLARE_METATYPE(QList<Iface>)

@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QtTest>
 
 Q_DECLARE_METATYPE(SimFault)
 

@@ -29,7 +29,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
-#include <QtTest>
+#include <QTest>
 
 class TestApplication : public QObject
 {

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <QtEndian>
-#include <QtTest>
 
 namespace {
 

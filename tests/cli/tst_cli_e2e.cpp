@@ -13,9 +13,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
 #include <QtEndian>
-#include <QtTest>
 #include <csignal>
 #include <sys/socket.h>
 

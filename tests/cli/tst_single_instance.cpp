@@ -13,8 +13,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest>
 #include <chrono>
 #include <future>
 #include <sys/socket.h>

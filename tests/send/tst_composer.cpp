@@ -5,6 +5,7 @@
 #include "ListItemsEditor.h"
 #include "ScreenCapture.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -14,7 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace Qt::StringLiterals;

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // Forwarding a stored push with the share sheet, against the local service.
 class ShareTest : public QObject

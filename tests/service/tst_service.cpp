@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 using ApiCall = std::function<void(OrvendelAPI &, ResultCallback)>;

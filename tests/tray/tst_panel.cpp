@@ -33,8 +33,8 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using SheetFactory = std::function<RequestSheet *(SheetFixture &)>;
 Q_DECLARE_METATYPE(SheetFactory)

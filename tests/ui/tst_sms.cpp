@@ -9,7 +9,7 @@
 #include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 // The text message composer against the local service: the phones it offers, the phone book,
 // the counter and the reply ephemeral that carries the message.
