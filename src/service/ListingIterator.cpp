@@ -9,7 +9,7 @@
 ListingIterator::ListingIterator(QNetworkAccessManager *n, const QString &m, const QString &k,
                                  const QString &baseUrl, double time,
                                  std::shared_ptr<ListingSink> s, ResultCallback rc)
-    : key(k), modified(time), sink(std::move(s)), network(n), member(m), base(baseUrl),
+    : QObject(n), key(k), modified(time), sink(std::move(s)), network(n), member(m), base(baseUrl),
       result(std::move(rc))
 {}
 

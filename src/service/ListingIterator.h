@@ -14,7 +14,8 @@
 // Walks one paged listing of the service: asks for each page with the cursor of the one
 // before, hands every page to the subclass to store, and reports once the last page is in.
 // Owns itself while it runs: the page worker holds it as its target, and it deletes itself
-// when the listing has ended in any way (last page, error, cancel).
+// when the listing has ended in any way (last page, error, cancel). A listing still running
+// when its network access manager goes (at quit) goes with it.
 class ListingIterator : public QObject
 {
     Q_OBJECT

@@ -11,7 +11,7 @@
 
 ServiceTransfer::ServiceTransfer(QNetworkAccessManager *network, const QString &name,
                                  ResultCallback rc)
-    : result(std::move(rc)), manager(network), operation(name)
+    : QObject(network), result(std::move(rc)), manager(network), operation(name)
 {}
 
 bool ServiceTransfer::canStart(const QUrl &url) const

@@ -12,7 +12,8 @@
 // What the request worker, the uploader and the downloader share: a transfer starts when made,
 // owns itself while it runs, reports its outcome at most once through one finished path and
 // then deletes itself; cancel() ends it without reporting. Callers may keep a QPointer to
-// cancel it or simply drop it.
+// cancel it or simply drop it. It is a child of its network access manager: one still running
+// when the manager goes (at quit) goes with it, unreported.
 class ServiceTransfer : public QObject
 {
     Q_OBJECT
