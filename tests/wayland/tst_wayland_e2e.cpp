@@ -3,7 +3,9 @@
 #include "TestNotificationServer.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,11 +158,22 @@ void TestWaylandEndToEnd::clipboardRoundTripWithoutFocus()
 
 void TestWaylandEndToEnd::trayItemIsRegistered()
 {
-    QDBusInterface watcher(u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
-                           u"org.kde.StatusNotifierWatcher"_s, QDBusConnection::sessionBus());
-    QVERIFY2(watcher.isValid(), "the bar's tray host is not on the bus");
+    // A plain Properties.Get: QDBusInterface would introspect the watcher, and Qt's parser of
+    // the introspection keeps a piece of it to the end of the process.
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
+        u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << u"org.kde.StatusNotifierWatcher"_s << u"RegisteredStatusNotifierItems"_s;
+    QVERIFY2(QDBusConnection::sessionBus()
+                 .interface()
+                 ->isServiceRegistered(u"org.kde.StatusNotifierWatcher"_s)
+                 .value(),
+             "the bar's tray host is not on the bus");
     const auto items = [&] {
-        return watcher.property("RegisteredStatusNotifierItems").toStringList();
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(get);
+        return reply.arguments().isEmpty()
+                   ? QStringList()
+                   : reply.arguments().constFirst().value<QDBusVariant>().variant().toStringList();
     };
     QTRY_VERIFY_WITH_TIMEOUT(!items().isEmpty(), 10000);
 }
