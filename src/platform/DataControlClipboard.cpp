@@ -2,6 +2,8 @@
 
 #include "ClipboardLog.h"
 
+#include <utility>
+
 namespace {
 
 // Each report is one line: the selection's text in Base64, so that any text fits in a line.
@@ -98,12 +100,17 @@ void DataControlClipboard::report(const QString &reported)
         setWatching(true);
         return;
     }
-    if (ownChangePending) {
-        ownChangePending = false;
-        // Our own write coming back, already counted.
-        if (reported == ownText)
-            return;
+    // An emptied selection (its owner went, or it holds no text) is no copy to send.
+    if (reported.isEmpty())
+        return;
+    // One of our own writes coming back, already counted; those made before it were replaced
+    // before the watcher saw them.
+    const qsizetype own = ownWrites.indexOf(reported);
+    if (own >= 0) {
+        ownWrites.remove(0, own + 1);
+        return;
     }
+    ownWrites.clear();
     ++count;
     emit counted();
 }
@@ -132,24 +139,44 @@ void DataControlClipboard::watcherEnded()
 qint64 DataControlClipboard::writePlainText(const QString &newText)
 {
     ++count; // the declaration of new contents
-    ownText = newText;
-    ownChangePending = true;
+    ownWrites.append(newText);
+    if (ownWrites.size() > MaxOwnWrites)
+        ownWrites.removeFirst();
     text = newText;
-    // wl-copy forks a server that holds the selection until another copy replaces it, also
-    // after Lumrik quits. The text goes through a pipe: arguments are visible to every user.
+    if (copying)
+        waitingCopy = newText;
+    else
+        startCopy(newText);
+    return count;
+}
+
+void DataControlClipboard::startCopy(const QString &newText)
+{
+    // wl-copy returns once the selection is ours, leaving a server that holds it until another
+    // copy replaces it, also after Lumrik quits. The text goes through a pipe: arguments are
+    // visible to every user.
     auto *copy = new QProcess(this);
-    connect(copy, &QProcess::finished, copy, &QObject::deleteLater);
-    connect(copy, &QProcess::errorOccurred, copy, [copy](QProcess::ProcessError error) {
+    copying = copy;
+    const auto done = [this, copy] {
+        copy->deleteLater();
+        if (copying == copy)
+            copying = nullptr;
+        if (waitingCopy) {
+            const QString next = *std::exchange(waitingCopy, std::nullopt);
+            startCopy(next);
+        }
+    };
+    connect(copy, &QProcess::finished, this, done);
+    connect(copy, &QProcess::errorOccurred, this, [copy, done](QProcess::ProcessError error) {
         qCWarning(lcClipboard) << "wl-copy failed:" << copy->errorString();
         if (error == QProcess::FailedToStart)
-            copy->deleteLater();
+            done();
     });
     copy->setProcessChannelMode(QProcess::ForwardedChannels);
     copy->start(QStringLiteral("wl-copy"),
                 {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")});
     copy->write(newText.toUtf8());
     copy->closeWriteChannel();
-    return count;
 }
 
 void DataControlClipboard::watchChanges(QObject *context, std::function<void()> handler)

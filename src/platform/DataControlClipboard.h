@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <optional>
 
 // The Wayland clipboard through the data-control protocol, which needs no window focus, by way
 // of wl-clipboard: `wl-paste --watch` reports every new selection that offers text, `wl-copy`
@@ -38,6 +40,7 @@ private:
     void startWatcher(bool initialReportExpected);
     void readReports();
     void report(const QString &reported);
+    void startCopy(const QString &newText);
     void watcherEnded();
     void setWatching(bool now);
 
@@ -52,7 +55,11 @@ private:
     bool skipNextReport = false; // the selection the watcher finds at its start is no change
     int failures = 0;            // in a row
     static constexpr int MaxFailures = 6;
-    // Set by our write until the watcher has reported it.
-    bool ownChangePending = false;
-    QString ownText;
+    // Our writes the watcher has not reported back yet, oldest first.
+    static constexpr int MaxOwnWrites = 8;
+    QStringList ownWrites;
+    // One wl-copy at a time, so that two writes close together take the selection in order;
+    // a write made meanwhile waits, replacing any that waited before it.
+    QPointer<QProcess> copying;
+    std::optional<QString> waitingCopy;
 };

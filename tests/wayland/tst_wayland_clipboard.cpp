@@ -37,6 +37,7 @@ private slots:
     void startsWithoutCountingTheClipboardItFinds();
     void copiesElsewhereAreCountedEachTime();
     void ownWriteIsPastedAndNotCounted();
+    void ownWritesBackToBackAreNotCounted();
     void watcherIsStartedAgainAfterItDies();
 };
 
@@ -96,6 +97,25 @@ void TestWaylandClipboard::ownWriteIsPastedAndNotCounted()
     copyElsewhere(QStringLiteral("later"));
     QTRY_COMPARE(clipboard.plainText(), QStringLiteral("later"));
     QCOMPARE(clipboard.changeCount(), afterWrite + 1);
+}
+
+void TestWaylandClipboard::ownWritesBackToBackAreNotCounted()
+{
+    DataControlClipboard clipboard;
+    QTRY_VERIFY(clipboard.isWatching());
+    // Two clips from the phone in a row: the later one ends up on the clipboard, and neither
+    // comes back as a copy of the user's.
+    clipboard.writePlainText(QStringLiteral("first clip"));
+    const qint64 afterWrites = clipboard.writePlainText(QStringLiteral("second clip"));
+    QTRY_COMPARE(QString::fromUtf8(tool(QStringLiteral("wl-paste"), {QStringLiteral("-n")})),
+                 QStringLiteral("second clip"));
+    QTest::qWait(1000);
+    QCOMPARE(QString::fromUtf8(tool(QStringLiteral("wl-paste"), {QStringLiteral("-n")})),
+             QStringLiteral("second clip"));
+    QCOMPARE(clipboard.changeCount(), afterWrites);
+    copyElsewhere(QStringLiteral("later"));
+    QTRY_COMPARE(clipboard.plainText(), QStringLiteral("later"));
+    QCOMPARE(clipboard.changeCount(), afterWrites + 1);
 }
 
 void TestWaylandClipboard::watcherIsStartedAgainAfterItDies()
